@@ -1,0 +1,51 @@
+# The two commands a user needs: `make demo` and `make test`.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+WINE_RUN := cmake/wine-run.sh
+
+.PHONY: all deps build build-linux build-windows build-asan test test-linux test-asan test-windows demo clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps build-linux build-windows
+
+build-linux:
+	cmake --preset linux >/dev/null
+	cmake --build build/linux -j $(JOBS)
+
+build-windows:
+	cmake --preset windows >/dev/null
+	cmake --build build/windows -j $(JOBS)
+
+build-asan:
+	cmake --preset linux-asan >/dev/null
+	cmake --build build/linux-asan -j $(JOBS)
+
+# Every suite runs even when an earlier one failed; the exit status reports any failure.
+test: deps build build-asan
+	@status=0; \
+	$(MAKE) --no-print-directory test-linux || status=1; \
+	$(MAKE) --no-print-directory test-asan || status=1; \
+	$(MAKE) --no-print-directory test-windows || status=1; \
+	exit $$status
+
+test-linux:
+	cd build/linux && ctest -j $(JOBS) --output-on-failure
+
+test-asan:
+	cd build/linux-asan && ctest -j $(JOBS) --output-on-failure
+
+# Wine is booted once up front; the whole run has one virtual display so that
+# the Wine server never starts without one.
+test-windows:
+	@$(WINE_RUN) cmd /c exit </dev/null >/dev/null 2>&1
+	cd build/windows && xvfb-run -a ctest -j $(JOBS) --output-on-failure
+
+demo: deps build-linux
+	@scripts/demo.sh
+
+clean:
+	rm -rf build

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine for the test suites: quiet, headless-safe, with one
+# prefix inside the build tree that is booted once.
+set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+export WINEPREFIX=${ZELTO_WINEPREFIX:-$here/../build/windows/wineprefix}
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# Debian's wine64 package keeps its loader and server in /usr/lib/wine.
+export PATH="/usr/lib/wine:$PATH"
+wine=$(command -v wine64 || command -v wine)
+
+mkdir -p "$WINEPREFIX"
+if [ ! -f "$WINEPREFIX/.zelto-booted" ]; then
+  # -o: the lock must not be inherited by wineserver, or every later run waits for it.
+  flock -o "$WINEPREFIX/.boot-lock" bash -c '
+    [ -f "$WINEPREFIX/.zelto-booted" ] && exit 0
+    "$0" wineboot -i </dev/null >/dev/null 2>&1
+    touch "$WINEPREFIX/.zelto-booted"' "$wine"
+fi
+# A server that holds our output pipes would make ctest wait for it: start it detached.
+wineserver -p30 </dev/null >/dev/null 2>&1 || true
+exec "$wine" "$@"

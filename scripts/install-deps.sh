@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the test suites need, only when
+# some are missing (a fresh machine), so repeated runs cost nothing.
+set -euo pipefail
+
+packages=(
+  cmake make g++ googletest libgtest-dev      # Linux build and unit tests
+  g++-mingw-w64-x86-64-posix                  # Windows build (posix threads)
+  wine64 xvfb xauth                           # Windows tests under Wine, headless
+  openjdk-17-jdk-headless                     # the real JDK the Linux launcher starts
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

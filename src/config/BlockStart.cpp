@@ -1,0 +1,63 @@
+#include "config/BlockStart.h"
+
+#include <algorithm>
+
+#include "runtime/Log.h"
+#include "runtime/Messages.h"
+
+int64_t peBlockStart(LauncherFile& file) {
+    seekTo(file, 60);
+    int64_t headers = readInt(file);
+    seekTo(file, headers + 6);
+    int64_t sections = readShort(file);
+    logDebug("number of sections: %d", static_cast<int>(sections));
+    seekTo(file, headers + 20);
+    int64_t optionalSize = readShort(file);
+    logDebug("size of optional headers: %d", static_cast<int>(optionalSize));
+    int64_t lastSection = headers + optionalSize + 40 * sections - 16;
+    logDebug("resSectionTableStart: %lld", static_cast<long long>(lastSection));
+    seekTo(file, lastSection + 16);
+    int64_t rawSize = readInt(file);
+    seekTo(file, lastSection + 20);
+    int64_t rawOffset = readInt(file);
+    logDebug("rawDataSize: %d, rawDataOffset: %d", static_cast<int>(rawSize), static_cast<int>(rawOffset));
+    return rawOffset + rawSize;
+}
+
+namespace {
+
+constexpr int32_t kElfMagic = 0x464C457F;  // "\x7f" "ELF"
+constexpr int32_t kSectionWithoutData = 8;  // SHT_NOBITS
+
+int64_t tableEnd(int64_t offset, int64_t count, int64_t entrySize) {
+    return count > 0 ? offset + count * entrySize : 0;
+}
+
+}  // namespace
+
+int64_t elfBlockStart(LauncherFile& file) {
+    seekTo(file, 0);
+    if (readInt(file) != kElfMagic) failWithText("Internal Error: magic");
+    seekTo(file, 32);
+    int64_t programHeaders = readLong(file);
+    int64_t sectionHeaders = readLong(file);
+    seekTo(file, 54);
+    int64_t programEntrySize = static_cast<uint16_t>(readShort(file));
+    int64_t programCount = static_cast<uint16_t>(readShort(file));
+    int64_t sectionEntrySize = static_cast<uint16_t>(readShort(file));
+    int64_t sectionCount = static_cast<uint16_t>(readShort(file));
+    logDebug("number of sections: %d", static_cast<int>(sectionCount));
+    int64_t end = std::max(tableEnd(programHeaders, programCount, programEntrySize),
+                           tableEnd(sectionHeaders, sectionCount, sectionEntrySize));
+    for (int64_t i = 0; i < sectionCount; ++i) {
+        seekTo(file, sectionHeaders + i * sectionEntrySize + 4);
+        int32_t type = readInt(file);
+        seekTo(file, sectionHeaders + i * sectionEntrySize + 24);
+        int64_t offset = readLong(file);
+        int64_t size = readLong(file);
+        if (type != kSectionWithoutData && offset >= 0 && size >= 0 && size <= INT64_MAX - offset)
+            end = std::max(end, offset + size);
+    }
+    logDebug("content ends at: %lld", static_cast<long long>(end));
+    return end;
+}

@@ -1,0 +1,51 @@
+#include "config/DataBlock.h"
+
+#include "config/BlockStart.h"
+#include "config/ConfigStore.h"
+#include "config/ExePath.h"
+#include "platform/Platform.h"
+#include "runtime/Log.h"
+#include "runtime/Messages.h"
+
+namespace {
+
+constexpr uint32_t kBlockMagic = 0xE8E413D5;
+int64_t gPayloadPosition = 0;
+
+}  // namespace
+
+LauncherFile openLauncherFile() {
+    LauncherFile file;
+    file.handle = platform::openFileForRead(exePath());
+    if (file.handle == platform::kNoFile) {
+        logError("Could not open %s", exePath().c_str());
+        failWithText("Error opening media file. Please move this file to an ascii-only path like c:\\");
+    }
+    file.size = platform::fileSize(file.handle);
+    return file;
+}
+
+void loadLauncherDataBlock() {
+    LauncherFile file = openLauncherFile();
+    int64_t blockStart = platform::kPeExecutable ? peBlockStart(file) : elfBlockStart(file);
+    seekTo(file, blockStart);
+    if (static_cast<uint32_t>(readInt(file)) != kBlockMagic) failWithText("Internal Error: magic");
+
+    int32_t narrowCount = readInt(file);
+    for (int32_t i = 0; i < narrowCount; ++i) {
+        int32_t key = readInt(file);
+        storeNarrowEntry(key, readString(file));
+    }
+    int32_t wideCount = readInt(file);
+    for (int32_t i = 0; i < wideCount; ++i) {
+        int32_t key = readInt(file);
+        storeWideEntry(key, readWString(file));
+    }
+    gPayloadPosition = file.position;
+    platform::closeFile(file.handle);
+
+    int32_t applicationType = getConfigInt(107);
+    if (applicationType != 1 && applicationType != 5) setQuietMode();
+}
+
+int64_t payloadPosition() { return gPayloadPosition; }

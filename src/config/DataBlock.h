@@ -1,0 +1,17 @@
+// Loading of the launcher data block appended to the executable.
+#pragma once
+
+#include <cstdint>
+
+#include "config/BlockReaders.h"
+
+// Fills both configuration stores and records the payload position; ends the
+// process on any fault. Called once, early in start-up.
+void loadLauncherDataBlock();
+
+// The launcher's own executable, open for reading at offset 0; ends the process
+// when it cannot be opened. Close it with platform::closeFile.
+LauncherFile openLauncherFile();
+
+// File offset of the first payload record.
+int64_t payloadPosition();

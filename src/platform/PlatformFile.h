@@ -1,0 +1,31 @@
+// The operating-system seam: files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+using FileHandle = intptr_t;
+constexpr FileHandle kNoFile = -1;
+
+// Opens an existing file for reading, sharing read and write with others.
+FileHandle openFileForRead(const std::string& path);
+// Absolute seek; false when the position cannot be set.
+bool seekFile(FileHandle file, int64_t offset);
+// One read call: the number of bytes read, or -1 on failure.
+int64_t readFile(FileHandle file, void* buffer, size_t count);
+// Size of an open file, or -1.
+int64_t fileSize(FileHandle file);
+void closeFile(FileHandle file);
+
+// Creates a new, empty log file with a unique name that starts with
+// "tvk_nlog_" in the user's temporary directory; the empty text on failure.
+std::string createUniqueLogFile();
+// The fixed path used when no unique log file can be created.
+const char* logFallbackPath();
+// The long form of a path, or the path itself when it has none.
+std::string longPathName(const std::string& path);
+
+}  // namespace platform

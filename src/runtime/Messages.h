@@ -1,0 +1,24 @@
+// Error reporting and termination: message boxes, or standard error in quiet mode.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+void setQuietMode();
+bool isQuietMode();
+void setMessageOwner(void* window);
+
+void showMessage(const std::string& text);
+// Configured message `id` with the first "{0}" replaced by `detail` (when given).
+void showConfigMessage(int32_t id, const char* detail);
+[[noreturn]] void failWithText(const std::string& text);
+[[noreturn]] void failWithMessage(int32_t id, const char* detail);
+[[noreturn]] void exitWithCode(int code);
+
+// The text of a configured message with its detail put in place of the first "{0}".
+std::string formatConfigText(const std::string& text, const char* detail);
+// Back to interactive mode with no owner; for tests only.
+void resetMessagesForTest();
+
+// The message as shown: the text, and with the log on an empty line and "Log: <path>".
+std::string withLogNote(const std::string& text);

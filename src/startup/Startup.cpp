@@ -1,0 +1,71 @@
+#include "startup/Startup.h"
+
+#include <cstdlib>
+
+#include "config/ConfigStore.h"
+#include "config/DataBlock.h"
+#include "platform/Platform.h"
+#include "platform/PlatformUi.h"
+#include "runtime/Log.h"
+#include "runtime/Messages.h"
+#include "startup/Console.h"
+
+namespace {
+
+char gFlavour = '\0';
+void* gModuleInstance = nullptr;
+
+void handleRebootRequest(const std::string& tail) {
+    if (tail != "__tvk_reboot") return;
+    platform::sleepMilliseconds(5000);
+    if (!platform::requestReboot()) logDebug("reboot request ignored");
+}
+
+}  // namespace
+
+char flavour() { return gFlavour; }
+
+void* moduleInstance() { return gModuleInstance; }
+
+LaunchArgs collectLaunchArgs() {
+    if (platform::kCommandLineIsSplit) return platform::argumentsWide();
+    LaunchArgs args;
+    tokenizeCommandLine(platform::commandLineWide(), args);
+    return args;
+}
+
+void applySwitches(const LaunchArgs& args) {
+    bool quietSwitches = getConfigInt(154) != 0;
+    if (!quietSwitches && getConfigInt(156) == 0) return;
+    for (const std::u16string& token : args) {
+        if (quietSwitches && token == u"-q") {
+            setQuietMode();
+        } else if (token == u"-console") {
+            acquireConsole();
+        } else if (quietSwitches && token == u"-c") {
+            setQuietMode();
+            if (!acquireConsole()) {
+                platform::showPlainBox("Error: Could not allocate console.", "tarvelkin");
+                std::exit(1);
+            }
+            return;
+        }
+    }
+}
+
+int runStartup(void* module, const std::string& entryTail, int showWindow) {
+    (void)showWindow;  // handed to the splash once it exists
+    platform::initCommonControls();
+    handleRebootRequest(entryTail);
+    if (entryTail.compare(0, 15, "-q_tvk_internal") == 0) setQuietMode();
+
+    loadLauncherDataBlock();
+    gModuleInstance = module;
+    gFlavour = getConfigString(2001).c_str()[0];
+
+    LaunchArgs args = collectLaunchArgs();
+    applySwitches(args);
+
+    logDebug("start-up ends after the command-line switches: no launch stage is built in yet");
+    return 0;
+}

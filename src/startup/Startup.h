@@ -1,0 +1,20 @@
+// The start-up routine: every subsystem called once, in a fixed order.
+#pragma once
+
+#include <string>
+
+#include "startup/Tokenizer.h"
+
+// Runs the start-up sequence; returns the exit code of the normal path (0).
+int runStartup(void* moduleInstance, const std::string& entryTail, int showWindow);
+
+// The command-line tokens of this process: split by the shell on platforms that
+// pass argv, else the tokens of the whole UTF-16 command line.
+LaunchArgs collectLaunchArgs();
+
+// The "-q", "-c" and "-console" switches as keys 154 and 156 allow them.
+void applySwitches(const LaunchArgs& args);
+
+// First character of key 2001: 'e' standalone, 'i' suite, NUL neither.
+char flavour();
+void* moduleInstance();

@@ -1,0 +1,30 @@
+// Small helpers for tests that need real files and environment variables.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+// A fresh directory below the system temp directory, removed by the destructor.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+void writeBytes(const std::string& path, const std::string& bytes);
+std::string readBytes(const std::string& path);
+void setEnv(const std::string& name, const std::string& value);
+void unsetEnv(const std::string& name);
+
+// Little-endian encodings for building data block fixtures.
+std::string int32Bytes(int32_t value);
+std::string int64Bytes(int64_t value);
+
+}  // namespace testing_support

@@ -1,0 +1,75 @@
+#include "CommandLine.h"
+
+#include "PackError.h"
+
+namespace pack {
+
+namespace {
+
+struct Cursor {
+    const std::vector<std::string>& arguments;
+    size_t at = 0;
+};
+
+// "--name value" or "--name=value".
+std::string optionValue(Cursor& cursor, const std::string& name, const std::string& argument) {
+    if (argument.size() > name.size()) return argument.substr(name.size() + 1);
+    if (cursor.at + 1 >= cursor.arguments.size()) throw usageError(name + " needs a value");
+    return cursor.arguments[++cursor.at];
+}
+
+bool matches(const std::string& argument, const std::string& name) {
+    return argument == name || argument.compare(0, name.size() + 1, name + "=") == 0;
+}
+
+void setOnce(std::string& field, const std::string& value, const std::string& name) {
+    if (!field.empty()) throw usageError(name + " given more than once");
+    if (value.empty()) throw usageError(name + " needs a non-empty value");
+    field = value;
+}
+
+CommandSetting parseSet(const std::string& text) {
+    size_t equals = text.find('=');
+    if (equals == std::string::npos) throw usageError("--set needs KEY=VALUE, got '" + text + "'");
+    std::string key = text.substr(0, equals);
+    size_t first = key.find_first_not_of(" \t"), last = key.find_last_not_of(" \t");
+    key = first == std::string::npos ? "" : key.substr(first, last - first + 1);
+    return {key, text.substr(equals + 1), "--set " + text};
+}
+
+void parseOne(Cursor& cursor, PackOptions& options) {
+    const std::string& argument = cursor.arguments[cursor.at];
+    if (argument == "--help" || argument == "-h") options.help = true;
+    else if (matches(argument, "--template"))
+        setOnce(options.templatePath, optionValue(cursor, "--template", argument), "--template");
+    else if (matches(argument, "--config"))
+        setOnce(options.configPath, optionValue(cursor, "--config", argument), "--config");
+    else if (matches(argument, "--out")) setOnce(options.outPath, optionValue(cursor, "--out", argument), "--out");
+    else if (matches(argument, "--set")) options.settings.push_back(parseSet(optionValue(cursor, "--set", argument)));
+    else if (matches(argument, "--file")) {
+        std::string path = optionValue(cursor, "--file", argument);
+        options.settings.push_back({"file", path, "--file " + path});
+    } else
+        throw usageError("unknown argument '" + argument + "'");
+}
+
+}  // namespace
+
+PackOptions parseCommandLine(const std::vector<std::string>& arguments) {
+    PackOptions options;
+    for (Cursor cursor{arguments}; cursor.at < arguments.size(); ++cursor.at) parseOne(cursor, options);
+    if (options.help) return options;
+    if (options.templatePath.empty()) throw usageError("missing --template (see --help)");
+    if (options.outPath.empty()) throw usageError("missing --out (see --help)");
+    return options;
+}
+
+const char* usageText() {
+    return "usage: zelto-pack --template TEMPLATE --out OUTPUT [--config CONFIG]\n"
+           "                  [--set KEY=VALUE]... [--file PATH]...\n"
+           "Writes OUTPUT: a copy of the TEMPLATE launcher with a launcher data block appended.\n"
+           "KEY is a key number, a readable name, wide.N or file (see docs/builder.md).\n"
+           "Exit codes: 0 packed, 1 the inputs could not be packed, 2 malformed command line.\n";
+}
+
+}  // namespace pack

@@ -1,0 +1,29 @@
+// The zelto-pack command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pack {
+
+// One --set KEY=VALUE or --file PATH (recorded as key "file"), kept in command-line order.
+struct CommandSetting {
+    std::string key;
+    std::string value;
+    std::string origin;  // the option as given, for error messages
+};
+
+struct PackOptions {
+    std::string templatePath;
+    std::string configPath;  // empty: no configuration file
+    std::string outPath;
+    std::vector<CommandSetting> settings;
+    bool help = false;
+};
+
+// Throws a usage PackError for unknown options, missing values, repeated or missing required options.
+PackOptions parseCommandLine(const std::vector<std::string>& arguments);
+
+const char* usageText();
+
+}  // namespace pack

@@ -1,0 +1,21 @@
+// Opening the builder's inputs (template, config file, included files) with errors that name them.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace pack {
+
+struct InputFile {
+    std::ifstream stream;  // binary, at offset 0
+    int64_t size = 0;
+    mode_t mode = 0;  // permission bits
+};
+
+// Throws PackError("cannot open <what> '<path>': <reason>") unless path is a readable regular file.
+InputFile openInputFile(const std::string& path, const std::string& what);
+
+}  // namespace pack

@@ -1,0 +1,29 @@
+// Filling a PackPlan from the configuration file, --set and --file, in that order.
+#pragma once
+
+#include <istream>
+#include <string>
+
+#include "PackPlan.h"
+
+namespace pack {
+
+constexpr int32_t kFileCountKey = 2002;
+constexpr int32_t kFileNamesKey = 2003;
+
+// One KEY = VALUE assignment. Relative "file" paths are taken relative to baseDir (empty: as given).
+// `where` names the origin for error messages, e.g. "line 3 of app.conf".
+void applySetting(PackPlan& plan, const std::string& key, const std::string& value, const std::string& baseDir,
+                  const std::string& where);
+
+// The lines of a configuration file; `name` is the file's path, used for error messages and "file" paths.
+void readConfigText(PackPlan& plan, std::istream& text, const std::string& name);
+void readConfigFile(PackPlan& plan, const std::string& path);
+
+// Fills the included files' count and names unless they were set explicitly.
+void finishPlan(PackPlan& plan);
+
+// The part after the last '/'.
+std::string baseName(const std::string& path);
+
+}  // namespace pack
