@@ -15,9 +15,11 @@ if [ ! -f "$WINEPREFIX/.zelto-booted" ]; then
   # -o: the lock must not be inherited by wineserver, or every later run waits for it.
   flock -o "$WINEPREFIX/.boot-lock" bash -c '
     [ -f "$WINEPREFIX/.zelto-booted" ] && exit 0
-    "$0" wineboot -i </dev/null >/dev/null 2>&1
-    touch "$WINEPREFIX/.zelto-booted"' "$wine"
+    "$0" wineboot -i </dev/null >/dev/null 2>&1 && touch "$WINEPREFIX/.zelto-booted"' "$wine"
 fi
-# A server that holds our output pipes would make ctest wait for it: start it detached.
-wineserver -p30 </dev/null >/dev/null 2>&1 || true
+# A server (and its services) holding our output pipes would make every caller wait
+# for it: when none is running, start one detached and let it start its services.
+if wineserver -p120 </dev/null >/dev/null 2>&1; then
+  "$wine" cmd /c exit </dev/null >/dev/null 2>&1
+fi
 exec "$wine" "$@"

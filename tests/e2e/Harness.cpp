@@ -1,0 +1,109 @@
+#include "Harness.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace e2e {
+namespace {
+
+std::string envOr(const char* name, const std::string& fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+std::string winePrefix() {
+    return envOr("ZELTO_WINEPREFIX", std::string(ZELTO_SOURCE_DIR) + "/build/windows/wineprefix");
+}
+
+}  // namespace
+
+std::string platformName(Platform platform) { return platform == Platform::Linux ? "Linux" : "Windows"; }
+
+Workspace::Workspace(Platform platform) : platform_(platform) {
+    std::random_device seed;
+    do {
+        dir_ = std::filesystem::temp_directory_path() / ("zelto-e2e-" + std::to_string(seed()));
+    } while (!std::filesystem::create_directory(dir_));
+    std::filesystem::create_directory(dir_ / "tmp");
+}
+
+Workspace::~Workspace() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+std::string Workspace::templatePath() const {
+    std::string path = platform_ == Platform::Linux ? envOr("ZELTO_LINUX_TEMPLATE", ZELTO_LINUX_TEMPLATE_DEFAULT)
+                                                    : envOr("ZELTO_WINDOWS_TEMPLATE", ZELTO_WINDOWS_TEMPLATE_DEFAULT);
+    return std::filesystem::exists(path) ? path : std::string();
+}
+
+std::string Workspace::launcherName(const std::string& stem) const {
+    return (dir_ / (platform_ == Platform::Windows ? stem + ".exe" : stem)).string();
+}
+
+ProcessResult Workspace::pack(const std::string& config, const std::string& out, std::vector<std::string> extra) const {
+    std::filesystem::path configPath = dir_ / "launcher.cfg";
+    writeFile(configPath, config);
+    std::vector<std::string> argv = {envOr("ZELTO_PACK", ZELTO_PACK_DEFAULT), "--template", templatePath(),
+                                     "--config", configPath.string(), "--out", out};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return runProcess(argv, {});
+}
+
+std::string Workspace::stamp(const std::string& name, const std::string& block) const {
+    std::string path = launcherName(name);
+    writeFile(path, readFile(templatePath()) + block);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+}
+
+ProcessResult Workspace::run(const std::string& launcher, const std::vector<std::string>& args,
+                             std::map<std::string, std::string> environment) const {
+    std::vector<std::string> argv;
+    if (platform_ == Platform::Windows) argv.push_back(std::string(ZELTO_SOURCE_DIR) + "/cmake/wine-run.sh");
+    argv.push_back(launcher);
+    argv.insert(argv.end(), args.begin(), args.end());
+    if (!environment.count("TMPDIR")) environment["TMPDIR"] = (dir_ / "tmp").string();
+    for (const char* name : {"ZELTO_LOG", "TARVELKIN_LOG", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (!environment.count(name)) environment[name] = "";
+    return runProcess(argv, environment);
+}
+
+std::filesystem::path Workspace::hostPath(const std::string& shownPath) const {
+    if (platform_ == Platform::Linux) return shownPath;
+    std::string path = shownPath;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
+    std::string rest = path.substr(2);
+    return drive == 'z' ? std::filesystem::path(rest) : std::filesystem::path(winePrefix() + "/drive_c" + rest);
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string int32(int32_t value) {
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+std::string narrowEntry(int32_t key, const std::string& text) {
+    return int32(key) + int32(static_cast<int32_t>(text.size())) + text;
+}
+
+std::string blockMagic() { return std::string("\xD5\x13\xE4\xE8", 4); }
+
+}  // namespace e2e

@@ -1,0 +1,57 @@
+// Stamps product launchers and runs them as processes on either platform
+// (the Windows launcher under Wine).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ProcessRunner.h"
+
+namespace e2e {
+
+enum class Platform { Linux, Windows };
+
+std::string platformName(Platform platform);
+
+// A scratch directory for one test, removed afterwards.
+class Workspace {
+public:
+    explicit Workspace(Platform platform);
+    ~Workspace();
+
+    Platform platform() const { return platform_; }
+    const std::filesystem::path& dir() const { return dir_; }
+    // The template launcher of this platform, empty when it was not built.
+    std::string templatePath() const;
+    // A launcher file name for this platform ("app" or "app.exe").
+    std::string launcherName(const std::string& stem) const;
+
+    // Packs the template with `config` (config file text) and extra builder
+    // arguments; the builder's result is returned and the launcher is at `out`.
+    ProcessResult pack(const std::string& config, const std::string& out, std::vector<std::string> extra = {}) const;
+    // The template followed by `block`, written by hand (for damaged blocks).
+    std::string stamp(const std::string& name, const std::string& block) const;
+
+    // Runs a launcher with arguments. On Linux TMPDIR points into the workspace.
+    ProcessResult run(const std::string& launcher, const std::vector<std::string>& args,
+                      std::map<std::string, std::string> environment = {}) const;
+
+    // The file behind a path the launcher printed (a Windows path under Wine).
+    std::filesystem::path hostPath(const std::string& shownPath) const;
+
+private:
+    Platform platform_;
+    std::filesystem::path dir_;
+};
+
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
+
+// Little-endian fields of the launcher data block.
+std::string int32(int32_t value);
+std::string narrowEntry(int32_t key, const std::string& text);
+std::string blockMagic();
+
+}  // namespace e2e

@@ -1,0 +1,59 @@
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include "PackError.h"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+TEST(CommandLine, ReadsAllOptionsInBothSpellings) {
+    pack::PackOptions options = pack::parseCommandLine(
+        {"--template", "t.exe", "--config=c.conf", "--out", "o.exe", "--set", "101=a=b", "--file=x.jar",
+         "--set= main.class =  M ", "--file", "y.jar"});
+    EXPECT_EQ(options.templatePath, "t.exe");
+    EXPECT_EQ(options.configPath, "c.conf");
+    EXPECT_EQ(options.outPath, "o.exe");
+    ASSERT_EQ(options.settings.size(), 4u);
+    const std::pair<std::string, std::string> expected[] = {
+        {"101", "a=b"}, {"file", "x.jar"}, {"main.class", "  M "}, {"file", "y.jar"}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(options.settings[i].key, expected[i].first) << i;
+        EXPECT_EQ(options.settings[i].value, expected[i].second) << i;
+    }
+    EXPECT_EQ(options.settings[0].origin, "--set 101=a=b");
+    EXPECT_FALSE(options.help);
+}
+
+TEST(CommandLine, ConfigIsOptionalAndHelpNeedsNothingElse) {
+    EXPECT_EQ(pack::parseCommandLine({"--out", "o", "--template", "t"}).configPath, "");
+    EXPECT_TRUE(pack::parseCommandLine({"--help"}).help);
+    EXPECT_TRUE(pack::parseCommandLine({"-h"}).help);
+}
+
+TEST(CommandLine, MalformedCommandLinesAreUsageErrors) {
+    const std::pair<Arguments, const char*> cases[] = {
+        {{}, "missing --template"},
+        {{"--template", "t"}, "missing --out"},
+        {{"--out", "o"}, "missing --template"},
+        {{"--template", "t", "--out"}, "--out needs a value"},
+        {{"--template", "t", "--out", "o", "--template", "u"}, "--template given more than once"},
+        {{"--template=", "--out", "o"}, "--template needs a non-empty value"},
+        {{"--template", "t", "--out", "o", "--set", "101"}, "--set needs KEY=VALUE, got '101'"},
+        {{"--template", "t", "--out", "o", "--bogus"}, "unknown argument '--bogus'"},
+        {{"--template", "t", "--out", "o", "stray"}, "unknown argument 'stray'"},
+        {{"--templatex", "t", "--out", "o"}, "unknown argument '--templatex'"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        try {
+            pack::parseCommandLine(arguments);
+            ADD_FAILURE() << "no error for " << message;
+        } catch (const pack::PackError& error) {
+            EXPECT_EQ(error.exitCode(), pack::kExitUsage) << message;
+            EXPECT_EQ(std::string(error.what()).rfind(message, 0), 0u) << error.what();
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// zelto-pack run as a process: a complete packing, and every kind of failure leaving no output behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+
+#include "BlockParser.h"
+#include "PackProcess.h"
+#include "PackTestFiles.h"
+#include "TemplateFixtures.h"
+
+namespace {
+
+using pack_test::bytes;
+using pack_test::TempDir;
+using Table = std::map<int32_t, std::string>;
+
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return 0;
+    return info.st_mode & 07777;
+}
+
+TEST(PackProcess, PacksConfigSettingsAndFilesOntoPeAndElfTemplates) {
+    for (const std::string& launcher : {pack_test::simplePe(), pack_test::simpleElf()}) {
+        TempDir dir;
+        pack_test::writeBytes(dir.file("launcher"), launcher);
+        chmod(dir.file("launcher").c_str(), 0751);
+        pack_test::writeBytes(dir.file("cfg/app.conf"),
+                              "# demo\r\n"
+                              "main.class = com.example.Main\r\n"
+                              "123 = -Xmx512m\n"
+                              "wide.101 = Z\xC3\xA9lto \xE2\x9C\x93\n"
+                              "file = lib/a.bin\n"
+                              "splash.title = first\n"
+                              "splash.title = second\n");
+        pack_test::writeBytes(dir.file("cfg/lib/a.bin"), bytes("\x01\x88"));
+        pack_test::writeBytes(dir.file("b.bin"), "hello");
+        pack_test::writeBytes(dir.file("sub/empty.bin"), "");
+        pack_test::writeBytes(dir.file("packed"), "an older output");
+
+        pack_test::ProcessResult result = pack_test::runPackProcess(
+            {"--template", "launcher", "--config", "cfg/app.conf", "--out", "packed", "--set", "splash.title=third",
+             "--file", "b.bin", "--set", "flavour=e", "--file", "sub/empty.bin"},
+            dir.path().string());
+
+        ASSERT_EQ(result.exitCode, 0) << result.standardError;
+        EXPECT_EQ(result.standardError, "");
+        std::string packed = pack_test::readBytes(dir.file("packed"));
+        ASSERT_GT(packed.size(), launcher.size());
+        EXPECT_EQ(packed.substr(0, launcher.size()), launcher);
+        pack_test::ParsedBlock block = pack_test::parseBlock(packed, launcher.size());
+        EXPECT_EQ(block.narrow, (Table{{101, "third"}, {122, "com.example.Main"}, {123, "-Xmx512m"}, {2001, "e"},
+                                       {2002, "3"}, {2003, "a.bin;b.bin;empty.bin"}}));
+        EXPECT_EQ(block.wide, (Table{{101, bytes("Z\0\xE9\0l\0t\0o\0 \0\x13\x27")}}));
+        EXPECT_EQ(block.payloads, (std::vector<std::string>{bytes("\x01\x88"), "hello", ""}));
+        EXPECT_EQ(modeOf(dir.file("packed")), 0751u);
+        EXPECT_EQ(pack_test::listTree(dir.path()),
+                  (std::set<std::string>{"launcher", "packed", "b.bin", "sub", "sub/empty.bin", "cfg",
+                                         "cfg/app.conf", "cfg/lib", "cfg/lib/a.bin"}));
+    }
+}
+
+TEST(PackProcess, HelpGoesToStandardOutputAndSucceeds) {
+    TempDir dir;
+    pack_test::ProcessResult result = pack_test::runPackProcess({"--help"}, dir.path().string());
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.standardError, "");
+    EXPECT_TRUE(pack_test::listTree(dir.path()).empty());
+}
+
+struct ErrorCase {
+    const char* name;
+    std::map<std::string, std::string> files;  // on top of a valid launcher, app.conf and a.bin
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char* message;
+};
+
+const std::vector<std::string> kValidRun = {"--template", "launcher", "--config", "app.conf", "--out", "out.exe"};
+
+std::vector<std::string> validRunPlus(std::vector<std::string> extra) {
+    std::vector<std::string> arguments = kValidRun;
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return arguments;
+}
+
+const ErrorCase kErrorCases[] = {
+    {"UnknownKeyName", {{"app.conf", "101 = a\nbogus = 1\n"}}, kValidRun, 1,
+     "unknown key name 'bogus' (line 2 of app.conf)"},
+    {"LineWithoutEquals", {{"app.conf", "101 = a\n\nno equals here\n"}}, kValidRun, 1,
+     "line without '=' (line 3 of app.conf)"},
+    {"InvalidUtf8InWideValue", {{"app.conf", "wide.101 = \xC3(\n"}}, kValidRun, 1, "invalid UTF-8"},
+    {"MissingConfigFile", {}, {"--template", "launcher", "--config", "absent.conf", "--out", "out.exe"}, 1,
+     "cannot open config file 'absent.conf'"},
+    {"MissingFileFromConfig", {{"app.conf", "file = lib/absent.jar\n"}}, kValidRun, 1,
+     "cannot open included file 'lib/absent.jar'"},
+    {"MissingFileFromCommandLine", {}, validRunPlus({"--file", "a.bin", "--file", "absent.bin"}), 1,
+     "cannot open included file 'absent.bin'"},
+    {"IncludedDirectory", {{"lib/x", "1"}}, validRunPlus({"--file", "lib"}), 1, "not a regular file"},
+    {"TemplateCarriesBlock", {{"launcher", pack_test::simplePe() + bytes("\xD5\x13\xE4\xE8\0\0\0\0\0\0\0\0")}},
+     kValidRun, 1, "already carries a block"},
+    {"GarbageTemplate", {{"launcher", "not a launcher at all"}}, kValidRun, 1, "cannot read the template's headers"},
+    {"TruncatedTemplate", {{"launcher", pack_test::simpleElf().substr(0, 300)}}, kValidRun, 1,
+     "cannot read the template's headers"},
+    {"MissingTemplate", {}, {"--template", "absent", "--out", "out.exe"}, 1, "cannot open template 'absent'"},
+    {"UnknownKeyInSet", {}, validRunPlus({"--set", "bogus=1"}), 1, "unknown key name 'bogus' (--set bogus=1)"},
+    {"InvalidUtf8InSet", {}, validRunPlus({"--set", "wide.5=\xFF"}), 1, "invalid UTF-8"},
+    {"UnknownOption", {}, validRunPlus({"--bogus"}), 2, "unknown argument '--bogus'"},
+    {"SetWithoutEquals", {}, validRunPlus({"--set", "101"}), 2, "--set needs KEY=VALUE"},
+    {"MissingTemplateOption", {}, {"--out", "out.exe"}, 2, "missing --template"},
+};
+
+class PackProcessError : public testing::TestWithParam<std::tuple<ErrorCase, bool>> {};
+
+TEST_P(PackProcessError, FailsWithOneLineAndLeavesNoOutput) {
+    const auto& [c, outputExists] = GetParam();
+    TempDir dir;
+    pack_test::writeBytes(dir.file("launcher"), pack_test::simplePe());
+    pack_test::writeBytes(dir.file("app.conf"), "main.class = M\nfile = a.bin\n");
+    pack_test::writeBytes(dir.file("a.bin"), "abc");
+    for (const auto& [name, content] : c.files) pack_test::writeBytes(dir.file(name), content);
+    if (outputExists) pack_test::writeBytes(dir.file("out.exe"), "previous output");
+    std::set<std::string> before = pack_test::listTree(dir.path());
+
+    pack_test::ProcessResult result = pack_test::runPackProcess(c.arguments, dir.path().string());
+
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.standardError;
+    EXPECT_EQ(result.standardError.rfind("zelto-pack: ", 0), 0u) << result.standardError;
+    EXPECT_EQ(result.standardError.find('\n'), result.standardError.size() - 1) << result.standardError;
+    EXPECT_NE(result.standardError.find(c.message), std::string::npos) << result.standardError;
+    EXPECT_EQ(pack_test::listTree(dir.path()), before);
+    if (outputExists) EXPECT_EQ(pack_test::readBytes(dir.file("out.exe")), "previous output");
+}
+
+std::string errorCaseName(const testing::TestParamInfo<PackProcessError::ParamType>& info) {
+    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_OutputExists" : "_NoOutput");
+}
+
+INSTANTIATE_TEST_SUITE_P(AllErrors, PackProcessError, testing::Combine(testing::ValuesIn(kErrorCases),
+                                                                        testing::Bool()),
+                         errorCaseName);
+
+}  // namespace

@@ -1,0 +1,41 @@
+// Files, directories and byte encodings for the builder's tests.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace pack_test {
+
+// A fresh directory below the system temp directory, removed by the destructor.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Creates missing parent directories.
+void writeBytes(const std::string& path, const std::string& bytes);
+std::string readBytes(const std::string& path);
+bool exists(const std::string& path);
+// Every entry below `directory`, as paths relative to it.
+std::set<std::string> listTree(const std::filesystem::path& directory);
+
+std::string int32Bytes(int32_t value);
+std::string int64Bytes(int64_t value);
+
+// A string literal's bytes including embedded NULs, without the terminator.
+template <size_t N>
+std::string bytes(const char (&literal)[N]) {
+    return std::string(literal, N - 1);
+}
+
+}  // namespace pack_test
