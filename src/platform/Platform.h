@@ -13,6 +13,7 @@ namespace platform {
 extern const bool kPeExecutable;        // the data block follows the last PE section (else ELF)
 extern const bool kCommandLineIsSplit;  // arguments arrive split by the shell (argv)
 extern const char kPathSeparator;       // '\\' or '/'
+extern const char kPathListSeparator;   // ';' or ':' (class path, PATH)
 extern const bool kKeepsNetworkPrefix;  // a leading pair of separators is meaningful
 
 // Process and command line.

@@ -29,3 +29,12 @@ const char* logFallbackPath();
 std::string longPathName(const std::string& path);
 
 }  // namespace platform
+
+namespace platform {
+
+// Creates (or replaces) a file for writing, not shared with others.
+FileHandle createFileForWrite(const std::string& path);
+// One write call: the number of bytes written, or -1 on failure.
+int64_t writeFile(FileHandle file, const void* buffer, size_t count);
+
+}  // namespace platform

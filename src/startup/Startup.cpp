@@ -4,10 +4,13 @@
 
 #include "config/ConfigStore.h"
 #include "config/DataBlock.h"
+#include "payload/IncludedFiles.h"
 #include "platform/Platform.h"
+#include "platform/PlatformPath.h"
 #include "platform/PlatformUi.h"
 #include "runtime/Log.h"
 #include "runtime/Messages.h"
+#include "runtime/Paths.h"
 #include "startup/Console.h"
 
 namespace {
@@ -19,6 +22,13 @@ void handleRebootRequest(const std::string& tail) {
     if (tail != "__tvk_reboot") return;
     platform::sleepMilliseconds(5000);
     if (!platform::requestReboot()) logDebug("reboot request ignored");
+}
+
+// Key 146, relative to the executable's directory; a failure to change is ignored.
+void applyWorkingDirectory() {
+    std::string directory = getConfigString(146);
+    if (directory.empty()) return;
+    platform::setCurrentDirectory(fullPath(directory, true));
 }
 
 }  // namespace
@@ -62,10 +72,13 @@ int runStartup(void* module, const std::string& entryTail, int showWindow) {
     loadLauncherDataBlock();
     gModuleInstance = module;
     gFlavour = getConfigString(2001).c_str()[0];
+    applyWorkingDirectory();
 
     LaunchArgs args = collectLaunchArgs();
     applySwitches(args);
 
-    logDebug("start-up ends after the command-line switches: no launch stage is built in yet");
+    if (extractIncludedFiles() != kCopyOk) failWithMessage(1009, "16");
+
+    logDebug("start-up ends after extracting the included files: no launch stage is built in yet");
     return 0;
 }

@@ -135,7 +135,7 @@ TEST_P(LauncherTest, LogHasHeaderBlankLineAndTheLoadersLines) {
         EXPECT_NE(content.find("size of optional headers: 240\r\n"), std::string::npos);
     } else {
         EXPECT_NE(content.find("content ends at: " + templateSize + "\n"), std::string::npos) << content;
-        EXPECT_NE(content.find("start-up ends after the command-line switches"), std::string::npos);
+        EXPECT_NE(content.find("start-up ends after extracting the included files"), std::string::npos);
     }
 }
 

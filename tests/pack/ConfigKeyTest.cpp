@@ -44,7 +44,9 @@ TEST(ConfigKey, RecognisesEveryKeyForm) {
         std::optional<pack::ConfigKey> key = pack::parseConfigKey(c.text);
         ASSERT_TRUE(key) << c.text;
         EXPECT_EQ(key->target, c.target) << c.text;
-        if (c.target != KeyTarget::File) EXPECT_EQ(key->number, c.number) << c.text;
+        if (c.target != KeyTarget::File) {
+            EXPECT_EQ(key->number, c.number) << c.text;
+        }
     }
 }
 

@@ -77,6 +77,9 @@ struct ErrorCase {
     const char* message;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
+
 const std::vector<std::string> kValidRun = {"--template", "launcher", "--config", "app.conf", "--out", "out.exe"};
 
 std::vector<std::string> validRunPlus(std::vector<std::string> extra) {
@@ -130,7 +133,9 @@ TEST_P(PackProcessError, FailsWithOneLineAndLeavesNoOutput) {
     EXPECT_EQ(result.standardError.find('\n'), result.standardError.size() - 1) << result.standardError;
     EXPECT_NE(result.standardError.find(c.message), std::string::npos) << result.standardError;
     EXPECT_EQ(pack_test::listTree(dir.path()), before);
-    if (outputExists) EXPECT_EQ(pack_test::readBytes(dir.file("out.exe")), "previous output");
+    if (outputExists) {
+        EXPECT_EQ(pack_test::readBytes(dir.file("out.exe")), "previous output");
+    }
 }
 
 std::string errorCaseName(const testing::TestParamInfo<PackProcessError::ParamType>& info) {

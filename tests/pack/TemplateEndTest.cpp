@@ -65,6 +65,7 @@ TEST(TemplateEnd, ElfTemplates) {
         {"section data after the header table",
          elfTemplate(120, {{0, 0, 0}, {1, 312, 88}, {8, 400, 5000}}, 400), "400"},
         {"program headers furthest, no sections", elfTemplate(0, {}, 120), "120"},
+        {"an empty section table takes no room wherever it points", elfTemplate(5000, {}, 120), "120"},
         {"a section reaching past the end", elfTemplate(160, {{1, 120, 500}}, 224), kUnreadable},
         {"trailing bytes", simpleElf() + "block", kCarriesBlock},
         {"cut short", simpleElf().substr(0, 351), kUnreadable},

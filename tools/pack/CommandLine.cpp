@@ -68,7 +68,7 @@ const char* usageText() {
     return "usage: zelto-pack --template TEMPLATE --out OUTPUT [--config CONFIG]\n"
            "                  [--set KEY=VALUE]... [--file PATH]...\n"
            "Writes OUTPUT: a copy of the TEMPLATE launcher with a launcher data block appended.\n"
-           "KEY is a key number, a readable name, wide.N or file (see docs/builder.md).\n"
+           "KEY is a key number, a readable name, wide.N or file (see the README).\n"
            "Exit codes: 0 packed, 1 the inputs could not be packed, 2 malformed command line.\n";
 }
 

@@ -12,6 +12,7 @@ namespace platform {
 const bool kPeExecutable = false;
 const bool kCommandLineIsSplit = true;
 const char kPathSeparator = '/';
+const char kPathListSeparator = ':';
 const bool kKeepsNetworkPrefix = false;
 
 namespace {

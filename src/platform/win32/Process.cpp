@@ -12,6 +12,7 @@ namespace platform {
 const bool kPeExecutable = true;
 const bool kCommandLineIsSplit = false;
 const char kPathSeparator = '\\';
+const char kPathListSeparator = ';';
 const bool kKeepsNetworkPrefix = true;
 
 void recordArguments(int, char**) {}

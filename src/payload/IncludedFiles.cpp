@@ -1,0 +1,156 @@
+#include "payload/IncludedFiles.h"
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "config/ConfigStore.h"
+#include "config/DataBlock.h"
+#include "platform/Platform.h"
+#include "platform/PlatformPath.h"
+#include "runtime/Log.h"
+#include "runtime/Messages.h"
+#include "runtime/TempDir.h"
+
+namespace {
+
+constexpr size_t kCopyBlockSize = 1 << 20;  // large blocks: as fast as a plain copy, memory stays flat
+constexpr int kDirectoryAttempts = 100;
+
+std::string gLauncherTempDirectory;
+int64_t gUnextractedPosition = 0;
+std::string gDirectoryInProgress;  // removed again when extraction fails
+
+std::vector<std::string> splitNames(const std::string& names) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start < names.size()) {
+        size_t end = names.find(';', start);
+        if (end == std::string::npos) end = names.size();
+        if (end > start) pieces.push_back(names.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+// A fresh directory named after a new temporary file with an unpredictable
+// suffix; a name that already exists is tried again with another suffix.
+std::string createLauncherTempDirectory() {
+    std::random_device random;
+    for (int attempt = 0; attempt < kDirectoryAttempts; ++attempt) {
+        std::string base;
+        if (!tempFileName(base)) break;
+        platform::deleteFile(base);
+        std::string directory = base + "_dir" + std::to_string(random());
+        logDebug("Temp dir: %s", directory.c_str());
+        if (platform::makeDirectory(directory)) return directory;
+        if (!platform::findFile(directory, nullptr)) break;
+    }
+    failWithMessage(1009, "7");
+}
+
+void removeExtraction() {
+    emptyDirectory(gDirectoryInProgress);
+    platform::removeDirectory(gDirectoryInProgress);
+    gDirectoryInProgress.clear();
+}
+
+}  // namespace
+
+const std::string& launcherTempDirectory() { return gLauncherTempDirectory; }
+
+int64_t unextractedPosition() { return gUnextractedPosition; }
+
+int extractIncludedFiles() {
+    logDebug("extracting files");
+    int32_t count = getConfigInt(2002);
+    logDebug("Included files: %d", count);
+    gLauncherTempDirectory.clear();
+    if (count == 0) return kCopyOk;
+
+    LauncherFile source = openLauncherFile();
+    seekTo(source, payloadPosition());
+    std::string directory = createLauncherTempDirectory();
+    gDirectoryInProgress = directory;
+
+    int handled = 0;
+    for (const std::string& name : splitNames(getConfigString(2003))) {
+        if (handled >= count) break;
+        std::string target = directory + platform::kPathSeparator + name;
+        // A missing record size ends the process: leave nothing behind first.
+        if (source.size - source.position < 8) removeExtraction();
+        int result = extractOneFile(source, target);
+        if (result != kCopyOk) {
+            logError("Failed to extract %s", target.c_str());
+            removeExtraction();
+            platform::closeFile(source.handle);
+            return result;
+        }
+        ++handled;
+    }
+    gUnextractedPosition = source.position;
+    platform::closeFile(source.handle);
+    gLauncherTempDirectory = directory;
+    gDirectoryInProgress.clear();
+    logDebug("extracting files done");
+    return kCopyOk;
+}
+
+int extractOneFile(LauncherFile& source, const std::string& target) {
+    int64_t size = readLong(source);
+    logDebug("extracting %s (size: %lld)", target.c_str(), static_cast<long long>(size));
+    if (size <= 0) return kCopyOk;
+    platform::FileHandle file = platform::createFileForWrite(target);
+    if (file == platform::kNoFile) {
+        removeExtraction();
+        failWithMessage(1009, "11");
+    }
+    int result = copyBlocks(source, file, size, true);
+    platform::closeFile(file);
+    return result;
+}
+
+int copyBlocks(LauncherFile& source, platform::FileHandle target, int64_t count, bool decode) {
+    std::vector<unsigned char> buffer(static_cast<size_t>(std::min<int64_t>(count, kCopyBlockSize)));
+    int64_t copied = 0;
+    while (copied < count) {
+        size_t want = static_cast<size_t>(std::min<int64_t>(count - copied, static_cast<int64_t>(buffer.size())));
+        int64_t got = platform::readFile(source.handle, buffer.data(), want);
+        if (got <= 0) {
+            logError("ReadFile failed %d %d %lld", static_cast<int>(got < 0 ? 0 : got),
+                     static_cast<int>(platform::lastErrorCode()), static_cast<long long>(copied));
+            return kCopyReadFailed;
+        }
+        source.position += got;
+        if (decode)
+            for (int64_t i = 0; i < got; ++i) buffer[static_cast<size_t>(i)] ^= 0x88;
+        for (int64_t written = 0; written < got;) {
+            int64_t n = platform::writeFile(target, buffer.data() + written, static_cast<size_t>(got - written));
+            if (n <= 0) {
+                logError("WriteFile failed %d %d", static_cast<int>(got - written),
+                         static_cast<int>(platform::lastErrorCode()));
+                return kCopyWriteFailed;
+            }
+            written += n;
+        }
+        copied += got;
+    }
+    return kCopyOk;
+}
+
+void emptyDirectory(const std::string& directory) {
+    if (directory.empty() || directory[0] == '.') return;
+    logDebug("emptying %s", directory.c_str());
+    std::string prefix = directory;
+    if (prefix.back() != platform::kPathSeparator) prefix += platform::kPathSeparator;
+    for (const platform::DirectoryEntry& entry : platform::listDirectory(directory)) {
+        std::string path = prefix + entry.name;
+        if (entry.isDirectory) {
+            logDebug("attempting to remove %s", path.c_str());
+            platform::removeDirectory(path);
+        } else {
+            logDebug("attempting to delete %s", path.c_str());
+            platform::deleteFile(path);
+        }
+    }
+}

@@ -1,0 +1,30 @@
+// Extraction of the files included in the launcher data block into a fresh
+// launcher temp directory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "config/BlockReaders.h"
+#include "platform/PlatformFile.h"
+
+// Copy results.
+constexpr int kCopyOk = 0;
+constexpr int kCopyReadFailed = 1;
+constexpr int kCopyWriteFailed = 2;
+
+// Extracts every included file; 0 on success (the launcher temp directory is
+// then set, empty without included files), else the failed copy's code with
+// nothing left behind.
+int extractIncludedFiles();
+// Extracts the record at the file's position to `target`.
+int extractOneFile(LauncherFile& source, const std::string& target);
+// Copies `count` bytes, XOR-ing each with 0x88 when `decode` is set.
+int copyBlocks(LauncherFile& source, platform::FileHandle target, int64_t count, bool decode);
+// Deletes the files (and empty sub-directories) directly inside a directory.
+void emptyDirectory(const std::string& directory);
+
+// Where the included files went; empty when there were none.
+const std::string& launcherTempDirectory();
+// The file offset right after the last record read; 0 when nothing was extracted.
+int64_t unextractedPosition();

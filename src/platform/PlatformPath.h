@@ -1,0 +1,51 @@
+// The operating-system seam: path rules, directories and the temporary directory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Path rules of the platform.
+bool isAbsolutePath(const std::string& path);  // after one optional leading double quote
+bool isRootPath(const std::string& path);      // a drive root ("X:\", "X:\.", "X:\.\.") or "/", "/."
+std::string absolutePath(const std::string& path);  // absolute, "." and ".." resolved
+// Lower-cases the letters A to Z; the empty text when some character would be lost.
+std::string lowerCaseLetters(const std::string& path, bool* lossless);
+
+// Finds a file or directory; its last-write time as 100-ns ticks since 1601 (FILETIME).
+bool findFile(const std::string& path, uint64_t* lastWriteTime);
+bool makeDirectory(const std::string& path);  // false when it exists or cannot be made
+bool removeDirectory(const std::string& path);
+bool deleteFile(const std::string& path);
+bool setCurrentDirectory(const std::string& path);
+
+struct DirectoryEntry {
+    std::string name;
+    bool isDirectory;
+};
+// The entries directly inside a directory, without "." and "..".
+std::vector<DirectoryEntry> listDirectory(const std::string& directory);
+
+// The system's temporary directory (ending with a separator), or empty.
+std::string systemTempPath();
+// The user's home directory, for a system without a temporary directory.
+std::string homeDirectory();
+// The long form of a path; false when the path has none (for example, missing).
+bool longPathOf(const std::string& path, std::string& longForm);
+
+// Places to try, in order, when the system's temporary directory is not usable.
+struct TempCandidate {
+    std::string directory;
+    bool createIfParentWritable;  // made first, only when its parent is writable
+};
+std::vector<TempCandidate> tempDirFallbacks();
+
+// Creates a new, empty file "<prefix>XXXX.tmp" with a unique name in `directory`.
+bool createTempFile(const std::string& directory, const std::string& prefix, std::string& path);
+
+// The environment as "name=value" entries, in the system's order.
+std::vector<std::string> environmentEntries();
+
+}  // namespace platform

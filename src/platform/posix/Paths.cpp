@@ -1,0 +1,147 @@
+// Path rules, directories and the temporary directory on POSIX systems.
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Platform.h"
+#include "platform/PlatformFile.h"
+#include "platform/PlatformPath.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+std::string currentDirectory() {
+    std::string buffer(256, '\0');
+    while (!getcwd(&buffer[0], buffer.size())) {
+        if (errno != ERANGE) return "/";
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.c_str();
+}
+
+}  // namespace
+
+bool isAbsolutePath(const std::string& path) {
+    size_t start = !path.empty() && path[0] == '"' ? 1 : 0;
+    return path.size() > start && path[start] == '/';
+}
+
+bool isRootPath(const std::string& path) { return path == "/" || path == "/."; }
+
+// Lexical, like GetFullPathName: symbolic links are not followed.
+std::string absolutePath(const std::string& path) {
+    std::string full = path.empty() || path[0] != '/' ? currentDirectory() + "/" + path : path;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= full.size()) {
+        size_t end = full.find('/', start);
+        if (end == std::string::npos) end = full.size();
+        std::string part = full.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string result;
+    for (const std::string& part : parts) result += "/" + part;
+    if (result.empty() || full.back() == '/') result += "/";
+    return result;
+}
+
+// File names are case-sensitive here: nothing is lower-cased.
+std::string lowerCaseLetters(const std::string& path, bool* lossless) {
+    *lossless = true;
+    return path;
+}
+
+bool findFile(const std::string& path, uint64_t* lastWriteTime) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    if (lastWriteTime) {
+        constexpr uint64_t kSecondsFrom1601To1970 = 11644473600ULL;
+        *lastWriteTime = (static_cast<uint64_t>(st.st_mtim.tv_sec) + kSecondsFrom1601To1970) * 10000000ULL +
+                         static_cast<uint64_t>(st.st_mtim.tv_nsec) / 100;
+    }
+    return true;
+}
+
+bool makeDirectory(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
+
+bool removeDirectory(const std::string& path) { return rmdir(path.c_str()) == 0; }
+
+bool deleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+bool setCurrentDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
+
+std::vector<DirectoryEntry> listDirectory(const std::string& directory) {
+    std::vector<DirectoryEntry> entries;
+    DIR* dir = opendir(directory.c_str());
+    if (!dir) return entries;
+    std::string prefix = directory.back() == '/' ? directory : directory + "/";
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st;
+        bool isDir = lstat((prefix + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        entries.push_back({name, isDir});
+    }
+    closedir(dir);
+    return entries;
+}
+
+std::string systemTempPath() {
+    std::string dir;
+    if (!getEnvironmentVariable("TMPDIR", dir) || dir.empty()) return "/tmp/";
+    return dir.back() == '/' ? dir : dir + "/";
+}
+
+std::string homeDirectory() {
+    std::string home;
+    getEnvironmentVariable("HOME", home);
+    return home;
+}
+
+bool longPathOf(const std::string& path, std::string& longForm) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    longForm = path;
+    return true;
+}
+
+std::vector<TempCandidate> tempDirFallbacks() { return {{"/tmp", false}, {"/var/tmp", false}}; }
+
+bool createTempFile(const std::string& directory, const std::string& prefix, std::string& path) {
+    std::string name = directory;
+    if (name.empty() || name.back() != '/') name += '/';
+    name += prefix + "XXXXXX.tmp";
+    int fd = mkstemps(&name[0], 4);
+    if (fd < 0) return false;
+    close(fd);
+    path = name;
+    return true;
+}
+
+std::vector<std::string> environmentEntries() {
+    std::vector<std::string> entries;
+    for (char** entry = environ; entry && *entry; ++entry) entries.push_back(*entry);
+    return entries;
+}
+
+FileHandle createFileForWrite(const std::string& path) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return fd < 0 ? kNoFile : fd;
+}
+
+int64_t writeFile(FileHandle file, const void* buffer, size_t count) {
+    ssize_t n = write(static_cast<int>(file), buffer, count);
+    return n < 0 ? -1 : n;
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#include "runtime/Paths.h"
+
+#include "config/ExePath.h"
+#include "platform/Platform.h"
+#include "platform/PlatformPath.h"
+
+void lowerCasePath(std::string& path) {
+    bool lossless = false;
+    std::string lowered = platform::lowerCaseLetters(path, &lossless);
+    if (lossless) path = lowered;
+}
+
+bool isRelativePath(const std::string& path) { return !platform::isAbsolutePath(path); }
+
+const std::string& exeDirectory() {
+    static const std::string directory = [] {
+        std::string full = platform::absolutePath(exePath());
+        return full.substr(0, full.rfind(platform::kPathSeparator) + 1);
+    }();
+    return directory;
+}
+
+std::string resolveAppPath(const std::string& path) {
+    std::string resolved = isRelativePath(path) ? exeDirectory() + path : path;
+    collapseBackslashes(resolved);
+    return resolved;
+}
+
+std::string fullPath(const std::string& path, bool keepCase) {
+    std::string full = platform::absolutePath(resolveAppPath(path));
+    if (!keepCase) lowerCasePath(full);
+    collapseBackslashes(full);
+    return full;
+}
+
+bool fileExists(const std::string& path, uint64_t* lastWriteTime) { return platform::findFile(path, lastWriteTime); }
+
+bool pathExists(const std::string& path) { return platform::isRootPath(path) || fileExists(path); }
+
+std::string resolvePathList(const std::string& list) {
+    std::string resolved;
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find(';', start);
+        if (end == std::string::npos) end = list.size();
+        if (end > start) {
+            if (!resolved.empty()) resolved += ';';
+            resolved += resolveAppPath(list.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return resolved;
+}
+
+bool isDirWritable(const std::string& directory) {
+    std::string probe = directory + platform::kPathSeparator + "zto_w_testdir";
+    platform::removeDirectory(probe);
+    if (!platform::makeDirectory(probe)) return false;
+    bool found = pathExists(probe);
+    platform::removeDirectory(probe);
+    return found;
+}

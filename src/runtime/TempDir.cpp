@@ -1,0 +1,48 @@
+#include "runtime/TempDir.h"
+
+#include "platform/Platform.h"
+#include "platform/PlatformPath.h"
+#include "runtime/Log.h"
+#include "runtime/Messages.h"
+#include "runtime/Paths.h"
+
+namespace {
+
+std::string parentOf(const std::string& directory) {
+    size_t cut = directory.find_last_of(platform::kPathSeparator);
+    return cut == std::string::npos ? directory : directory.substr(0, cut + 1);
+}
+
+// The system's choice is used as it is unless its long name cannot be written
+// in the 8-bit code page, it does not exist, or nothing can be created in it.
+bool systemChoiceUsable(const std::string& directory) {
+    std::string longForm;
+    if (!platform::longPathOf(directory, longForm)) return false;
+    return longForm.find('?') == std::string::npos && isDirWritable(directory);
+}
+
+}  // namespace
+
+std::string findTempDir() {
+    std::string directory = platform::systemTempPath();
+    if (directory.empty()) {
+        directory = platform::homeDirectory();
+        logDebug("No temp dir defined. Using home %s", directory.c_str());
+    }
+    if (systemChoiceUsable(directory)) return directory;
+    for (const platform::TempCandidate& candidate : platform::tempDirFallbacks()) {
+        if (candidate.createIfParentWritable) {
+            if (!isDirWritable(parentOf(candidate.directory))) continue;
+            platform::makeDirectory(candidate.directory);
+        }
+        if (isDirWritable(candidate.directory)) return candidate.directory;
+    }
+    failWithMessage(1015, nullptr);
+}
+
+bool tempFileName(std::string& path) { return platform::createTempFile(findTempDir(), "zto", path); }
+
+// No separator is inserted: every launcher and the Java side form the name alike.
+std::string commFileName(uint32_t processId) {
+    return findTempDir() + "zto_p" + std::to_string(processId) + ".tmp";
+}
