@@ -62,13 +62,28 @@ std::string Workspace::stamp(const std::string& name, const std::string& block) 
 
 ProcessResult Workspace::run(const std::string& launcher, const std::vector<std::string>& args,
                              std::map<std::string, std::string> environment) const {
-    std::vector<std::string> argv;
-    if (platform_ == Platform::Windows) argv.push_back(std::string(ZELTO_SOURCE_DIR) + "/cmake/wine-run.sh");
-    argv.push_back(launcher);
-    argv.insert(argv.end(), args.begin(), args.end());
-    if (!environment.count("TMPDIR")) environment["TMPDIR"] = (dir_ / "tmp").string();
     for (const char* name : {"ZELTO_LOG", "TARVELKIN_LOG", "DISPLAY", "WAYLAND_DISPLAY"})
         if (!environment.count(name)) environment[name] = "";
+    if (platform_ == Platform::Linux) {
+        if (!environment.count("TMPDIR")) environment["TMPDIR"] = tmpDir().string();
+        std::vector<std::string> argv = {launcher};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return runProcess(argv, environment);
+    }
+    // Wine takes TMP and TEMP from its registry and rebuilds the command line from
+    // argv, so a small Windows program sets both exactly.
+    std::vector<std::string> argv = {std::string(ZELTO_SOURCE_DIR) + "/cmake/wine-run.sh",
+                                     envOr("ZELTO_WINRUN", ZELTO_WINRUN_DEFAULT)};
+    std::string tmp = environment.count("TMP") ? environment["TMP"] : windowsPath(tmpDir());
+    argv.push_back("TMP=" + tmp);
+    argv.push_back("TEMP=" + tmp);
+    for (const auto& [name, value] : environment)
+        if (name != "TMP" && name != "TEMP" && name != "DISPLAY" && name != "WAYLAND_DISPLAY")
+            argv.push_back(name + "=" + value);
+    std::string commandLine = "\"" + windowsPath(launcher) + "\"";
+    for (const std::string& arg : args) commandLine += " " + arg;
+    argv.push_back("--");
+    argv.push_back(commandLine);
     return runProcess(argv, environment);
 }
 
@@ -80,6 +95,13 @@ std::filesystem::path Workspace::hostPath(const std::string& shownPath) const {
     char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
     std::string rest = path.substr(2);
     return drive == 'z' ? std::filesystem::path(rest) : std::filesystem::path(winePrefix() + "/drive_c" + rest);
+}
+
+std::string windowsPath(const std::filesystem::path& path) {
+    std::string text = "Z:" + path.string();
+    for (char& c : text)
+        if (c == '/') c = '\\';
+    return text;
 }
 
 std::string readFile(const std::filesystem::path& path) {

@@ -34,17 +34,24 @@ public:
     // The template followed by `block`, written by hand (for damaged blocks).
     std::string stamp(const std::string& name, const std::string& block) const;
 
-    // Runs a launcher with arguments. On Linux TMPDIR points into the workspace.
+    // Runs a launcher with arguments; the temporary directory (TMPDIR, or TMP and
+    // TEMP under Wine) is tmpDir(). On Windows the arguments are joined by blanks
+    // into the command line exactly as given (quotes are the caller's).
     ProcessResult run(const std::string& launcher, const std::vector<std::string>& args,
                       std::map<std::string, std::string> environment = {}) const;
 
     // The file behind a path the launcher printed (a Windows path under Wine).
     std::filesystem::path hostPath(const std::string& shownPath) const;
+    // The launcher's temporary directory for run().
+    std::filesystem::path tmpDir() const { return dir_ / "tmp"; }
 
 private:
     Platform platform_;
     std::filesystem::path dir_;
 };
+
+// A host path as the Windows launcher sees it under Wine (drive Z: is /).
+std::string windowsPath(const std::filesystem::path& path);
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
