@@ -77,6 +77,9 @@ void expandVariables(std::string& text) {
         std::string token = "${" + entry.substr(0, equals) + "}";
         std::string value = entry.substr(equals + 1);
         replaceAll(text, token, value);
-        replaceAll(text, upperCaseLetters(token), value);
+        // An upper-case name would otherwise be searched twice, and a value that
+        // holds its own token inserted twice.
+        std::string upper = upperCaseLetters(token);
+        if (upper != token) replaceAll(text, upper, value);
     }
 }

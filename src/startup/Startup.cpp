@@ -24,14 +24,13 @@ void handleRebootRequest(const std::string& tail) {
     if (!platform::requestReboot()) logDebug("reboot request ignored");
 }
 
-// Key 146, relative to the executable's directory; a failure to change is ignored.
+}  // namespace
+
 void applyWorkingDirectory() {
     std::string directory = getConfigString(146);
     if (directory.empty()) return;
     platform::setCurrentDirectory(fullPath(directory, true));
 }
-
-}  // namespace
 
 char flavour() { return gFlavour; }
 

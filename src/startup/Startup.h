@@ -12,6 +12,10 @@ int runStartup(void* moduleInstance, const std::string& entryTail, int showWindo
 // pass argv, else the tokens of the whole UTF-16 command line.
 LaunchArgs collectLaunchArgs();
 
+// Key 146 made absolute against the executable's directory (case kept) and made
+// current; a directory that cannot be entered leaves the current one unchanged.
+void applyWorkingDirectory();
+
 // The "-q", "-c" and "-console" switches as keys 154 and 156 allow them.
 void applySwitches(const LaunchArgs& args);
 

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TestFiles.h"
+#include "platform/Platform.h"
+#include "runtime/Messages.h"
+#include "runtime/TempDir.h"
+
+namespace {
+
+const bool kWindows = platform::kPathSeparator == '\\';
+const char* const kTempVariable = kWindows ? "TMP" : "TMPDIR";
+
+class TempDirectory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string value;
+        hadValue = platform::getEnvironmentVariable(kTempVariable, saved);
+        testing_support::setEnv(kTempVariable, dir.path().string());
+    }
+    void TearDown() override {
+        if (hadValue)
+            testing_support::setEnv(kTempVariable, saved);
+        else
+            testing_support::unsetEnv(kTempVariable);
+    }
+    // The first fallback: the Windows directory's temp, or /tmp.
+    static std::string firstFallback() {
+        if (!kWindows) return "/tmp";
+        std::string windir;
+        platform::getEnvironmentVariable("windir", windir);
+        return windir + "\\temp";
+    }
+
+    testing_support::TempDir dir;
+    std::string saved;
+    bool hadValue = false;
+};
+
+TEST_F(TempDirectory, UsesTheSystemChoiceWithItsSeparator) {
+    std::string chosen = findTempDir();
+    EXPECT_EQ(chosen, dir.path().string() + platform::kPathSeparator);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // the probe is gone
+}
+
+struct Unusable {
+    const char* name;
+    std::string directory;
+};
+
+class UnusableTempDirectory : public TempDirectory, public ::testing::WithParamInterface<Unusable> {};
+
+TEST_P(UnusableTempDirectory, FallsBackToTheFirstWritableCandidate) {
+    testing_support::setEnv(kTempVariable, GetParam().directory);
+    EXPECT_EQ(findTempDir(), firstFallback());
+    // No separator is inserted between a fallback directory and the file name.
+    EXPECT_EQ(commFileName(1234), firstFallback() + "zto_p1234.tmp");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnusableTempDirectory,
+                         ::testing::Values(Unusable{"Missing", kWindows ? "Z:\\no\\such\\dir" : "/no/such/dir"},
+                                           Unusable{"NotWritable", kWindows ? "Z:\\proc" : "/proc"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TempDirectory, TempFileNameCreatesAnEmptyUniqueFile) {
+    std::string first, second;
+    ASSERT_TRUE(tempFileName(first));
+    ASSERT_TRUE(tempFileName(second));
+    EXPECT_NE(first, second);
+    for (const std::string& path : {first, second}) {
+        std::filesystem::path file(path);
+        EXPECT_EQ(file.parent_path(), dir.path()) << path;
+        EXPECT_EQ(file.filename().string().rfind("zto", 0), 0u) << path;
+        std::string extension = file.extension().string();
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(extension, ".tmp");
+        EXPECT_EQ(std::filesystem::file_size(file), 0u);
+    }
+}
+
+TEST_F(TempDirectory, CommFileNameFollowsTheTemporaryDirectory) {
+    EXPECT_EQ(commFileName(1234), dir.path().string() + platform::kPathSeparator + "zto_p1234.tmp");
+}
+
+}  // namespace
