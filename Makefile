@@ -3,7 +3,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 WINE_RUN := cmake/wine-run.sh
 
-.PHONY: all deps build build-linux build-windows build-asan test test-linux test-asan test-windows demo clean
+.PHONY: bench all deps build build-linux build-windows build-asan test test-linux test-asan test-windows demo clean
 
 all: build
 
@@ -49,3 +49,7 @@ demo: deps build-linux
 
 clean:
 	rm -rf build
+
+# Benchmarks print figures; they are never part of the tests.
+bench: deps build-linux
+	@scripts/bench-extract.sh

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Extraction speed: a launcher carrying a 200 MB payload against `cp` of the same
+# bytes, side by side in one run. Prints the median of several runs of each.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+size_mb=${BENCH_SIZE_MB:-200}
+runs=${BENCH_RUNS:-5}
+dir=build/bench
+rm -rf "$dir" && mkdir -p "$dir/tmp"
+head -c "${size_mb}M" /dev/urandom > "$dir/payload.bin"
+build/linux/bin/zelto-pack --template build/linux/bin/zelto --out "$dir/app" \
+  --set app.type=2 --set message.1009="extraction failed {0}" --file "$dir/payload.bin"
+
+seconds() { date +%s.%N; }
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+launcher_times=() cp_times=()
+for ((i = 0; i < runs; i++)); do
+  start=$(seconds); TMPDIR="$PWD/$dir/tmp" "$dir/app"; end=$(seconds)
+  launcher_times+=("$(echo "$end - $start" | bc -l)")
+  rm -rf "$dir"/tmp/*
+  start=$(seconds); cp "$dir/payload.bin" "$dir/tmp/copy.bin"; end=$(seconds)
+  cp_times+=("$(echo "$end - $start" | bc -l)")
+  rm -rf "$dir"/tmp/*
+done
+launcher=$(printf '%s\n' "${launcher_times[@]}" | median)
+copy=$(printf '%s\n' "${cp_times[@]}" | median)
+printf 'payload: %d MB, %d runs each (median)\n' "$size_mb" "$runs"
+printf 'launcher start with extraction: %.3f s\n' "$launcher"
+printf 'cp of the same bytes:           %.3f s\n' "$copy"
+printf 'ratio launcher / cp:            %.2f\n' "$(echo "$launcher / $copy" | bc -l)"
+rm -rf "$dir"
