@@ -15,6 +15,7 @@ extern const bool kCommandLineIsSplit;  // arguments arrive split by the shell (
 extern const char kPathSeparator;       // '\\' or '/'
 extern const char kPathListSeparator;   // ';' or ':' (class path, PATH)
 extern const bool kKeepsNetworkPrefix;  // a leading pair of separators is meaningful
+extern const bool kEightBitTextIsUtf8;  // else it is in an ANSI code page
 
 // Process and command line.
 void recordArguments(int argc, char** argv);

@@ -10,6 +10,9 @@ namespace platform {
 // Path rules of the platform.
 bool isAbsolutePath(const std::string& path);  // after one optional leading double quote
 bool isRootPath(const std::string& path);      // a drive root ("X:\", "X:\.", "X:\.\.") or "/", "/."
+// The absolute test of a JVM search entry's argument: on Windows a drive letter
+// and colon, or two leading backslashes; elsewhere as isAbsolutePath.
+bool isAbsoluteSearchArgument(const std::string& argument);
 std::string absolutePath(const std::string& path);  // absolute, "." and ".." resolved
 // Lower-cases the letters A to Z; the empty text when some character would be lost.
 std::string lowerCaseLetters(const std::string& path, bool* lossless);

@@ -4,6 +4,9 @@
 
 #include "config/ConfigStore.h"
 #include "config/DataBlock.h"
+#include "jvm/LoadDll.h"
+#include "launch/JavaVMLauncher.h"
+#include "launch/VmOptions.h"
 #include "payload/IncludedFiles.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"
@@ -77,7 +80,8 @@ int runStartup(void* module, const std::string& entryTail, int showWindow) {
     applySwitches(args);
 
     if (extractIncludedFiles() != kCopyOk) failWithMessage(1009, "16");
-
-    logDebug("start-up ends after extracting the included files: no launch stage is built in yet");
+    addNativeLibraryPath();
+    if (!LoadDLL()) exitWithCode(83);
+    if (!launchJava(args, true)) failWithMessage(1005, nullptr);
     return 0;
 }

@@ -41,7 +41,7 @@ protected:
             extra.push_back("--set");
             extra.push_back(setting);
         }
-        ProcessResult packed = ws->pack(std::string("app.type = 2\n") + kMessages, launcher, extra);
+        ProcessResult packed = ws->pack(std::string("app.type = 2\n") + kMessages + ws->runtimeConfig(), launcher, extra);
         EXPECT_EQ(packed.exitCode, 0) << packed.err;
         return launcher;
     }
@@ -113,7 +113,7 @@ TEST_P(ExtractionMismatch, FollowsTheShorterOfCountAndNames) {
         extra.push_back(setting);
     }
     std::string launcher = ws.launcherName("app");
-    ASSERT_EQ(ws.pack("app.type = 2\n", launcher, extra).exitCode, 0);
+    ASSERT_EQ(ws.pack("app.type = 2\n" + ws.runtimeConfig(), launcher, extra).exitCode, 0);
     ProcessResult r = ws.run(launcher, {});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::set<std::string> found;

@@ -60,12 +60,37 @@ std::string Workspace::stamp(const std::string& name, const std::string& block) 
     return path;
 }
 
+std::string Workspace::runtimeConfig() const {
+    if (platform_ == Platform::Linux)
+        return "jvm.search = B/usr/lib/jvm/java-17-openjdk-amd64\nclasspath = A1" + std::string(ZELTO_TEST_APP_JAR) +
+               "\n";
+    return "jvm.search = B" + windowsPath(makeFakeRuntime("runtime", "bin/client")) + "\n";
+}
+
+std::filesystem::path Workspace::makeFakeRuntime(const std::string& name, const std::string& libraryDirectory) const {
+    std::string fakeJava = envOr("ZELTO_FAKE_JAVA_EXE", std::string(ZELTO_SOURCE_DIR) + "/build/windows/bin/fake_java.exe");
+    std::string fakeJvm = envOr("ZELTO_FAKE_JVM_DLL", std::string(ZELTO_SOURCE_DIR) + "/build/windows/fakejvm/jvm.dll");
+    std::filesystem::path home = dir_ / name;
+    std::filesystem::create_directories(home / "bin");
+    for (const char* exe : {"java.exe", "javaw.exe"})
+        std::filesystem::copy_file(fakeJava, home / "bin" / exe, std::filesystem::copy_options::overwrite_existing);
+    writeFile(home / "bin" / "fake-java.txt", "line=java version \"1.8.0_202\"\n");
+    if (!libraryDirectory.empty()) {
+        std::filesystem::create_directories(home / libraryDirectory);
+        std::filesystem::copy_file(fakeJvm, home / libraryDirectory / "jvm.dll",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    return home;
+}
+
 ProcessResult Workspace::run(const std::string& launcher, const std::vector<std::string>& args,
                              std::map<std::string, std::string> environment) const {
     for (const char* name : {"ZELTO_LOG", "TARVELKIN_LOG", "DISPLAY", "WAYLAND_DISPLAY"})
         if (!environment.count(name)) environment[name] = "";
     if (platform_ == Platform::Linux) {
         if (!environment.count("TMPDIR")) environment["TMPDIR"] = tmpDir().string();
+        // The registry store (version cache, instance records) of this test alone.
+        if (!environment.count("XDG_CONFIG_HOME")) environment["XDG_CONFIG_HOME"] = (dir_ / "config").string();
         std::vector<std::string> argv = {launcher};
         argv.insert(argv.end(), args.begin(), args.end());
         return runProcess(argv, environment);

@@ -34,6 +34,14 @@ public:
     // The template followed by `block`, written by hand (for damaged blocks).
     std::string stamp(const std::string& name, const std::string& block) const;
 
+    // Configuration lines that let a launcher find a Java runtime and the launcher
+    // class: the real JDK and the test application on Linux, a runtime made of the
+    // test doubles (created in the workspace) on Windows.
+    std::string runtimeConfig() const;
+    // A Windows runtime home of test doubles: bin\java.exe and bin\javaw.exe
+    // answering -version, and the test VM library in `libraryDirectory` (none when empty).
+    std::filesystem::path makeFakeRuntime(const std::string& name, const std::string& libraryDirectory) const;
+
     // Runs a launcher with arguments; the temporary directory (TMPDIR, or TMP and
     // TEMP under Wine) is tmpDir(). On Windows the arguments are joined by blanks
     // into the command line exactly as given (quotes are the caller's).

@@ -61,6 +61,7 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::map<st
     close(outPipe[1]);
     close(errPipe[1]);
     ProcessResult result;
+    result.pid = pid;
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     double deadline = now() + timeoutSeconds;

@@ -9,6 +9,7 @@ namespace e2e {
 
 struct ProcessResult {
     int exitCode = -1;  // -1 when the process did not exit normally
+    int pid = 0;
     bool timedOut = false;
     std::string out;
     std::string err;

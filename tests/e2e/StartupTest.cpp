@@ -32,10 +32,12 @@ TEST_P(LauncherTest, PlainTemplateStopsAtTheMissingBlock) {
     EXPECT_EQ(r.err, "Internal Error: readInt" + nl());
 }
 
-TEST_P(LauncherTest, WellFormedBlockWithNegativeCountsStartsNormally) {
+// Empty tables load; the start goes on until it finds no Java runtime (an
+// empty configured message, exit code 83).
+TEST_P(LauncherTest, WellFormedBlockWithNegativeCountsLoads) {
     ProcessResult r = ws->run(ws->stamp("negative", blockMagic() + int32(-3) + int32(-1)), {"-q_tvk_internal"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exitCode, 83) << r.err;
+    EXPECT_EQ(r.err, nl());
 }
 
 TEST_P(LauncherTest, DamagedBlockWithoutTheInternalSwitchIsNotPrintedInQuietForm) {
@@ -95,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, DamagedBlock, ::testing::Combine(::testing::Va
 
 TEST_P(LauncherTest, PackedLauncherStartsAndExitsZero) {
     std::string launcher = ws->launcherName("app");
-    ProcessResult packed = ws->pack("app.type = 2\nmessage.caption = Demo\nvm.options = -Xmx64m\n", launcher);
+    ProcessResult packed =
+        ws->pack("app.type = 2\nmessage.caption = Demo\nvm.options = -Xmx64m\n" + ws->runtimeConfig(), launcher);
     ASSERT_EQ(packed.exitCode, 0) << packed.err;
     ProcessResult r = ws->run(launcher, {"a b", "--flag"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -106,7 +109,7 @@ TEST_P(LauncherTest, PackedLauncherStartsAndExitsZero) {
 // (Wine takes TMP from its own registry), on Linux in TMPDIR.
 TEST_P(LauncherTest, LogHasHeaderBlankLineAndTheLoadersLines) {
     std::string launcher = ws->launcherName("app");
-    ASSERT_EQ(ws->pack("message.1007 = Unbalanced quote\n", launcher).exitCode, 0);
+    ASSERT_EQ(ws->pack("message.1007 = Unbalanced quote\n" + ws->runtimeConfig(), launcher).exitCode, 0);
     ProcessResult r = ws->run(launcher, {windows() ? "O'Brien" : "plain"}, {{"ZELTO_LOG", "yes"}});
     std::filesystem::path log;
     if (windows()) {
@@ -135,7 +138,7 @@ TEST_P(LauncherTest, LogHasHeaderBlankLineAndTheLoadersLines) {
         EXPECT_NE(content.find("size of optional headers: 240\r\n"), std::string::npos);
     } else {
         EXPECT_NE(content.find("content ends at: " + templateSize + "\n"), std::string::npos) << content;
-        EXPECT_NE(content.find("start-up ends after extracting the included files"), std::string::npos);
+        EXPECT_NE(content.find("\nlaunch done\n"), std::string::npos);
     }
 }
 
@@ -181,7 +184,7 @@ TEST_P(Switches, FollowKeys154And156) {
     if (ws.templatePath().empty()) GTEST_SKIP();
     std::string launcher = ws.launcherName("app");
     std::string config = std::string("switches.quiet = ") + GetParam().key154 + "\nswitches.console = " +
-                         GetParam().key156 + "\n";
+                         GetParam().key156 + "\n" + ws.runtimeConfig();
     ASSERT_EQ(ws.pack(config, launcher).exitCode, 0);
     ProcessResult r = ws.run(launcher, GetParam().args);
     EXPECT_EQ(r.exitCode, GetParam().consoleFailure ? 1 : 0);

@@ -33,6 +33,8 @@ bool isAbsolutePath(const std::string& path) {
 
 bool isRootPath(const std::string& path) { return path == "/" || path == "/."; }
 
+bool isAbsoluteSearchArgument(const std::string& argument) { return isAbsolutePath(argument); }
+
 // Lexical, like GetFullPathName: symbolic links are not followed.
 std::string absolutePath(const std::string& path) {
     std::string full = path.empty() || path[0] != '/' ? currentDirectory() + "/" + path : path;

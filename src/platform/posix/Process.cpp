@@ -13,6 +13,7 @@ const bool kPeExecutable = false;
 const bool kCommandLineIsSplit = true;
 const char kPathSeparator = '/';
 const char kPathListSeparator = ':';
+const bool kEightBitTextIsUtf8 = true;
 const bool kKeepsNetworkPrefix = false;
 
 namespace {

@@ -36,6 +36,10 @@ bool isRootPath(const std::string& path) {
     return rest == ":\\" || rest == ":\\." || rest == ":\\.\\.";
 }
 
+bool isAbsoluteSearchArgument(const std::string& argument) {
+    return argument.size() > 1 && (argument[1] == ':' || (argument[0] == '\\' && argument[1] == '\\'));
+}
+
 std::string absolutePath(const std::string& path) {
     DWORD n = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
     if (n == 0) return path;

@@ -13,6 +13,7 @@ const bool kPeExecutable = true;
 const bool kCommandLineIsSplit = false;
 const char kPathSeparator = '\\';
 const char kPathListSeparator = ';';
+const bool kEightBitTextIsUtf8 = false;
 const bool kKeepsNetworkPrefix = true;
 
 void recordArguments(int, char**) {}

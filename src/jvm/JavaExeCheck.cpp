@@ -1,0 +1,67 @@
+#include "jvm/JavaExeCheck.h"
+
+#include <cstdint>
+
+#include "config/ConfigStore.h"
+#include "jvm/VersionCache.h"
+#include "jvm/VersionCompare.h"
+#include "jvm/VersionProbe.h"
+#include "platform/PlatformLibrary.h"
+#include "runtime/Log.h"
+#include "runtime/PathIn.h"
+#include "runtime/Paths.h"
+
+namespace {
+
+bool obtainVersion(const std::string& javaExe, uint64_t lastWriteTime, std::string& version) {
+    if (readCachedVersion(javaExe, lastWriteTime, version)) {
+        logDebug("got version from registry %s", version.c_str());
+        return true;
+    }
+    if (runVersionProbe(javaExe, lastWriteTime, version)) {
+        logDebug("got version from execution %s", version.c_str());
+        writeCachedVersion(javaExe, lastWriteTime, version);
+        return true;
+    }
+    logDebug("couldn't get version");
+    return false;
+}
+
+// A windowed application runs on "javaw.exe" beside "java.exe"; where there is
+// no such twin the executable stays as it is.
+bool switchToWindowed(std::string& javaExe) {
+    if (platform::kJavawExeName[0] == '\0') return true;
+    const std::string suffix = "w.exe";
+    javaExe = javaExe.size() < 4 ? suffix : javaExe.substr(0, javaExe.size() - 4) + suffix;
+    return pathExists(javaExe);
+}
+
+}  // namespace
+
+bool checkJavaExe(std::string& javaExe, std::string& version, const std::string& minVersion,
+                  const std::string& maxVersion, bool allowPreRelease) {
+    logDebug("checkJavaExe (%s, [out], %s, %s, %d)", javaExe.c_str(), minVersion.c_str(), maxVersion.c_str(),
+             allowPreRelease ? 1 : 0);
+    javaExe = fullPath(javaExe, false);
+    bool accepted = false;
+    uint64_t lastWriteTime = 0;
+    if (!fileExists(javaExe, &lastWriteTime)) {
+        logDebug("file doesn't exist");
+    } else {
+        logDebug("file exists");
+        version.clear();
+        accepted = obtainVersion(javaExe, lastWriteTime, version) &&
+                   isVersionAccepted(version, minVersion, maxVersion, allowPreRelease);
+    }
+    if (accepted && getConfigInt(107) == 1) return switchToWindowed(javaExe);
+    logDebug("checkJavaExe returning %d", accepted ? 1 : 0);
+    return accepted;
+}
+
+bool javaExeForHome(std::string& javaExe, const std::string& home) {
+    const std::string java = platform::kJavaExeName;
+    javaExe = pathIn(home, "jre/bin/" + java);
+    if (getConfigInt(131) != 0) return pathExists(pathIn(home, "lib/tools.jar"));
+    if (!pathExists(javaExe)) javaExe = pathIn(home, "bin/" + java);
+    return true;
+}

@@ -1,0 +1,83 @@
+#include "jvm/JavaSoftRegistry.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "config/ConfigStore.h"
+#include "jvm/JavaExeCheck.h"
+#include "jvm/VersionCompare.h"
+#include "platform/PlatformRegistry.h"
+
+namespace {
+
+using platform::RegistryRoot;
+
+const std::string kJdkKey = "SOFTWARE\\JavaSoft\\Java Development Kit";
+const std::string kJreKey = "SOFTWARE\\JavaSoft\\Java Runtime Environment";
+constexpr size_t kCurrentVersionBytes = 100;
+
+bool readMachineText(const std::string& keyPath, const char* valueName, size_t maxBytes, std::string& text) {
+    platform::ScopedRegistryKey key(platform::openRegistryKey(RegistryRoot::LocalMachine, keyPath));
+    std::string data;
+    if (!key || !platform::readRegistryValue(key.get(), valueName, maxBytes, data, nullptr)) return false;
+    text = platform::registryText(data);
+    return true;
+}
+
+// The key's "CurrentVersion" when it is within the bounds, else the empty text.
+std::string currentVersionName(const std::string& keyPath, const std::string& minVersion,
+                               const std::string& maxVersion) {
+    std::string name;
+    if (!readMachineText(keyPath, "CurrentVersion", kCurrentVersionBytes, name)) return {};
+    return isVersionFamilyInRange(name, minVersion, maxVersion) ? name : std::string();
+}
+
+bool tryVersionKey(const std::string& versionKey, FoundJvm& found, const std::string& minVersion,
+                   const std::string& maxVersion) {
+    std::string home;
+    if (!readMachineText(versionKey, "JavaHome", SIZE_MAX, home)) return false;
+    if (!javaExeForHome(found.javaExe, home)) return false;
+    return checkJavaExe(found.javaExe, found.version, minVersion, maxVersion, false);
+}
+
+// Equal names favour the Runtime Environment. Without any current version
+// name there is nothing to read.
+bool tryJavaSoftCurrentVersion(FoundJvm& found, const std::string& minVersion, const std::string& maxVersion) {
+    std::string jdk = currentVersionName(kJdkKey, minVersion, maxVersion);
+    std::string jre = getConfigInt(131) != 0 ? std::string() : currentVersionName(kJreKey, minVersion, maxVersion);
+    bool useJdk = compareVersions(jdk, jre) > 0;
+    const std::string& name = useJdk ? jdk : jre;
+    if (name.empty()) return false;
+    return tryVersionKey((useJdk ? kJdkKey : kJreKey) + "\\" + name, found, minVersion, maxVersion);
+}
+
+std::vector<std::string> versionNamesInRange(const std::string& keyPath, const std::string& minVersion,
+                                             const std::string& maxVersion) {
+    std::vector<std::string> names;
+    platform::ScopedRegistryKey key(platform::openRegistryKey(RegistryRoot::LocalMachine, keyPath));
+    if (!key) return names;
+    std::string name;
+    for (uint32_t index = 0; platform::registrySubkeyName(key.get(), index, name) == platform::SubkeyResult::Found;
+         ++index)
+        if (isVersionFamilyInRange(name, minVersion, maxVersion)) names.push_back(name);
+    return names;
+}
+
+// Byte-wise order, a name before the longer names it begins: the highest is tried first.
+bool tryJavaSoftVersions(const std::string& keyPath, FoundJvm& found, const std::string& minVersion,
+                         const std::string& maxVersion) {
+    std::vector<std::string> names = versionNamesInRange(keyPath, minVersion, maxVersion);
+    std::sort(names.begin(), names.end());
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+        if (tryVersionKey(keyPath + "\\" + *name, found, minVersion, maxVersion)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool searchJavaSoftRegistry(FoundJvm& found, const std::string& minVersion, const std::string& maxVersion) {
+    if (tryJavaSoftCurrentVersion(found, minVersion, maxVersion)) return true;
+    if (getConfigInt(131) == 0 && tryJavaSoftVersions(kJreKey, found, minVersion, maxVersion)) return true;
+    return tryJavaSoftVersions(kJdkKey, found, minVersion, maxVersion);
+}

@@ -1,0 +1,116 @@
+#include "jvm/LoadDll.h"
+
+#include "config/ConfigStore.h"
+#include "jvm/JvmHome.h"
+#include "jvm/JvmSearch.h"
+#include "platform/Platform.h"
+#include "platform/PlatformLibrary.h"
+#include "runtime/Log.h"
+#include "runtime/Messages.h"
+#include "runtime/Paths.h"
+
+namespace {
+
+CreateJavaVmFunction gCreateJavaVm = nullptr;
+
+const char* const kVmTypes[] = {"hotspot", "client", "server", "classic", "jrockit"};
+
+// The executable's directory with its trailing separator.
+std::string directoryPartOf(const std::string& javaExe) {
+    size_t cut = javaExe.find_last_of(platform::kPathSeparator);
+    return cut == std::string::npos ? std::string() : javaExe.substr(0, cut + 1);
+}
+
+void* loadJvmOfType(const std::string& binDirectory, const std::string& type) {
+    for (const std::string& candidate : platform::jvmLibraryCandidates(binDirectory, type)) {
+        logDebug("Trying %s (exists %d)", candidate.c_str(), pathExists(candidate) ? 1 : 0);
+        if (void* library = platform::loadLibrary(candidate)) return library;
+    }
+    return nullptr;
+}
+
+void setPath(const std::string& value) {
+    logDebug("Setting PATH %s", value.c_str());
+    platform::setEnvironmentVariable("PATH", value);
+}
+
+// Tries every VM type below the executable's bin directory, with that
+// directory at the end of PATH; PATH is restored when nothing loads.
+void* loadJvmFromBin(const std::string& javaExe) {
+    std::string binDirectory = binDirectoryOf(javaExe);
+    std::string oldPath;
+    platform::getEnvironmentVariable("PATH", oldPath);
+    setPath(oldPath + platform::kPathListSeparator + binDirectory);
+    void* library = nullptr;
+    std::string configuredType = getConfigString(152);
+    if (!configuredType.empty()) library = loadJvmOfType(binDirectory, configuredType);
+    for (const char* type : kVmTypes) {
+        if (library) break;
+        library = loadJvmOfType(binDirectory, type);
+    }
+    if (!library) setPath(oldPath);
+    return library;
+}
+
+void showLibraryFailure(int sourceKind) {
+    switch (sourceKind) {
+        case kSourcePath:
+            showConfigMessage(1016, "64");
+            showConfigMessage(1019, nullptr);
+            showConfigMessage(1021, nullptr);
+            break;
+        case kSourceDirectory:
+            showConfigMessage(1021, nullptr);
+            break;
+        case kSourceEnvironment:
+            showConfigMessage(1019, nullptr);
+            showConfigMessage(1021, nullptr);
+            break;
+        default:
+            break;
+    }
+    showConfigMessage(1005, nullptr);
+}
+
+}  // namespace
+
+std::string binDirectoryOf(const std::string& javaExe) {
+    std::string directory = directoryPartOf(javaExe);
+    return directory.empty() ? directory : directory.substr(0, directory.size() - 1);
+}
+
+std::string jvmHomeOf(const std::string& javaExe) { return directoryPartOf(javaExe) + ".."; }
+
+// The JDK's own private runtime is the fallback: <bin>/../jre/bin/java.
+void* loadJvmLibrary(const std::string& javaExe) {
+    if (void* library = loadJvmFromBin(javaExe)) return library;
+    const char separator = platform::kPathSeparator;
+    return loadJvmFromBin(directoryPartOf(javaExe) + ".." + separator + "jre" + separator + "bin" + separator +
+                          platform::kJavaExeName);
+}
+
+CreateJavaVmFunction vmCreationEntry() { return gCreateJavaVm; }
+
+bool LoadDLL() {
+    logDebug("LoadDLL (%d, %s, %d)", 1, "(null)", 0);
+    std::string javaExe;
+    int sourceKind = searchJvm(javaExe);
+    if (sourceKind == kSourceNone) {
+        logError("No JVM found");
+        showConfigMessage(1016, "64");
+        return false;
+    }
+    logDebug("Trying to load JVM-DLL from %s", javaExe.c_str());
+    void* library = loadJvmLibrary(javaExe);
+    setJvmHome(jvmHomeOf(javaExe));
+    if (!library) logError("Could not get DLL-Handle.");
+    void* entry = library ? platform::findSymbol(library, "JNI_CreateJavaVM") : nullptr;
+    if (!entry) {
+        logError("Could not load functions");
+        showLibraryFailure(sourceKind);
+        return false;
+    }
+    gCreateJavaVm = reinterpret_cast<CreateJavaVmFunction>(entry);
+    logDebug("Loading of JVM-DLL successful");
+    return true;
+}

@@ -1,0 +1,18 @@
+// Loading the chosen Java runtime's VM library into the launcher's process.
+#pragma once
+
+#include <string>
+
+#include "launch/JavaRuntime.h"
+
+// Searches a runtime, loads its VM library and finds JNI_CreateJavaVM; on
+// failure shows the messages for the kind of source and returns false.
+bool LoadDLL();
+
+// The library's JNI_CreateJavaVM, null until LoadDLL succeeded.
+CreateJavaVmFunction vmCreationEntry();
+
+// Internals, exposed for tests.
+void* loadJvmLibrary(const std::string& javaExe);
+std::string binDirectoryOf(const std::string& javaExe);
+std::string jvmHomeOf(const std::string& javaExe);

@@ -1,0 +1,111 @@
+#include "launch/ClassPath.h"
+
+#include "config/ConfigStore.h"
+#include "launch/VmOptions.h"
+#include "payload/IncludedFiles.h"
+#include "platform/Platform.h"
+#include "platform/PlatformLibrary.h"
+#include "runtime/Expansion.h"
+#include "runtime/Messages.h"
+#include "runtime/Paths.h"
+#include "startup/Startup.h"
+
+namespace {
+
+const char kListSeparator = platform::kPathListSeparator;
+
+std::string withTrailingSeparator(std::string directory) {
+    if (directory.empty() || directory.back() != platform::kPathSeparator) directory += platform::kPathSeparator;
+    return directory;
+}
+
+// The suite's runtime archive is not checked: the Java side reports it missing.
+void addSuiteRuntimeJar(std::string& classPath) {
+    if (flavour() != 'i') return;
+    const char separator = platform::kPathSeparator;
+    classPath += withTrailingSeparator(installationDirectory()) + ".tarvelkin" + separator + "tvkruntime.jar" +
+                 kListSeparator;
+}
+
+bool addVariableEntry(std::string& classPath, const std::string& name, bool required) {
+    std::string value;
+    bool defined = platform::getEnvironmentVariable(name, value);
+    if (!defined && required) failWithMessage(1008, name.c_str());
+    if (!defined || value.empty()) return false;
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    classPath += value;
+    if (value.empty() || value.back() != kListSeparator) classPath += kListSeparator;
+    return true;
+}
+
+}  // namespace
+
+std::string installationDirectory() {
+    std::string configured = getConfigString(10003);
+    return configured.empty() ? exeDirectory() : fullPath(configured, true);
+}
+
+bool addArchivesOfDirectory(std::string& classPath, const std::string& directory, const std::string& extension) {
+    if (!pathExists(directory)) return false;
+    for (const std::string& name : platform::filesWithExtension(directory, extension))
+        classPath += resolveAppPath(directory + platform::kPathSeparator + name) + kListSeparator;
+    return true;
+}
+
+void addClassPathEntries(std::string& classPath) {
+    std::string specification = getConfigString(121);
+    size_t start = 0;
+    bool found = false;
+    while (start < specification.size()) {
+        size_t end = specification.find(';', start);
+        if (end == std::string::npos) end = specification.size();
+        std::string entry = specification.substr(start, end - start);
+        start = end + 1;
+        if (entry.empty()) continue;
+        std::string value = entry.size() > 2 ? entry.substr(2) : std::string();
+        expandVariables(value);
+        bool required = entry.size() > 1 && entry[1] == '1';
+        switch (entry[0]) {
+            case 'A':
+            case 'D': {
+                std::string path = resolveAppPath(value);
+                classPath += path + kListSeparator;
+                found = pathExists(path);
+                break;
+            }
+            case 'E':
+                found = addVariableEntry(classPath, value, required);
+                break;
+            case 'S': {
+                std::string directory = resolveAppPath(value);
+                bool jars = addArchivesOfDirectory(classPath, directory, "jar");
+                bool zips = addArchivesOfDirectory(classPath, directory, "zip");
+                found = jars || zips;
+                break;
+            }
+            default:
+                break;  // another letter adds nothing; the previous entry's result stands
+        }
+        if (required && !found) failWithMessage(1006, value.c_str());
+    }
+}
+
+std::string composeClassPath(const VmOptionState& state) {
+    std::string classPath = "-Djava.class.path=";
+    if (state.hasPrepend) classPath += state.prepend + kListSeparator;
+    const std::string& tempDirectory = launcherTempDirectory();
+    if (!tempDirectory.empty()) {
+        addArchivesOfDirectory(classPath, tempDirectory, "jar");
+        addArchivesOfDirectory(classPath, tempDirectory, "zip");
+    }
+    addSuiteRuntimeJar(classPath);
+    if (state.hasReplacement)
+        classPath += state.replacement;
+    else
+        addClassPathEntries(classPath);
+    if (state.hasAppend) {
+        if (classPath.back() != kListSeparator) classPath += kListSeparator;
+        classPath += state.append;
+    }
+    return classPath;
+}

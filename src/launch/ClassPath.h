@@ -1,0 +1,21 @@
+// Composition of the class path option.
+#pragma once
+
+#include <string>
+
+struct VmOptionState;
+
+// "-Djava.class.path=" with the prepend part, the launcher temp directory's
+// archives, the suite runtime archive, the replacement or the configured
+// entries (key 121), and the append part.
+std::string composeClassPath(const VmOptionState& state);
+
+// Appends the entries of key 121; a required entry that is missing ends the
+// process with message 1006 (or 1008 for an undefined variable).
+void addClassPathEntries(std::string& classPath);
+// Appends every file of the directory with the extension; false when the
+// directory does not exist.
+bool addArchivesOfDirectory(std::string& classPath, const std::string& directory, const std::string& extension);
+// The installation directory: key 10003 made absolute (case kept), else the
+// executable's directory.
+std::string installationDirectory();

@@ -1,0 +1,67 @@
+#include "launch/JavaVMLauncher.h"
+
+#include "config/ConfigStore.h"
+#include "config/ExePath.h"
+#include "instance/InstanceName.h"
+#include "jvm/LoadDll.h"
+#include "launch/JavaRuntime.h"
+#include "launch/MainInvocation.h"
+#include "launch/VmOptions.h"
+#include "payload/IncludedFiles.h"
+#include "platform/Platform.h"
+#include "platform/PlatformLibrary.h"
+#include "runtime/Log.h"
+#include "runtime/TempDir.h"
+#include "startup/Startup.h"
+
+namespace {
+
+std::string property(const char* name, const std::string& value) { return std::string("-D") + name + "=" + value; }
+
+bool createVm(const LaunchArgs& launchArgs, const std::vector<std::string>& properties) {
+    JavaVMInitArgs args{};
+    buildVmInitArgs(properties, launchArgs, args);
+    logDebug("Creating JVM");
+    JavaVM* vm = nullptr;
+    JNIEnv* env = nullptr;
+    if (vmCreationEntry()(&vm, reinterpret_cast<void**>(&env), &args) != 0) return false;
+    recordCreatedVm(vm, env);
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> launcherProperties() {
+    std::vector<std::string> properties;
+    if (!instanceSemaphoreName().empty()) properties.push_back(property("zelto.semaphoreName", instanceSemaphoreName()));
+    if (flavour() == 'i') properties.push_back(property("zelto.isTarvelkin", "true"));
+    properties.push_back(property("zelto.moduleName", exePath()));
+    if (getConfigInt(10005) != 0)
+        properties.push_back(property("zelto.processCommFile", commFileName(platform::currentProcessId())));
+    properties.push_back(property("zelto.tempDir", launcherTempDirectory()));
+    properties.push_back(property("zelto.unextractedPosition", std::to_string(unextractedPosition())));
+    std::string manPath;
+    unsigned codePage = 0;
+    if (!platform::getEnvironmentVariable("MANPATH", manPath) && platform::consoleOutputCodePage(codePage))
+        properties.push_back(property("zelto.consoleCodepage", "cp" + std::to_string(codePage)));
+    return properties;
+}
+
+bool launchJava(const LaunchArgs& launchArgs, bool destroyAfterMain) {
+    logDebug("launching program");
+    if (!createVm(launchArgs, launcherProperties())) {
+        logError("could not initialize JVM");
+        return false;
+    }
+    logDebug("JVM created");
+    if (!invokeMain(launchArgs)) {
+        logError("could not call main");
+        return false;
+    }
+    if (destroyAfterMain) {
+        logDebug("dest JVM");
+        javaVm()->DestroyJavaVM();
+    }
+    logDebug("launch done");
+    return true;
+}

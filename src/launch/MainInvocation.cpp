@@ -1,0 +1,127 @@
+#include "launch/MainInvocation.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "config/ConfigStore.h"
+#include "launch/ClassPath.h"
+#include "launch/JavaRuntime.h"
+#include "platform/Platform.h"
+#include "runtime/Expansion.h"
+#include "runtime/Log.h"
+#include "runtime/Messages.h"
+#include "runtime/Paths.h"
+#include "startup/Startup.h"
+
+namespace {
+
+const char kLauncherClass[] = "com/zelto/runtime/WinLauncher";
+
+// The VM could not create an object it must: there is no way to go on.
+[[noreturn]] void failAssertion(const char* what) {
+    std::fprintf(stderr, "Assertion failed: %s, file JavaVMLauncher, line %d\n", what, __LINE__);
+    std::fflush(stderr);
+    std::abort();
+}
+
+// Each byte becomes the code unit of the same value, as configured; on
+// platforms whose 8-bit text is UTF-8 it is decoded as such.
+std::u16string widenConfigured(const std::string& text) {
+    if (platform::kEightBitTextIsUtf8) return platform::fileTextToUtf16(text);
+    std::u16string wide;
+    for (unsigned char c : text) wide += static_cast<char16_t>(c);
+    return wide;
+}
+
+std::u16string pathArgument(int32_t enabledKey, int32_t pathKey) {
+    if (getConfigInt(enabledKey) == 0) return {};
+    std::string path = getConfigString(pathKey);
+    expandVariables(path);
+    return platform::fileTextToUtf16(fullPath(path, true));
+}
+
+void addLeadingArguments(LaunchArgs& arguments) {
+    arguments.push_back(getConfigInt(107) == 1 ? u"true" : u"false");
+    arguments.push_back(widenConfigured(getConfigString(122)));
+    arguments.push_back(pathArgument(102, 103));
+    arguments.push_back(pathArgument(104, 105));
+    arguments.push_back(getConfigInt(106) != 0 ? u"true" : u"false");
+}
+
+jobjectArray buildArgumentArray(JNIEnv* env, const LaunchArgs& arguments) {
+    logDebug("param count: %d", static_cast<int>(arguments.size()));
+    jclass stringClass = env->FindClass("java/lang/String");
+    jobjectArray array = env->NewObjectArray(static_cast<jsize>(arguments.size()), stringClass, nullptr);
+    if (!array) failAssertion("paramArray");
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        logDebug("param %d: %s", static_cast<int>(i), platform::utf16ToFileText(arguments[i], nullptr).c_str());
+        jstring text = env->NewString(reinterpret_cast<const jchar*>(arguments[i].data()),
+                                      static_cast<jsize>(arguments[i].size()));
+        if (!text) failAssertion("jstr");
+        env->SetObjectArrayElement(array, static_cast<jsize>(i), text);
+    }
+    return array;
+}
+
+}  // namespace
+
+LaunchArgs mainArguments(const LaunchArgs& launchArgs) {
+    LaunchArgs arguments;
+    addLeadingArguments(arguments);
+    if (!launchArgs.empty()) arguments.push_back(launchArgs[0]);
+    std::string configured = getConfigString(124);
+    expandVariables(configured);
+    tokenizeCommandLine(platform::ansiToUtf16(configured), arguments);
+    bool withholdJ = getConfigInt(125) != 0;
+    for (size_t i = 1; i < launchArgs.size(); ++i)
+        if (!withholdJ || launchArgs[i].rfind(u"-J", 0) != 0) arguments.push_back(launchArgs[i]);
+    return arguments;
+}
+
+bool checkFirstRun() {
+    const char separator = platform::kPathSeparator;
+    std::string marker = installationDirectory();
+    if (marker.empty() || marker.back() != separator) marker += separator;
+    marker += std::string(".tarvelkin") + separator + "firstrun";
+    if (!pathExists(marker)) return true;
+    JNIEnv* env = mainEnv();
+    jclass firstRun = env->FindClass("com/tarvelkin/runtime/FirstRun");
+    if (!firstRun) failWithMessage(1009, "14");
+    jmethodID method = env->GetStaticMethodID(firstRun, "firstRun", "()Z");
+    if (!method) failWithMessage(1009, "15");
+    jboolean goOn = env->CallStaticBooleanMethod(firstRun, method);
+    if (env->ExceptionOccurred()) {
+        env->ExceptionDescribe();
+        return false;
+    }
+    return goOn != JNI_FALSE;
+}
+
+bool invokeMain(const LaunchArgs& launchArgs) {
+    if (flavour() == 'i' && !checkFirstRun()) {
+        logDebug("checkFirstRun stopped further execution");
+        return true;
+    }
+    JNIEnv* env = mainEnv();
+    logDebug("main class: %s", kLauncherClass);
+    jclass launcherClass = env->FindClass(kLauncherClass);
+    if (!launcherClass) {
+        logError("could not find main class");
+        failWithMessage(1010, nullptr);
+    }
+    jmethodID main = env->GetStaticMethodID(launcherClass, "main", "([Ljava/lang/String;)V");
+    if (!main) {
+        logError("could not find main method");
+        failWithMessage(1011, nullptr);
+    }
+    jobjectArray array = buildArgumentArray(env, mainArguments(launchArgs));
+    logDebug("calling main");
+    env->CallStaticVoidMethod(launcherClass, main, array);
+    logDebug("main returned");
+    if (env->ExceptionOccurred()) {
+        logError("an exception occured");
+        env->ExceptionDescribe();
+        return false;
+    }
+    return true;
+}

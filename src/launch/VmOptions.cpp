@@ -1,0 +1,165 @@
+#include "launch/VmOptions.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "config/ConfigStore.h"
+#include "config/ExePath.h"
+#include "launch/ClassPath.h"
+#include "platform/Platform.h"
+#include "platform/PlatformFile.h"
+#include "platform/PlatformLibrary.h"
+#include "runtime/Expansion.h"
+#include "runtime/Log.h"
+#include "runtime/Paths.h"
+
+namespace {
+
+// The VM keeps pointers to the option texts: they live until the process ends.
+std::deque<std::string>& optionTexts() {
+    static std::deque<std::string> texts;
+    return texts;
+}
+
+std::vector<JavaVMOption>& optionArray() {
+    static std::vector<JavaVMOption> options;
+    return options;
+}
+
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// One whole line, however long; false at the end of the file.
+bool readLine(std::FILE* file, std::string& line) {
+    line.clear();
+    int c;
+    while ((c = std::fgetc(file)) != EOF) {
+        if (c == '\n') return true;
+        line += static_cast<char>(c);
+    }
+    return !line.empty();
+}
+
+void trimOptionLine(std::string& line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    size_t first = line.find_first_not_of(' ');
+    line.erase(0, first == std::string::npos ? line.size() : first);
+}
+
+void includeOptionsFile(VmOptionState& state, std::string name) {
+    expandVariables(name);
+    std::FILE* file = std::fopen(name.c_str(), "rt");
+    logDebug("adding vmoptions from <%s> (%p)", name.c_str(), static_cast<void*>(file));
+    readVmOptionsFile(state, file, name);
+}
+
+void addConfiguredOptions(VmOptionState& state, const LaunchArgs& launchArgs) {
+    std::string configured = getConfigString(123);
+    expandVariables(configured);
+    NarrowArgs tokens;
+    tokenizeNarrow(configured, tokens);
+    logDebug("adding options\n");
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i] == "-include-options" && i + 1 < tokens.size()) {
+            dispatchVmOption(state, tokens[i] + " " + tokens[i + 1]);
+            ++i;
+        } else {
+            dispatchVmOption(state, tokens[i]);
+        }
+    }
+    if (getConfigInt(125) == 0) return;
+    for (const std::u16string& arg : launchArgs)
+        if (arg.rfind(u"-J", 0) == 0) dispatchVmOption(state, platform::utf16ToAnsi(arg.substr(2)));
+}
+
+}  // namespace
+
+void dispatchVmOption(VmOptionState& state, const std::string& option) {
+    if (startsWith(option, "-include-options ")) {
+        includeOptionsFile(state, option.substr(17));
+    } else if (startsWith(option, "-classpath ")) {
+        state.replacement = option.substr(11);
+        state.hasReplacement = true;
+    } else if (startsWith(option, "-classpath/p ")) {
+        state.prepend = option.substr(13);
+        state.hasPrepend = true;
+    } else if (startsWith(option, "-classpath/a ")) {
+        state.append = option.substr(13);
+        state.hasAppend = true;
+    } else {
+        state.options.push_back(option);
+    }
+}
+
+// A file that is already being read (an include cycle) is not read again.
+void readVmOptionsFile(VmOptionState& state, std::FILE* file, const std::string& path) {
+    if (!file) return;
+    std::string identity = fullPath(path, false);
+    if (std::find(state.openFiles.begin(), state.openFiles.end(), identity) != state.openFiles.end()) {
+        logError("vmoptions file %s includes itself; not read again", path.c_str());
+        std::fclose(file);
+        return;
+    }
+    state.openFiles.push_back(identity);
+    std::string line;
+    while (readLine(file, line)) {
+        trimOptionLine(line);
+        if (line.empty() || line[0] == '#') continue;
+        expandVariables(line);
+        dispatchVmOption(state, line);
+    }
+    state.openFiles.pop_back();
+    std::fclose(file);
+}
+
+std::FILE* openDefaultVmOptionsFile(std::string& path) {
+    std::string longForm = platform::longPathName(exePath());
+    size_t suffix = std::string(platform::kExecutableSuffix).size();
+    path = longForm.substr(0, longForm.size() >= suffix ? longForm.size() - suffix : 0) + ".vmoptions";
+    std::FILE* file = std::fopen(path.c_str(), "rt");
+    logDebug("vmoptions: exe file: %s, long: %s, opts1: %s, file: %p", exePath().c_str(), longForm.c_str(),
+             path.c_str(), static_cast<void*>(file));
+    if (file) return file;
+    path = longForm + ".vmoptions";
+    file = std::fopen(path.c_str(), "rt");
+    logDebug("vmoptions: opts2: %s, file: %p", path.c_str(), static_cast<void*>(file));
+    return file;
+}
+
+void buildVmInitArgs(const std::vector<std::string>& properties, const LaunchArgs& launchArgs, JavaVMInitArgs& args) {
+    VmOptionState state;
+    state.options = properties;
+    addConfiguredOptions(state, launchArgs);
+    std::string defaultPath;
+    std::FILE* defaultFile = openDefaultVmOptionsFile(defaultPath);
+    logDebug("default vmoptions file: %p", static_cast<void*>(defaultFile));
+    readVmOptionsFile(state, defaultFile, defaultPath);
+    state.options.push_back(composeClassPath(state));
+
+    std::vector<JavaVMOption>& options = optionArray();
+    options.clear();
+    for (const std::string& text : state.options) {
+        optionTexts().push_back(text);
+        options.push_back(JavaVMOption{const_cast<char*>(optionTexts().back().c_str()), nullptr});
+    }
+    args.version = JNI_VERSION_1_2;
+    args.nOptions = static_cast<jint>(options.size());
+    args.options = options.data();
+    args.ignoreUnrecognized = JNI_TRUE;
+    logDebug("vmoption count %d", static_cast<int>(options.size()));
+    for (size_t i = 0; i < options.size(); ++i) logDebug("vmoption %d: %s", static_cast<int>(i), options[i].optionString);
+}
+
+void addNativeLibraryPath() {
+    std::string directories = getConfigString(10004);
+    logDebug("native lib dir is %s", directories.c_str());
+    expandVariables(directories);
+    std::string path = resolvePathList(directories);
+    std::replace(path.begin(), path.end(), ';', platform::kPathListSeparator);
+    if (!path.empty() && path.back() != platform::kPathListSeparator) path += platform::kPathListSeparator;
+    std::string current;
+    platform::getEnvironmentVariable(platform::kNativeLibraryPathVariable, current);
+    path += current;
+    logDebug("Setting PATH (native libs) %s", path.c_str());
+    platform::setEnvironmentVariable(platform::kNativeLibraryPathVariable, path);
+}

@@ -1,0 +1,32 @@
+// The operating-system seam: the Java runtime's files, shared libraries and
+// the environment the VM inherits.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+extern const char* const kJavaExeName;       // "java.exe" or "java"
+extern const char* const kJavawExeName;      // "javaw.exe", or empty where there is none
+extern const char* const kExecutableSuffix;  // ".exe" or empty
+extern const char* const kNativeLibraryPathVariable;  // where native library directories go first
+
+// The VM library files to try, in order, for one VM type below a bin directory.
+std::vector<std::string> jvmLibraryCandidates(const std::string& binDirectory, const std::string& type);
+
+// A library stays loaded for the life of the process.
+void* loadLibrary(const std::string& path);
+void* findSymbol(void* library, const char* name);
+
+// Sets a variable in the process environment and in the runtime library's copy.
+void setEnvironmentVariable(const std::string& name, const std::string& value);
+
+// The console output code page for the Java side; false when there is none to report.
+bool consoleOutputCodePage(unsigned& codePage);
+
+// Names of the files in a directory whose name ends with "." + extension, in
+// the directory's listing order.
+std::vector<std::string> filesWithExtension(const std::string& directory, const std::string& extension);
+
+}  // namespace platform

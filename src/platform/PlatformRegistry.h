@@ -1,0 +1,63 @@
+// The operating-system seam: the registry. On Windows the system registry;
+// elsewhere a file-backed store with the same keys, values and types.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+enum class RegistryRoot { CurrentUser, LocalMachine };
+
+// Value types, numbered as the Windows registry numbers them.
+constexpr uint32_t kRegistryText = 1;    // REG_SZ
+constexpr uint32_t kRegistryBinary = 3;  // REG_BINARY
+
+// An open key; kNoRegistryKey when none.
+using RegistryKey = intptr_t;
+constexpr RegistryKey kNoRegistryKey = 0;
+
+// Key paths are relative to the root, their levels separated by backslashes.
+// Opens an existing key for reading.
+RegistryKey openRegistryKey(RegistryRoot root, const std::string& path);
+// Opens a key for full access, creating it and its parents when missing.
+RegistryKey createRegistryKey(RegistryRoot root, const std::string& path);
+void closeRegistryKey(RegistryKey key);
+
+// The value's data and type; false when the value is missing or unreadable,
+// or when its data is longer than `maxBytes`.
+bool readRegistryValue(RegistryKey key, const std::string& name, size_t maxBytes, std::string& data, uint32_t* type);
+bool writeRegistryValue(RegistryKey key, const std::string& name, uint32_t type, const std::string& data);
+bool deleteRegistryValue(RegistryKey key, const std::string& name);
+
+// A text value's data as text: up to its first NUL, if it carries one.
+inline std::string registryText(const std::string& data) { return data.substr(0, data.find('\0')); }
+
+enum class SubkeyResult { Found, NoMoreItems, Failed };
+// The name of the subkey at `index` (counting from 0).
+SubkeyResult registrySubkeyName(RegistryKey key, uint32_t index, std::string& name);
+
+// Sends every later registry call of this process to a scratch area instead of
+// the real roots, for tests only: on Windows `scratch` names a key below
+// HKEY_CURRENT_USER\Software\ZeltoTest, elsewhere a directory (whose machine
+// part is then writable). An empty `scratch` restores the real roots and, on
+// Windows, removes the scratch key.
+bool redirectRegistryForTest(const std::string& scratch);
+
+// Closes the key when it goes out of scope.
+class ScopedRegistryKey {
+public:
+    explicit ScopedRegistryKey(RegistryKey key) : key_(key) {}
+    ~ScopedRegistryKey() {
+        if (key_ != kNoRegistryKey) closeRegistryKey(key_);
+    }
+    ScopedRegistryKey(const ScopedRegistryKey&) = delete;
+    ScopedRegistryKey& operator=(const ScopedRegistryKey&) = delete;
+    RegistryKey get() const { return key_; }
+    explicit operator bool() const { return key_ != kNoRegistryKey; }
+
+private:
+    RegistryKey key_;
+};
+
+}  // namespace platform

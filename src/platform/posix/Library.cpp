@@ -1,0 +1,60 @@
+// The Java runtime's files, shared libraries and the environment on POSIX systems.
+#include <dlfcn.h>
+#include <stdlib.h>
+
+#include <algorithm>
+
+#include "platform/Platform.h"
+#include "platform/PlatformLibrary.h"
+#include "platform/PlatformPath.h"
+
+namespace platform {
+
+const char* const kJavaExeName = "java";
+const char* const kJavawExeName = "";
+const char* const kExecutableSuffix = "";
+// The VM reads it into java.library.path when it is created.
+const char* const kNativeLibraryPathVariable = "LD_LIBRARY_PATH";
+
+// Java 9 and later keep the library in lib/<type>, Java 8 in lib/amd64/<type>.
+std::vector<std::string> jvmLibraryCandidates(const std::string& binDirectory, const std::string& type) {
+    return {binDirectory + "/../lib/" + type + "/libjvm.so", binDirectory + "/../lib/amd64/" + type + "/libjvm.so"};
+}
+
+void* loadLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL); }
+
+void* findSymbol(void* library, const char* name) { return dlsym(library, name); }
+
+void setEnvironmentVariable(const std::string& name, const std::string& value) {
+    setenv(name.c_str(), value.c_str(), 1);
+}
+
+namespace {
+bool localeIsUtf8() {
+    std::string locale;
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (getEnvironmentVariable(name, locale) && !locale.empty()) break;
+    for (char& c : locale) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return locale.find("utf-8") != std::string::npos || locale.find("utf8") != std::string::npos;
+}
+}  // namespace
+
+bool consoleOutputCodePage(unsigned& codePage) {
+    codePage = 65001;
+    return localeIsUtf8();
+}
+
+// Sorted, as the listing of an NTFS directory comes: the class path order must not
+// depend on how the file system hashes names.
+std::vector<std::string> filesWithExtension(const std::string& directory, const std::string& extension) {
+    std::string suffix = (extension[0] == '.' ? "" : ".") + extension;
+    std::vector<std::string> names;
+    for (const DirectoryEntry& entry : listDirectory(directory))
+        if (entry.name.size() > suffix.size() &&
+            entry.name.compare(entry.name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace platform

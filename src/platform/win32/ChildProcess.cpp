@@ -1,0 +1,104 @@
+// Child processes on Windows.
+#include <windows.h>
+
+#include "platform/PlatformProcess.h"
+
+namespace platform {
+
+namespace {
+
+HANDLE toHandle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// An inheritable handle to the truncated file, or INVALID_HANDLE_VALUE.
+HANDLE openInheritableErrorFile(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return file;
+    HANDLE duplicate = INVALID_HANDLE_VALUE;
+    HANDLE self = GetCurrentProcess();
+    if (!DuplicateHandle(self, file, self, &duplicate, 0, TRUE, DUPLICATE_SAME_ACCESS))
+        duplicate = INVALID_HANDLE_VALUE;
+    CloseHandle(file);
+    return duplicate;
+}
+
+bool create(const ChildCommand& command, STARTUPINFOA& startup, ChildProcess& child, uint32_t& error) {
+    startup.cb = sizeof startup;
+    startup.dwFlags |= STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    // CreateProcessA may write into the command line: it gets its own copy.
+    std::string line = command.commandLine;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup,
+                        &info)) {
+        error = GetLastError();
+        return false;
+    }
+    child = ChildProcess{};
+    child.process = reinterpret_cast<intptr_t>(info.hProcess);
+    child.thread = reinterpret_cast<intptr_t>(info.hThread);
+    return true;
+}
+
+}  // namespace
+
+std::string commandLinePath(const std::string& path) {
+    DWORD n = GetShortPathNameA(path.c_str(), nullptr, 0);
+    if (n == 0) return path;
+    std::string out(n, '\0');
+    n = GetShortPathNameA(path.c_str(), &out[0], n);
+    if (n == 0 || n >= out.size()) return path;
+    out.resize(n);
+    return out;
+}
+
+bool startWithErrorFile(const ChildCommand& command, const std::string& errorFile, ChildProcess& child,
+                        uint32_t& error) {
+    HANDLE errorHandle = openInheritableErrorFile(errorFile);
+    STARTUPINFOA startup{};
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nullptr;
+    startup.hStdOutput = nullptr;
+    startup.hStdError = errorHandle;
+    bool started = create(command, startup, child, error);
+    if (errorHandle != INVALID_HANDLE_VALUE) CloseHandle(errorHandle);
+    return started;
+}
+
+bool startChild(const ChildCommand& command, ChildProcess& child, uint32_t& error) {
+    STARTUPINFOA startup{};
+    return create(command, startup, child, error);
+}
+
+uint32_t waitForChild(ChildProcess& child, uint32_t milliseconds) {
+    WaitForSingleObject(toHandle(child.process), milliseconds == kWaitForever ? INFINITE : milliseconds);
+    DWORD code = kStillRunning;
+    GetExitCodeProcess(toHandle(child.process), &code);
+    return code;
+}
+
+// Termination completes asynchronously: wait a little for the end, so that the
+// child's handles (its standard error file) are closed when this returns.
+void terminateChild(ChildProcess& child, uint32_t exitCode) {
+    TerminateProcess(toHandle(child.process), exitCode);
+    WaitForSingleObject(toHandle(child.process), 5000);
+}
+
+void closeChild(ChildProcess& child) {
+    if (child.process) CloseHandle(toHandle(child.process));
+    if (child.thread) CloseHandle(toHandle(child.thread));
+    child = ChildProcess{};
+}
+
+bool findOnSearchPath(const std::string& fileName, std::string& found) {
+    DWORD n = SearchPathA(nullptr, fileName.c_str(), nullptr, 0, nullptr, nullptr);
+    if (n == 0) return false;
+    std::string out(n, '\0');
+    n = SearchPathA(nullptr, fileName.c_str(), nullptr, static_cast<DWORD>(out.size()), &out[0], nullptr);
+    if (n == 0 || n >= out.size()) return false;
+    out.resize(n);
+    found = out;
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// The Java runtime's files, shared libraries and the environment on Windows.
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "platform/PlatformLibrary.h"
+
+namespace platform {
+
+const char* const kJavaExeName = "java.exe";
+const char* const kJavawExeName = "javaw.exe";
+const char* const kExecutableSuffix = ".exe";
+const char* const kNativeLibraryPathVariable = "PATH";
+
+std::vector<std::string> jvmLibraryCandidates(const std::string& binDirectory, const std::string& type) {
+    return {binDirectory + "\\" + type + "\\jvm.dll"};
+}
+
+void* loadLibrary(const std::string& path) { return reinterpret_cast<void*>(LoadLibraryA(path.c_str())); }
+
+void* findSymbol(void* library, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+
+void setEnvironmentVariable(const std::string& name, const std::string& value) {
+    SetEnvironmentVariableA(name.c_str(), value.c_str());
+    _putenv((name + "=" + value).c_str());
+}
+
+bool consoleOutputCodePage(unsigned& codePage) {
+    codePage = GetConsoleOutputCP();
+    return true;
+}
+
+std::vector<std::string> filesWithExtension(const std::string& directory, const std::string& extension) {
+    std::vector<std::string> names;
+    std::string pattern = directory + "\\*" + (extension[0] == '.' ? "" : ".") + extension;
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA(pattern.c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(data.cFileName);
+    while (FindNextFileA(search, &data));
+    FindClose(search);
+    return names;
+}
+
+}  // namespace platform

@@ -1,0 +1,337 @@
+// Java applications started by the Linux launcher on the real JDK: arguments,
+// system properties, VM options and class path, and every way a launch ends.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+
+#include "Harness.h"
+
+namespace e2e {
+namespace {
+
+const std::string kJdk = "/usr/lib/jvm/java-17-openjdk-amd64";
+
+const char kMessages[] =
+    "message.1005 = VM failed\n"
+    "message.1006 = Missing class path entry {0}\n"
+    "message.1008 = Missing variable {0}\n"
+    "message.1009 = Preparation failed {0}\n"
+    "message.1010 = No main class\n"
+    "message.1011 = No main method\n"
+    "message.1016 = No Java {0}\n"
+    "message.1019 = Check the variable\n"
+    "message.1021 = Runtime unusable\n";
+
+class LinuxLaunch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ws = std::make_unique<Workspace>(Platform::Linux);
+        if (ws->templatePath().empty()) GTEST_SKIP();
+        record = (ws->dir() / "record.txt").string();
+        launcher = ws->launcherName("app");
+    }
+
+    // Packs the test application's jar with the given extra configuration.
+    void pack(const std::string& config, std::vector<std::string> extra = {}) {
+        extra.push_back("--file");
+        extra.push_back(ZELTO_TEST_APP_JAR);
+        ProcessResult packed = ws->pack(std::string("app.type = 2\n") + kMessages + config, launcher, extra);
+        ASSERT_EQ(packed.exitCode, 0) << packed.err;
+    }
+    void packWithJdk(const std::string& config = "", std::vector<std::string> extra = {}) {
+        pack("jvm.search = B" + kJdk + "\n" + config, extra);
+    }
+
+    ProcessResult start(const std::vector<std::string>& args, std::map<std::string, std::string> env = {}) {
+        env["ZELTO_TEST_RECORD"] = record;
+        env["ZELTO_LOG"] = "yes";
+        return ws->run(launcher, args, env);
+    }
+
+    std::string recorded() const { return readFile(record); }
+    std::string log() const {
+        for (const auto& entry : std::filesystem::directory_iterator(ws->tmpDir()))
+            if (entry.path().filename().string().rfind("tvk_nlog_", 0) == 0) return readFile(entry.path());
+        return {};
+    }
+    std::vector<std::string> recordedArgs() const {
+        std::vector<std::string> args;
+        std::regex line("arg \\d+: (.*)");
+        std::string text = recorded();
+        for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it)
+            args.push_back((*it)[1]);
+        return args;
+    }
+    std::string recordedProperty(const std::string& name) const {
+        std::smatch match;
+        std::string text = recorded();
+        return std::regex_search(text, match, std::regex("prop " + name + ": (.*)\n")) ? match[1].str() : "<absent>";
+    }
+    std::string classPath() const {
+        std::smatch match;
+        std::string text = recorded();
+        return std::regex_search(text, match, std::regex("classpath: (.*)\n")) ? match[1].str() : "<absent>";
+    }
+    std::vector<std::string> vmOptions() const {
+        std::vector<std::string> options;
+        std::string text = log();
+        std::regex line("vmoption \\d+: (.*)\n");
+        for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it)
+            options.push_back((*it)[1]);
+        return options;
+    }
+
+    std::unique_ptr<Workspace> ws;
+    std::string record;
+    std::string launcher;
+};
+
+TEST_F(LinuxLaunch, MainRunsInTheLaunchersProcessWithEightArguments) {
+    packWithJdk();
+    ProcessResult r = start({"one", "two"});
+    ASSERT_EQ(r.exitCode, 0) << r.err << log();
+    EXPECT_EQ(recordedArgs(), (std::vector<std::string>{"false", "", "", "", "false", launcher, "one", "two"}));
+    EXPECT_NE(recorded().find("pid: " + std::to_string(r.pid) + "\n"), std::string::npos) << recorded();
+    EXPECT_NE(recorded().find("main done"), std::string::npos);
+}
+
+TEST_F(LinuxLaunch, LauncherPropertiesComeFirstInTheirOrder) {
+    packWithJdk("vm.options = -Dtest.option=1\n");
+    ProcessResult r = start({}, {{"LANG", "C.UTF-8"}, {"LC_ALL", ""}, {"LC_CTYPE", ""}, {"MANPATH", ""}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> options = vmOptions();
+    ASSERT_EQ(options.size(), 6u) << log();
+    EXPECT_EQ(options[0], "-Dzelto.moduleName=" + launcher);
+    EXPECT_EQ(options[1].rfind("-Dzelto.tempDir=" + ws->tmpDir().string() + "/zto", 0), 0u) << options[1];
+    EXPECT_EQ(options[2], "-Dzelto.unextractedPosition=" + std::to_string(std::filesystem::file_size(launcher)));
+    EXPECT_EQ(options[3], "-Dzelto.consoleCodepage=cp65001");
+    EXPECT_EQ(options[4], "-Dtest.option=1");
+    EXPECT_EQ(options[5].rfind("-Djava.class.path=" + ws->tmpDir().string(), 0), 0u) << options[5];
+    EXPECT_TRUE(std::regex_match(classPath(), std::regex(".*/zto[^/]*\\.tmp_dir\\d+/testapp\\.jar:"))) << classPath();
+}
+
+TEST_F(LinuxLaunch, ManpathOrANonUtf8LocaleLeavesOutTheCodePage) {
+    packWithJdk();
+    ASSERT_EQ(start({}, {{"LANG", "C.UTF-8"}, {"MANPATH", "/x"}}).exitCode, 0);
+    EXPECT_EQ(recordedProperty("zelto.consoleCodepage"), "<absent>");
+    ASSERT_EQ(start({}, {{"LANG", "C"}, {"LC_ALL", ""}, {"LC_CTYPE", ""}, {"MANPATH", ""}}).exitCode, 0);
+    EXPECT_EQ(recordedProperty("zelto.consoleCodepage"), "<absent>");
+}
+
+TEST_F(LinuxLaunch, ConfiguredArgumentsAndJSwitches) {
+    packWithJdk("app.arguments = x 'y z' ${ZT_ARG}\nvm.jswitches = 1\nmain.class = com.example.App\n");
+    ProcessResult r = start({"-J-Dtest.fromJ=1", "one", "-J-Xss2m"}, {{"ZT_ARG", "fromEnv"}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(recordedArgs(), (std::vector<std::string>{"false", "com.example.App", "", "", "false", launcher, "x",
+                                                        "y z", "fromEnv", "one"}));
+    EXPECT_EQ(recordedProperty("test.fromJ"), "1");
+}
+
+TEST_F(LinuxLaunch, WithoutKey125JSwitchesReachMainOnly) {
+    packWithJdk();
+    ASSERT_EQ(start({"-J-Dtest.fromJ=1"}).exitCode, 0);
+    EXPECT_EQ(recordedArgs().back(), "-J-Dtest.fromJ=1");
+    EXPECT_EQ(recordedProperty("test.fromJ"), "<absent>");
+}
+
+TEST_F(LinuxLaunch, LeadingArgumentsFromKeys102To107) {
+    std::filesystem::create_directories(ws->dir() / "data");
+    packWithJdk("main.path1.enabled = 1\nmain.path1 = data\nmain.path2.enabled = 1\nmain.path2 = ${ZT_DIR}/x\n"
+                "main.flag = 1\n");
+    ASSERT_EQ(start({}, {{"ZT_DIR", "/opt/zt"}}).exitCode, 0);
+    std::vector<std::string> args = recordedArgs();
+    ASSERT_GE(args.size(), 5u);
+    EXPECT_EQ(args[2], (ws->dir() / "data").string());
+    EXPECT_EQ(args[3], "/opt/zt/x");
+    EXPECT_EQ(args[4], "true");
+}
+
+TEST_F(LinuxLaunch, OptionsFileIncludesDirectivesAndASelfInclude) {
+    std::string include = (ws->dir() / "more.vmoptions").string();
+    writeFile(launcher + ".vmoptions", "-Dtest.file=1\n   # a comment\n-Dtest.spaced=a b  \n-classpath/a /from/file\n"
+                                       "-include-options " + include + "\n");
+    writeFile(include, "-Dtest.included=1\n-include-options " + include + "\n-include-options " + launcher +
+                           ".vmoptions\n");
+    packWithJdk("vm.options = -Dtest.key=1 -classpath/a /from/key\n");
+    ProcessResult r = start({});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(recordedProperty("test.file"), "1");
+    EXPECT_EQ(recordedProperty("test.key"), "1");
+    EXPECT_EQ(recordedProperty("test.spaced"), "a b");  // one option, blanks kept
+    EXPECT_EQ(recordedProperty("test.included"), "1");
+    EXPECT_TRUE(std::regex_match(classPath(), std::regex(".*testapp\\.jar:/from/file"))) << classPath();
+    EXPECT_NE(log().find("includes itself"), std::string::npos);
+}
+
+TEST_F(LinuxLaunch, IncludeFileIsFoundFromTheWorkingDirectory) {
+    std::filesystem::create_directories(ws->dir() / "work");
+    writeFile(ws->dir() / "work" / "inc.vmoptions", "-Dtest.relative=1\n");
+    packWithJdk("working.dir = work\nvm.options = -include-options inc.vmoptions\n");
+    ASSERT_EQ(start({}).exitCode, 0);
+    EXPECT_EQ(recordedProperty("test.relative"), "1");
+}
+
+struct EntryCase {
+    const char* name;
+    std::string classPathSpec;  // '@' stands for the workspace directory
+    int exitCode;
+    std::string stderrText;     // for failures
+    std::string classPathTail;  // for successes, regex of what follows testapp.jar:
+};
+
+class ClassPathEntries : public LinuxLaunch, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(ClassPathEntries, AddWhatTheyNameOrFailWhenRequired) {
+    std::string dir = ws->dir().string();
+    std::filesystem::create_directories(ws->dir() / "libs");
+    writeFile(ws->dir() / "libs" / "b.jar", "");
+    writeFile(ws->dir() / "libs" / "a.jar", "");
+    writeFile(ws->dir() / "libs" / "c.zip", "");
+    writeFile(ws->dir() / "exists.jar", "");
+    std::string spec = std::regex_replace(GetParam().classPathSpec, std::regex("@"), dir);
+    packWithJdk("classpath = " + spec + "\n");
+    ProcessResult r =
+        start({}, {{"ZT_QUOTED", "\"" + dir + "/q.jar\""}, {"ZT_PLAIN", dir + "/p.jar:"}, {"ZT_DIR", dir}});
+    ASSERT_EQ(r.exitCode, GetParam().exitCode) << r.err;
+    if (GetParam().exitCode != 0) {
+        EXPECT_EQ(std::regex_replace(r.err, std::regex("\n\nLog: .*\n"), "\n"),
+                  std::regex_replace(GetParam().stderrText, std::regex("@"), dir) + "\n");
+        return;
+    }
+    std::string tail = std::regex_replace(GetParam().classPathTail, std::regex("@"), dir);
+    EXPECT_TRUE(std::regex_match(classPath(), std::regex(".*testapp\\.jar:" + tail))) << classPath();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Linux, ClassPathEntries,
+    ::testing::Values(
+        EntryCase{"RequiredFileExists", "A1@/exists.jar", 0, "", "@/exists\\.jar:"},
+        EntryCase{"RequiredFileMissing", "A1@/missing.jar", 1, "Missing class path entry @/missing.jar", ""},
+        EntryCase{"OptionalFileMissing", "A0@/missing.jar;D1@/exists.jar", 0, "", "@/missing\\.jar:@/exists\\.jar:"},
+        EntryCase{"VariableQuotesRemoved", "E1ZT_QUOTED;E0ZT_PLAIN", 0, "", "@/q\\.jar:@/p\\.jar:"},
+        EntryCase{"RequiredVariableUndefined", "E1ZT_UNDEFINED", 1, "Missing variable ZT_UNDEFINED", ""},
+        EntryCase{"OptionalVariableUndefined", "E0ZT_UNDEFINED", 0, "", ""},
+        EntryCase{"DirectoryJarsThenZips", "S1@/libs", 0, "", "@/libs/a\\.jar:@/libs/b\\.jar:@/libs/c\\.zip:"},
+        EntryCase{"RequiredDirectoryMissing", "S1@/nolibs", 1, "Missing class path entry @/nolibs", ""},
+        EntryCase{"ExpandedValue", "A1${ZT_DIR}/exists.jar", 0, "", "@/exists\\.jar:"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LinuxLaunch, ExceptionInMainShowsMessage1005) {
+    packWithJdk();
+    ProcessResult r = start({}, {{"ZELTO_TEST_MAIN", "throw"}});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("java.lang.IllegalStateException: requested failure"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("VM failed\n\nLog: "), std::string::npos) << r.err;
+    EXPECT_NE(log().find("ERROR: an exception occured\nERROR: could not call main\n"), std::string::npos);
+}
+
+// The VM refuses this option and returns from creation (some errors make the VM
+// end the process itself instead).
+TEST_F(LinuxLaunch, RejectedVmOptionFailsCreation) {
+    packWithJdk("vm.options = -Xss1k\n");
+    ProcessResult r = start({});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("VM failed"), std::string::npos) << r.err;
+    EXPECT_NE(log().find("ERROR: could not initialize JVM"), std::string::npos);
+}
+
+TEST_F(LinuxLaunch, LauncherWaitsForNonDaemonThreads) {
+    packWithJdk();
+    ProcessResult r = start({}, {{"ZELTO_TEST_MAIN", "thread:1500"}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(recorded().find("main done\nthread done\n"), std::string::npos) << recorded();
+}
+
+struct FirstRunCase {
+    const char* name;
+    bool marker;
+    const char* behaviour;
+    bool mainRuns;
+};
+
+class FirstRun : public LinuxLaunch, public ::testing::WithParamInterface<FirstRunCase> {};
+
+TEST_P(FirstRun, HookDecidesWhetherMainRuns) {
+    std::filesystem::create_directories(ws->dir() / "inst" / ".tarvelkin");
+    if (GetParam().marker) writeFile(ws->dir() / "inst" / ".tarvelkin" / "firstrun", "");
+    packWithJdk("flavour = i\ninstall.dir = " + (ws->dir() / "inst").string() + "\n");
+    ProcessResult r = start({}, {{"ZELTO_TEST_FIRSTRUN", GetParam().behaviour}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(recorded().find("firstRun called") != std::string::npos, GetParam().marker);
+    EXPECT_EQ(recorded().find("main done") != std::string::npos, GetParam().mainRuns);
+    if (GetParam().mainRuns) {
+        EXPECT_EQ(recordedProperty("zelto.isTarvelkin"), "true");
+        EXPECT_NE(classPath().find((ws->dir() / "inst" / ".tarvelkin" / "tvkruntime.jar").string() + ":"),
+                  std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Linux, FirstRun,
+                         ::testing::Values(FirstRunCase{"NoMarker", false, "false", true},
+                                           FirstRunCase{"HookGoesOn", true, "true", true},
+                                           FirstRunCase{"HookStops", true, "false", false},
+                                           FirstRunCase{"HookThrows", true, "throw", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A runtime whose java answers -version but that has no VM library.
+std::string fakeHome(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir / "bin");
+    writeFile(dir / "bin" / "java", "#!/bin/sh\necho 'openjdk version \"17.0.9\" 2023-10-17' >&2\n");
+    std::filesystem::permissions(dir / "bin" / "java", std::filesystem::perms::owner_all);
+    return dir.string();
+}
+
+struct LibraryCase {
+    const char* name;
+    std::string search;  // '@' is the fake runtime's home
+    std::string messages;
+};
+
+class UnusableRuntime : public LinuxLaunch, public ::testing::WithParamInterface<LibraryCase> {};
+
+TEST_P(UnusableRuntime, ShowsTheMessagesOfItsSourceAndExits83) {
+    std::string home = fakeHome(ws->dir() / "fakejre");
+    pack("jvm.search = " + std::regex_replace(GetParam().search, std::regex("@"), home) + "\napp.type = 2\n");
+    ProcessResult r = start({}, {{"ZT_JAVA", home}, {"PATH", home + "/bin:/usr/bin:/bin"}});
+    EXPECT_EQ(r.exitCode, 83);
+    EXPECT_EQ(std::regex_replace(r.err, std::regex("\n\nLog: [^\n]*"), ""), GetParam().messages) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Linux, UnusableRuntime,
+    ::testing::Values(LibraryCase{"NoneFound", "B/no/such/jre", "No Java 64\n"},
+                      LibraryCase{"Directory", "B@", "Runtime unusable\nVM failed\n"},
+                      LibraryCase{"Variable", "EZT_JAVA", "Check the variable\nRuntime unusable\nVM failed\n"},
+                      LibraryCase{"PathSearch", "S", "No Java 64\nCheck the variable\nRuntime unusable\nVM failed\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LinuxLaunch, LibraryAttemptsAreLoggedForEveryType) {
+    std::string home = fakeHome(ws->dir() / "fakejre");
+    pack("jvm.search = B" + home + "\njvm.type = custom\n");
+    ASSERT_EQ(start({}).exitCode, 83);
+    std::string text = log();
+    size_t at = 0;
+    for (const char* type : {"custom", "hotspot", "client", "server", "classic", "jrockit"}) {
+        std::string line = "Trying " + home + "/bin/../lib/" + type + "/libjvm.so (exists 0)\n";
+        at = text.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << text;
+    }
+    EXPECT_NE(text.find("Trying " + home + "/bin/../jre/bin/../lib/server/libjvm.so (exists 0)"), std::string::npos);
+}
+
+// A JDK whose bin directory has no VM library: its private runtime's library is
+// loaded through <bin>/../jre/bin (here a runtime without a java of its own).
+TEST_F(LinuxLaunch, JdkFallsBackToItsPrivateRuntime) {
+    std::string home = fakeHome(ws->dir() / "jdk");
+    std::filesystem::create_directories(ws->dir() / "jdk" / "jre" / "bin");
+    std::filesystem::create_directory_symlink(kJdk + "/lib", ws->dir() / "jdk" / "jre" / "lib");
+    pack("jvm.search = B" + home + "\n");
+    ProcessResult r = start({"x"});
+    ASSERT_EQ(r.exitCode, 0) << r.err << log();
+    EXPECT_NE(log().find("Trying " + home + "/bin/../jre/bin/../lib/server/libjvm.so (exists 1)"), std::string::npos);
+    EXPECT_EQ(recordedArgs().back(), "x");
+}
+
+}  // namespace
+}  // namespace e2e

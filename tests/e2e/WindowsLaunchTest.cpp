@@ -1,0 +1,209 @@
+// The Windows launcher under Wine, with a test VM library that records every
+// call: what reaches the VM and main, and every way a launch ends.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+
+#include "Harness.h"
+
+namespace e2e {
+namespace {
+
+const char kMessages[] =
+    "message.1005 = VM failed\n"
+    "message.1009 = Preparation failed {0}\n"
+    "message.1010 = No main class\n"
+    "message.1011 = No main method\n"
+    "message.1016 = No Java {0}\n"
+    "message.1019 = Check the variable\n"
+    "message.1021 = Runtime unusable\n";
+
+std::string envOr(const char* name, const std::string& fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+class WindowsLaunch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ws = std::make_unique<Workspace>(Platform::Windows);
+        fakeJava = envOr("ZELTO_FAKE_JAVA_EXE", std::string(ZELTO_SOURCE_DIR) + "/build/windows/bin/fake_java.exe");
+        fakeJvm = envOr("ZELTO_FAKE_JVM_DLL", std::string(ZELTO_SOURCE_DIR) + "/build/windows/fakejvm/jvm.dll");
+        if (ws->templatePath().empty() || !std::filesystem::exists(fakeJava) || !std::filesystem::exists(fakeJvm))
+            GTEST_SKIP() << "Windows template or test doubles not built";
+        record = ws->dir() / "record.txt";
+        launcher = ws->launcherName("app");
+        writeFile(ws->dir() / "app.jar", "not really a jar");
+    }
+
+    std::filesystem::path makeRuntime(const std::string& name, const std::string& libraryDirectory) {
+        return ws->makeFakeRuntime(name, libraryDirectory);
+    }
+
+    void pack(const std::string& config) {
+        ProcessResult packed = ws->pack(std::string("app.type = 2\n") + kMessages + config, launcher,
+                                        {"--file", (ws->dir() / "app.jar").string()});
+        ASSERT_EQ(packed.exitCode, 0) << packed.err;
+    }
+    void packWithRuntime(const std::string& config = "") {
+        pack("jvm.search = B" + windowsPath(makeRuntime("jre", "bin/client")) + "\n" + config);
+    }
+
+    ProcessResult start(const std::string& args, const std::string& behaviour = "",
+                        std::map<std::string, std::string> env = {}) {
+        env["ZELTO_FAKEJVM_LOG"] = windowsPath(record);
+        if (!behaviour.empty()) env["ZELTO_FAKEJVM"] = behaviour;
+        env["ZELTO_LOG"] = "yes";
+        return ws->run(launcher, args.empty() ? std::vector<std::string>{} : std::vector<std::string>{args}, env);
+    }
+
+    std::vector<std::string> recordLines(const std::string& pattern) const {
+        std::vector<std::string> found;
+        std::string text = readFile(record);
+        std::regex line(pattern + "\n");
+        for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it) found.push_back((*it)[1]);
+        return found;
+    }
+    std::vector<std::string> mainArgs() const { return recordLines("main arg \\d+: (.*)"); }
+    std::vector<std::string> options() const { return recordLines("option \\d+: (.*)"); }
+    std::string log() const {
+        for (const auto& entry : std::filesystem::directory_iterator(ws->tmpDir()))
+            if (entry.path().filename().string().rfind("tvk_nlog_", 0) == 0) return readFile(entry.path());
+        return {};
+    }
+    static std::string withoutLogNote(const std::string& text) {
+        return std::regex_replace(text, std::regex("\r\n\r\nLog: [^\r\n]*"), "");
+    }
+
+    std::unique_ptr<Workspace> ws;
+    std::string fakeJava, fakeJvm;
+    std::filesystem::path record;
+    std::string launcher;
+};
+
+TEST_F(WindowsLaunch, MainGetsTheLeadingArgumentsTheNameAndTheUserArguments) {
+    packWithRuntime("main.class = com.example.App\napp.arguments = x \"y z\"\n");
+    ProcessResult r = start("one \"t w o\"");
+    ASSERT_EQ(r.exitCode, 0) << r.err << log();
+    EXPECT_EQ(mainArgs(), (std::vector<std::string>{"false", "com.example.App", "", "", "false", windowsPath(launcher),
+                                                    "x", "y z", "one", "t w o"}));
+    std::string text = readFile(record);
+    EXPECT_NE(text.find("FindClass com/zelto/runtime/WinLauncher\n"), std::string::npos);
+    EXPECT_NE(text.find("GetStaticMethodID com/zelto/runtime/WinLauncher main ([Ljava/lang/String;)V\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("ExceptionOccurred -> 0\nDestroyJavaVM\n"), std::string::npos) << text;
+}
+
+TEST_F(WindowsLaunch, OptionsArePropertiesThenConfiguredThenClassPath) {
+    packWithRuntime("vm.options = -Xmx64m \"-Dtest.spaced=a b\"\nvm.jswitches = 1\nsingle.instance = 1\n");
+    ProcessResult r = start("-J-Dtest.fromJ=1 one", "", {{"MANPATH", ""}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> got = options();
+    ASSERT_EQ(got.size(), 9u) << readFile(record);
+    EXPECT_EQ(got[0], "-Dzelto.moduleName=" + windowsPath(launcher));
+    EXPECT_TRUE(std::regex_match(got[1], std::regex("-Dzelto\\.processCommFile=.*zto_p\\d+\\.tmp"))) << got[1];
+    EXPECT_TRUE(std::regex_match(got[2], std::regex("-Dzelto\\.tempDir=.*\\\\zto.*\\.tmp_dir\\d+"))) << got[2];
+    EXPECT_EQ(got[3], "-Dzelto.unextractedPosition=" + std::to_string(std::filesystem::file_size(launcher)));
+    EXPECT_TRUE(std::regex_match(got[4], std::regex("-Dzelto\\.consoleCodepage=cp\\d+"))) << got[4];
+    EXPECT_EQ(got[5], "-Xmx64m");
+    EXPECT_EQ(got[6], "-Dtest.spaced=a b");
+    EXPECT_EQ(got[7], "-Dtest.fromJ=1");
+    EXPECT_TRUE(std::regex_match(got[8], std::regex("-Djava\\.class\\.path=.*\\\\app\\.jar;"))) << got[8];
+    EXPECT_EQ(mainArgs().back(), "one");  // the -J switch is withheld from main
+    EXPECT_NE(readFile(record).find("create version=0x00010002 ignoreUnrecognized=1 nOptions=9\n"),
+              std::string::npos);
+}
+
+TEST_F(WindowsLaunch, ManpathLeavesOutTheCodePage) {
+    packWithRuntime("flavour = i\n");
+    ASSERT_EQ(start("", "", {{"MANPATH", "x"}}).exitCode, 0);
+    std::vector<std::string> got = options();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[0], "-Dzelto.isTarvelkin=true");
+    for (const std::string& option : got) EXPECT_EQ(option.find("consoleCodepage"), std::string::npos);
+}
+
+struct Ending {
+    const char* name;
+    std::string config;
+    std::string behaviour;
+    int exitCode;
+    std::string stderrText;  // without log notes; "" for none
+    bool mainCalled;
+};
+
+class LaunchEndings : public WindowsLaunch, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(LaunchEndings, ReportAndExit) {
+    std::filesystem::create_directories(ws->dir() / "inst" / ".tarvelkin");
+    writeFile(ws->dir() / "inst" / ".tarvelkin" / "firstrun", "");
+    packWithRuntime(std::regex_replace(GetParam().config, std::regex("@"), windowsPath(ws->dir() / "inst")));
+    ProcessResult r = start("", GetParam().behaviour);
+    EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.err;
+    std::string err = withoutLogNote(r.err);
+    if (GetParam().stderrText.empty())
+        EXPECT_EQ(err, "");
+    else
+        EXPECT_NE(err.find(GetParam().stderrText), std::string::npos) << err;
+    EXPECT_EQ(readFile(record).find("CallStaticVoidMethod com/zelto/runtime/WinLauncher.main") != std::string::npos,
+              GetParam().mainCalled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, LaunchEndings,
+    ::testing::Values(
+        Ending{"CreationFails", "", "fail-create", 1, "VM failed\r\n", false},
+        Ending{"MainThrows", "", "main-throws", 1, "java.lang.RuntimeException: fake\r\nVM failed\r\n", true},
+        Ending{"NoMainClass", "", "no-main-class", 1, "No main class\r\n", false},
+        Ending{"NoMainMethod", "", "no-main-method", 1, "No main method\r\n", false},
+        Ending{"FirstRunStops", "flavour = i\ninstall.dir = @\n", "firstrun-false", 0, "", false},
+        Ending{"FirstRunThrows", "flavour = i\ninstall.dir = @\n", "firstrun-throws", 0,
+               "java.lang.RuntimeException: fake\r\n", false},
+        Ending{"FirstRunGoesOn", "flavour = i\ninstall.dir = @\n", "", 0, "", true},
+        Ending{"NoFirstRunClass", "flavour = i\ninstall.dir = @\n", "no-firstrun-class", 1, "Preparation failed 14",
+               false},
+        Ending{"NoFirstRunMethod", "flavour = i\ninstall.dir = @\n", "no-firstrun-method", 1,
+               "Preparation failed 15", false},
+        Ending{"StandaloneIgnoresTheMarker", "install.dir = @\n", "no-firstrun-class", 0, "", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LibraryCase {
+    const char* name;
+    std::string search;  // '@' is the runtime home
+    std::string messages;
+};
+
+class UnusableLibrary : public WindowsLaunch, public ::testing::WithParamInterface<LibraryCase> {};
+
+TEST_P(UnusableLibrary, ShowsTheMessagesOfItsSourceAndExits83) {
+    std::string home = windowsPath(makeRuntime("novm", ""));
+    pack("jvm.search = " + std::regex_replace(GetParam().search, std::regex("@"), home) + "\n");
+    ProcessResult r = start("", "", {{"ZT_JAVA", home}});
+    EXPECT_EQ(r.exitCode, 83);
+    EXPECT_EQ(withoutLogNote(r.err), GetParam().messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, UnusableLibrary,
+    ::testing::Values(LibraryCase{"NoneFound", "BZ:\\no\\such\\jre", "No Java 64\r\n"},
+                      LibraryCase{"Directory", "B@", "Runtime unusable\r\nVM failed\r\n"},
+                      LibraryCase{"Variable", "EZT_JAVA", "Check the variable\r\nRuntime unusable\r\nVM failed\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowsLaunch, ConfiguredTypeIsTriedFirstAndAJdkFallsBackToItsJre) {
+    std::filesystem::path home = makeRuntime("jdk", "jre/bin/server");
+    pack("jvm.search = B" + windowsPath(home) + "\njvm.type = server\n");
+    ProcessResult r = start("");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string log = this->log();
+    std::string bin = windowsPath(home / "bin");  // as the check normalised it: lower case
+    for (char& c : bin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(log.find("Trying " + bin + "\\server\\jvm.dll (exists 0)\r\nTrying " + bin + "\\hotspot\\jvm.dll"),
+              std::string::npos) << log;
+    EXPECT_NE(log.find("Trying " + bin + "\\..\\jre\\bin\\server\\jvm.dll (exists 1)\r\nLoading of JVM-DLL successful"),
+              std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,78 @@
+#include "FakeRuntime.h"
+
+#include <fstream>
+
+#include "TestFiles.h"
+#include "runtime/Paths.h"
+
+namespace testing_support {
+namespace {
+
+std::filesystem::path fixture(const std::string& stem) {
+#ifdef _WIN32
+    return std::filesystem::path(exeDirectory()) / (stem + ".exe");
+#else
+    return std::filesystem::path(exeDirectory()) / stem;
+#endif
+}
+
+std::string copyFixture(const std::string& stem, const std::filesystem::path& directory, const std::string& name) {
+    std::filesystem::create_directories(directory);
+    std::filesystem::path target = directory / name;
+    std::filesystem::copy_file(fixture(stem), target, std::filesystem::copy_options::overwrite_existing);
+    return target.string();
+}
+
+}  // namespace
+
+std::string javaName() {
+#ifdef _WIN32
+    return "java.exe";
+#else
+    return "java";
+#endif
+}
+
+std::string installFakeJava(const std::filesystem::path& directory, const std::string& name) {
+    return copyFixture("fake_java", directory, name);
+}
+
+std::string installFakeUnpack200(const std::filesystem::path& directory) {
+#ifdef _WIN32
+    return copyFixture("fake_unpack200", directory, "unpack200.exe");
+#else
+    return copyFixture("fake_unpack200", directory, "unpack200");
+#endif
+}
+
+void setFakeJavaOutput(const std::filesystem::path& directory, const std::string& firstLine, int exitCode) {
+    writeBytes((directory / "fake-java.txt").string(),
+               "line=" + firstLine + "\nexit=" + std::to_string(exitCode) + "\n");
+}
+
+void setFakeJavaHanging(const std::filesystem::path& directory) {
+    writeBytes((directory / "fake-java.txt").string(), "hang=1\n");
+}
+
+int fakeJavaRuns(const std::filesystem::path& directory) {
+    return static_cast<int>(readLines(directory / "fake-java.runs").size());
+}
+
+std::string makeJavaHome(const std::filesystem::path& home, const std::string& version) {
+    std::string java = installFakeJava(home / "bin");
+    setFakeJavaOutput(home / "bin", "java version \"" + version + "\"");
+    return java;
+}
+
+std::vector<std::string> readLines(const std::filesystem::path& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace testing_support
