@@ -53,3 +53,4 @@ clean:
 # Benchmarks print figures; they are never part of the tests.
 bench: deps build-linux
 	@scripts/bench-extract.sh
+	@scripts/bench-start.sh

@@ -34,6 +34,8 @@ namespace platform {
 
 // Creates (or replaces) a file for writing, not shared with others.
 FileHandle createFileForWrite(const std::string& path);
+// Creates a file that must not exist yet, for writing, not shared with others.
+FileHandle createNewFile(const std::string& path);
 // One write call: the number of bytes written, or -1 on failure.
 int64_t writeFile(FileHandle file, const void* buffer, size_t count);
 

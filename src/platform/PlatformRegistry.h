@@ -12,6 +12,7 @@ enum class RegistryRoot { CurrentUser, LocalMachine };
 // Value types, numbered as the Windows registry numbers them.
 constexpr uint32_t kRegistryText = 1;    // REG_SZ
 constexpr uint32_t kRegistryBinary = 3;  // REG_BINARY
+constexpr uint32_t kRegistryDword = 4;   // REG_DWORD, little-endian
 
 // An open key; kNoRegistryKey when none.
 using RegistryKey = intptr_t;

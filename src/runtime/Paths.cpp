@@ -52,8 +52,11 @@ std::string resolvePathList(const std::string& list) {
     return resolved;
 }
 
+// The probe carries the process id: with one shared name, simultaneous starts
+// removed each other's probe and took a writable directory for a read-only one.
 bool isDirWritable(const std::string& directory) {
-    std::string probe = directory + platform::kPathSeparator + "zto_w_testdir";
+    std::string probe =
+        directory + platform::kPathSeparator + "zto_w_testdir_" + std::to_string(platform::currentProcessId());
     platform::removeDirectory(probe);
     if (!platform::makeDirectory(probe)) return false;
     bool found = pathExists(probe);

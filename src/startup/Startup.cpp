@@ -4,6 +4,7 @@
 
 #include "config/ConfigStore.h"
 #include "config/DataBlock.h"
+#include "instance/InstanceSetup.h"
 #include "jvm/LoadDll.h"
 #include "launch/JavaVMLauncher.h"
 #include "launch/VmOptions.h"
@@ -78,6 +79,7 @@ int runStartup(void* module, const std::string& entryTail, int showWindow) {
 
     LaunchArgs args = collectLaunchArgs();
     applySwitches(args);
+    setUpInstance();
 
     if (extractIncludedFiles() != kCopyOk) failWithMessage(1009, "16");
     addNativeLibraryPath();

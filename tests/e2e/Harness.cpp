@@ -89,6 +89,10 @@ ProcessResult Workspace::run(const std::string& launcher, const std::vector<std:
         if (!environment.count(name)) environment[name] = "";
     if (platform_ == Platform::Linux) {
         if (!environment.count("TMPDIR")) environment["TMPDIR"] = tmpDir().string();
+        // A sanitized launcher hosts the JVM, which handles SIGSEGV itself and whose
+        // thread stacks the leak checker cannot walk at exit.
+        if (!environment.count("ASAN_OPTIONS"))
+            environment["ASAN_OPTIONS"] = "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1";
         // The registry store (version cache, instance records) of this test alone.
         if (!environment.count("XDG_CONFIG_HOME")) environment["XDG_CONFIG_HOME"] = (dir_ / "config").string();
         std::vector<std::string> argv = {launcher};

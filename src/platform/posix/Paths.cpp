@@ -141,6 +141,11 @@ FileHandle createFileForWrite(const std::string& path) {
     return fd < 0 ? kNoFile : fd;
 }
 
+FileHandle createNewFile(const std::string& path) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    return fd < 0 ? kNoFile : fd;
+}
+
 int64_t writeFile(FileHandle file, const void* buffer, size_t count) {
     ssize_t n = write(static_cast<int>(file), buffer, count);
     return n < 0 ? -1 : n;

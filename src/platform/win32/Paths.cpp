@@ -146,6 +146,11 @@ FileHandle createFileForWrite(const std::string& path) {
     return h == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(h);
 }
 
+FileHandle createNewFile(const std::string& path) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return h == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(h);
+}
+
 int64_t writeFile(FileHandle file, const void* buffer, size_t count) {
     DWORD done = 0;
     if (count > 0x7fffffff) count = 0x7fffffff;

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Start-to-main: the time from process start to the first line printed by main,
+# for the same hello-world application started by `java -cp` and by a Linux
+# product launcher (version cache warm, and cold: a fresh cache every run).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${BENCH_RUNS:-15}
+jdk=/usr/lib/jvm/java-17-openjdk-amd64
+dir=build/bench-start
+rm -rf "$dir" && mkdir -p "$dir/classes" "$dir/tmp" "$dir/config"
+javac -d "$dir/classes" samples/java/hello/com/example/hello/Hello.java samples/java/runtime/com/zelto/runtime/*.java
+jar cf "$dir/hello.jar" -C "$dir/classes" .
+build/linux/bin/zelto-pack --template build/linux/bin/zelto --out "$dir/hello" \
+  --set app.type=2 --set "jvm.search=B$jdk" --set main.class=com.example.hello.Hello \
+  --set "classpath=A1$PWD/$dir/hello.jar"
+
+export TMPDIR="$PWD/$dir/tmp"
+warm="$PWD/$dir/config"
+XDG_CONFIG_HOME="$warm" "$dir/hello" >/dev/null  # fills the version cache
+echo "start to the first line of main, $runs runs each, interleaved:"
+XDG_CONFIG_HOME="$warm" scripts/first_line_time.py "$runs" -- \
+  "java -cp=$jdk/bin/java -cp $dir/classes com.example.hello.Hello" \
+  "launcher (cache warm)=$dir/hello" \
+  "prep:launcher (cache cold)=rm -rf $PWD/$dir/cold" \
+  "launcher (cache cold)=env XDG_CONFIG_HOME=$PWD/$dir/cold $dir/hello"
+rm -rf "$dir"

@@ -1,0 +1,72 @@
+#include "instance/HandOver.h"
+
+#include <cstdint>
+
+#include "instance/CommFile.h"
+#include "instance/CommandLineTail.h"
+#include "instance/InstancePid.h"
+#include "instance/RunningInstance.h"
+#include "instance/SemaphoreNames.h"
+#include "platform/Platform.h"
+#include "platform/PlatformPath.h"
+#include "platform/PlatformSemaphore.h"
+#include "runtime/Log.h"
+#include "runtime/Messages.h"
+#include "runtime/TempDir.h"
+#include "startup/TopWindows.h"
+
+namespace {
+
+void releaseNotification(platform::SemaphoreHandle notification) {
+    if (!platform::releaseSemaphore(notification))
+        logDebug("release semaphore failed %d", static_cast<int>(platform::lastErrorCode()));
+}
+
+// Gives the notification semaphore back before the process ends with a
+// message, so that starts waiting behind this one are not stuck for ever.
+[[noreturn]] void failHandOver(platform::SemaphoreHandle notification, const char* detail) {
+    releaseNotification(notification);
+    failWithMessage(1009, detail);
+}
+
+void writeAndAwaitPickUp(const std::string& file, const std::string& plainName,
+                         platform::SemaphoreHandle notification) {
+    uint32_t error = 0;
+    CommFileResult result = writeCommFile(file, handOverTail(), error);
+    if (result == CommFileResult::NotCreated) {
+        logDebug("CreateFile failed %d", static_cast<int>(error));
+        failHandOver(notification, "21");
+    }
+    if (result == CommFileResult::NotWritten) {
+        logError("WriteFile failed %d", static_cast<int>(error));
+        failHandOver(notification, "22");
+    }
+    logDebug("waiting for file deletion");
+    // Nobody will read the file once the running instance has gone.
+    if (waitWhileFileExists(file, plainName)) platform::deleteFile(file);
+}
+
+}  // namespace
+
+void handOver(const std::string& pathKey, const std::string& plainName) {
+    uint32_t pid = readInstancePid(pathKey);
+    logDebug("other pid %d", static_cast<int>(pid));
+    bringWindowsToFront(pid, true);
+    std::string file = commFileName(pid);
+    logDebug("notification via %s", file.c_str());
+
+    platform::SemaphoreOpening opening = platform::createOrOpenSemaphore(notificationSemaphoreName(plainName));
+    platform::SemaphoreHandle notification = opening.handle;
+    if (notification == platform::kNoSemaphore)
+        logDebug("semaphore creation failed %d", static_cast<int>(opening.code));
+    logDebug("waiting for notification semaphore");
+    int32_t waited = notification == platform::kNoSemaphore ? -1 : platform::waitForSemaphore(notification);
+    logDebug("wait returned %d", static_cast<int>(waited));
+
+    if (mainInstanceAlive(plainName) && !waitWhileFileExists(file, plainName))
+        writeAndAwaitPickUp(file, plainName, notification);
+
+    releaseNotification(notification);
+    logDebug("exiting");
+    exitWithCode(0);
+}

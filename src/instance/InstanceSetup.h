@@ -1,0 +1,7 @@
+// The instance semaphore of every start and, in single-instance mode, the
+// hand-over of a second start.
+#pragma once
+
+// Returns when this process goes on as an instance; a second start in
+// single-instance mode ends the process inside.
+void setUpInstance();

@@ -1,0 +1,31 @@
+#include "instance/RunningInstance.h"
+
+#include "platform/Platform.h"
+#include "platform/PlatformSemaphore.h"
+#include "runtime/Log.h"
+#include "runtime/Paths.h"
+
+namespace {
+constexpr unsigned kSleepMs = 50;
+constexpr int kRounds = 200;
+constexpr int kCheckEvery = 5;
+}  // namespace
+
+bool mainInstanceAlive(const std::string& plainName) {
+    platform::SemaphoreOpening opening = platform::createOrOpenSemaphore(plainName);
+    if (opening.handle == platform::kNoSemaphore) return true;
+    // Closing a semaphore this call created makes the name free again.
+    platform::closeSemaphore(opening.handle);
+    if (opening.existed) return true;
+    logDebug("main process already released semaphore.");
+    return false;
+}
+
+bool waitWhileFileExists(const std::string& file, const std::string& plainName) {
+    for (int round = 0; pathExists(file);) {
+        platform::sleepMilliseconds(kSleepMs);
+        if (round % kCheckEvery == 0 && !mainInstanceAlive(plainName)) return true;
+        if (++round == kRounds) break;
+    }
+    return false;
+}

@@ -1,0 +1,25 @@
+// Where the lock files that stand in for named semaphores live, and how a
+// semaphore name becomes a file name there.
+#pragma once
+
+#include <string>
+
+namespace platform {
+namespace lock_files {
+
+// A file name stem for any semaphore name: letters, digits and "_.,+=@-" stay,
+// every other byte (and a leading '.') becomes "%XX"; a stem that would be
+// too long for a file name is cut and ends with '~' and a hash of the whole name.
+std::string fileStem(const std::string& name);
+
+// True when `directory` is (or, created mode 0700, has become) a real
+// directory owned by this user; a symbolic link or another user's directory
+// is refused.
+bool usableDirectory(const std::string& directory);
+
+// $XDG_RUNTIME_DIR/zelto, else /tmp/zelto-<uid>: the first usable one, or
+// the empty text.
+std::string directory();
+
+}  // namespace lock_files
+}  // namespace platform
