@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-to-main: the time from process start to the first line printed by main,
-# for the same hello-world application started by `java -cp` and by a Linux
-# product launcher (version cache warm, and cold: a fresh cache every run).
+# for the same hello-world application (the sample Java side starting Hello from
+# hello.jar) started by `java -cp` and by a Linux product launcher (version cache
+# warm, and cold: a fresh cache every run). `java -cp` straight into Hello shows
+# what the Java side itself costs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,8 +22,9 @@ warm="$PWD/$dir/config"
 XDG_CONFIG_HOME="$warm" "$dir/hello" >/dev/null  # fills the version cache
 echo "start to the first line of main, $runs runs each, interleaved:"
 XDG_CONFIG_HOME="$warm" scripts/first_line_time.py "$runs" -- \
-  "java -cp=$jdk/bin/java -cp $dir/classes com.example.hello.Hello" \
+  "java -cp=$jdk/bin/java -cp $dir/hello.jar com.zelto.runtime.WinLauncher false com.example.hello.Hello x x false $dir/hello" \
   "launcher (cache warm)=$dir/hello" \
   "prep:launcher (cache cold)=rm -rf $PWD/$dir/cold" \
-  "launcher (cache cold)=env XDG_CONFIG_HOME=$PWD/$dir/cold $dir/hello"
+  "launcher (cache cold)=env XDG_CONFIG_HOME=$PWD/$dir/cold $dir/hello" \
+  "java -cp straight to Hello=$jdk/bin/java -cp $dir/hello.jar com.example.hello.Hello"
 rm -rf "$dir"
