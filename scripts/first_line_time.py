@@ -30,8 +30,8 @@ def first_line_seconds(argv):
 def main():
     runs = int(sys.argv[1])
     commands, preparations = [], {}
-    for spec in sys.argv[3:]:
-        name, _, command = spec.partition("=")
+    for argument in sys.argv[3:]:
+        name, _, command = argument.partition("=")
         if name.startswith("prep:"):
             preparations[name[5:]] = shlex.split(command)
         else:

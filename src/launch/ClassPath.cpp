@@ -53,13 +53,13 @@ bool addArchivesOfDirectory(std::string& classPath, const std::string& directory
 }
 
 void addClassPathEntries(std::string& classPath) {
-    std::string specification = getConfigString(121);
+    std::string configured = getConfigString(121);
     size_t start = 0;
     bool found = false;
-    while (start < specification.size()) {
-        size_t end = specification.find(';', start);
-        if (end == std::string::npos) end = specification.size();
-        std::string entry = specification.substr(start, end - start);
+    while (start < configured.size()) {
+        size_t end = configured.find(';', start);
+        if (end == std::string::npos) end = configured.size();
+        std::string entry = configured.substr(start, end - start);
         start = end + 1;
         if (entry.empty()) continue;
         std::string value = entry.size() > 2 ? entry.substr(2) : std::string();

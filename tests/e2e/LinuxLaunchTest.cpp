@@ -2,6 +2,7 @@
 // system properties, VM options and class path, and every way a launch ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <regex>
 
@@ -101,13 +102,16 @@ TEST_F(LinuxLaunch, LauncherPropertiesComeFirstInTheirOrder) {
     ProcessResult r = start({}, {{"LANG", "C.UTF-8"}, {"LC_ALL", ""}, {"LC_CTYPE", ""}, {"MANPATH", ""}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> options = vmOptions();
-    ASSERT_EQ(options.size(), 6u) << log();
-    EXPECT_EQ(options[0], "-Dzelto.moduleName=" + launcher);
-    EXPECT_EQ(options[1].rfind("-Dzelto.tempDir=" + ws->tmpDir().string() + "/zto", 0), 0u) << options[1];
-    EXPECT_EQ(options[2], "-Dzelto.unextractedPosition=" + std::to_string(std::filesystem::file_size(launcher)));
-    EXPECT_EQ(options[3], "-Dzelto.consoleCodepage=cp65001");
-    EXPECT_EQ(options[4], "-Dtest.option=1");
-    EXPECT_EQ(options[5].rfind("-Djava.class.path=" + ws->tmpDir().string(), 0), 0u) << options[5];
+    ASSERT_EQ(options.size(), 7u) << log();
+    std::string semaphoreName = launcher + "0";
+    std::replace(semaphoreName.begin(), semaphoreName.end(), '/', '_');
+    EXPECT_EQ(options[0], "-Dzelto.semaphoreName=" + semaphoreName);
+    EXPECT_EQ(options[1], "-Dzelto.moduleName=" + launcher);
+    EXPECT_EQ(options[2].rfind("-Dzelto.tempDir=" + ws->tmpDir().string() + "/zto", 0), 0u) << options[2];
+    EXPECT_EQ(options[3], "-Dzelto.unextractedPosition=" + std::to_string(std::filesystem::file_size(launcher)));
+    EXPECT_EQ(options[4], "-Dzelto.consoleCodepage=cp65001");
+    EXPECT_EQ(options[5], "-Dtest.option=1");
+    EXPECT_EQ(options[6].rfind("-Djava.class.path=" + ws->tmpDir().string(), 0), 0u) << options[6];
     EXPECT_TRUE(std::regex_match(classPath(), std::regex(".*/zto[^/]*\\.tmp_dir\\d+/testapp\\.jar:"))) << classPath();
 }
 
@@ -189,8 +193,8 @@ TEST_P(ClassPathEntries, AddWhatTheyNameOrFailWhenRequired) {
     writeFile(ws->dir() / "libs" / "a.jar", "");
     writeFile(ws->dir() / "libs" / "c.zip", "");
     writeFile(ws->dir() / "exists.jar", "");
-    std::string spec = std::regex_replace(GetParam().classPathSpec, std::regex("@"), dir);
-    packWithJdk("classpath = " + spec + "\n");
+    std::string entries = std::regex_replace(GetParam().classPathSpec, std::regex("@"), dir);
+    packWithJdk("classpath = " + entries + "\n");
     ProcessResult r =
         start({}, {{"ZT_QUOTED", "\"" + dir + "/q.jar\""}, {"ZT_PLAIN", dir + "/p.jar:"}, {"ZT_DIR", dir}});
     ASSERT_EQ(r.exitCode, GetParam().exitCode) << r.err;
