@@ -38,11 +38,11 @@ test-linux:
 test-asan:
 	cd build/linux-asan && ctest -j $(JOBS) --output-on-failure
 
-# Wine is booted once up front; the whole run has one virtual display so that
-# the Wine server never starts without one.
+# The whole Windows run has one virtual display, and the Wine server is started
+# inside it: a server started without a display breaks the windows of later runs.
 test-windows:
-	@$(WINE_RUN) cmd /c exit </dev/null >/dev/null 2>&1
-	cd build/windows && xvfb-run -a ctest -j $(JOBS) --output-on-failure
+	@WINEPREFIX=$(CURDIR)/build/windows/wineprefix /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+	xvfb-run -a bash -c '$(WINE_RUN) cmd /c exit </dev/null >/dev/null 2>&1; cd build/windows && ctest -j $(JOBS) --output-on-failure'
 
 demo: deps build-linux
 	@scripts/demo.sh

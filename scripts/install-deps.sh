@@ -8,6 +8,8 @@ packages=(
   g++-mingw-w64-x86-64-posix                  # Windows build (posix threads)
   wine64 xvfb xauth                           # Windows tests under Wine, headless
   openjdk-17-jdk-headless                     # the real JDK the Linux launcher starts
+  openjdk-17-jre                              # its splash library (libsplashscreen.so)
+  imagemagick xdotool                         # screenshots and message boxes in the splash tests
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "platform/PlatformFile.h"
 #include "platform/PlatformUi.h"
 #include "runtime/Log.h"
+#include "splash/SplashControl.h"
 
 namespace {
 
@@ -40,7 +41,9 @@ std::string formatConfigText(const std::string& text, const char* detail) {
 }
 
 void showMessage(const std::string& text) {
+    // The log note reflects the log as the failure found it; the splash hide below may be the first log call.
     std::string message = withLogNote(text);
+    splashControl(0);
     if (gInteractive) {
         platform::showErrorBox(gOwner.load(std::memory_order_acquire), message, getConfigString(1000));
     } else {

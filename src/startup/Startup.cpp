@@ -15,6 +15,7 @@
 #include "runtime/Log.h"
 #include "runtime/Messages.h"
 #include "runtime/Paths.h"
+#include "splash/SplashControl.h"
 #include "startup/Console.h"
 
 namespace {
@@ -67,7 +68,6 @@ void applySwitches(const LaunchArgs& args) {
 }
 
 int runStartup(void* module, const std::string& entryTail, int showWindow) {
-    (void)showWindow;  // handed to the splash once it exists
     platform::initCommonControls();
     handleRebootRequest(entryTail);
     if (entryTail.compare(0, 15, "-q_tvk_internal") == 0) setQuietMode();
@@ -80,10 +80,13 @@ int runStartup(void* module, const std::string& entryTail, int showWindow) {
     LaunchArgs args = collectLaunchArgs();
     applySwitches(args);
     setUpInstance();
+    bool splash = getConfigInt(108) != 0, librarySplash = getConfigInt(10123) != 0;
+    if (splash && !librarySplash) splashControl(showWindow);
 
     if (extractIncludedFiles() != kCopyOk) failWithMessage(1009, "16");
     addNativeLibraryPath();
     if (!LoadDLL()) exitWithCode(83);
+    if (splash && librarySplash) splashControl(showWindow);
     if (!launchJava(args, true)) failWithMessage(1005, nullptr);
     return 0;
 }

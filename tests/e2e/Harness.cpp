@@ -27,6 +27,7 @@ Workspace::Workspace(Platform platform) : platform_(platform) {
         dir_ = std::filesystem::temp_directory_path() / ("zelto-e2e-" + std::to_string(seed()));
     } while (!std::filesystem::create_directory(dir_));
     std::filesystem::create_directory(dir_ / "tmp");
+    std::filesystem::create_directory(dir_ / "run");
 }
 
 Workspace::~Workspace() {
@@ -85,6 +86,12 @@ std::filesystem::path Workspace::makeFakeRuntime(const std::string& name, const 
 
 ProcessResult Workspace::run(const std::string& launcher, const std::vector<std::string>& args,
                              std::map<std::string, std::string> environment) const {
+    LaunchCommand launch = command(launcher, args, std::move(environment));
+    return runProcess(launch.argv, launch.environment);
+}
+
+LaunchCommand Workspace::command(const std::string& launcher, const std::vector<std::string>& args,
+                                 std::map<std::string, std::string> environment) const {
     for (const char* name : {"ZELTO_LOG", "TARVELKIN_LOG", "DISPLAY", "WAYLAND_DISPLAY"})
         if (!environment.count(name)) environment[name] = "";
     if (platform_ == Platform::Linux) {
@@ -95,9 +102,11 @@ ProcessResult Workspace::run(const std::string& launcher, const std::vector<std:
             environment["ASAN_OPTIONS"] = "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1";
         // The registry store (version cache, instance records) of this test alone.
         if (!environment.count("XDG_CONFIG_HOME")) environment["XDG_CONFIG_HOME"] = (dir_ / "config").string();
+        // The lock files of the named semaphores, likewise.
+        if (!environment.count("XDG_RUNTIME_DIR")) environment["XDG_RUNTIME_DIR"] = (dir_ / "run").string();
         std::vector<std::string> argv = {launcher};
         argv.insert(argv.end(), args.begin(), args.end());
-        return runProcess(argv, environment);
+        return {argv, environment};
     }
     // Wine takes TMP and TEMP from its registry and rebuilds the command line from
     // argv, so a small Windows program sets both exactly.
@@ -113,7 +122,7 @@ ProcessResult Workspace::run(const std::string& launcher, const std::vector<std:
     for (const std::string& arg : args) commandLine += " " + arg;
     argv.push_back("--");
     argv.push_back(commandLine);
-    return runProcess(argv, environment);
+    return {argv, environment};
 }
 
 std::filesystem::path Workspace::hostPath(const std::string& shownPath) const {

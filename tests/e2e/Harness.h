@@ -13,6 +13,12 @@ namespace e2e {
 
 enum class Platform { Linux, Windows };
 
+// What runs one launcher: the program with its arguments and the environment overrides.
+struct LaunchCommand {
+    std::vector<std::string> argv;
+    std::map<std::string, std::string> environment;
+};
+
 std::string platformName(Platform platform);
 
 // A scratch directory for one test, removed afterwards.
@@ -47,6 +53,9 @@ public:
     // into the command line exactly as given (quotes are the caller's).
     ProcessResult run(const std::string& launcher, const std::vector<std::string>& args,
                       std::map<std::string, std::string> environment = {}) const;
+    // What run() starts, for a launcher that runs beside the test.
+    LaunchCommand command(const std::string& launcher, const std::vector<std::string>& args,
+                          std::map<std::string, std::string> environment = {}) const;
 
     // The file behind a path the launcher printed (a Windows path under Wine).
     std::filesystem::path hostPath(const std::string& shownPath) const;

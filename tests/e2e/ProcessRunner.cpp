@@ -95,4 +95,84 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::map<st
     return result;
 }
 
+
+namespace {
+
+int unnamedFile() {
+    char name[] = "/tmp/zelto-e2e-outXXXXXX";
+    int fd = mkostemp(name, O_CLOEXEC);
+    if (fd >= 0) unlink(name);
+    return fd;
+}
+
+std::string contentOf(int fd) {
+    std::string content;
+    char buffer[65536];
+    ssize_t n;
+    for (off_t offset = 0; (n = pread(fd, buffer, sizeof buffer, offset)) > 0; offset += n)
+        content.append(buffer, static_cast<size_t>(n));
+    return content;
+}
+
+}  // namespace
+
+BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv,
+                                     const std::map<std::string, std::string>& environment) {
+    std::vector<std::string> args = argv;
+    std::vector<std::string> env = childEnvironment(environment);
+    std::vector<char*> argPointers = pointers(args);
+    std::vector<char*> envPointers = pointers(env);
+    outFd_ = unnamedFile();
+    errFd_ = unnamedFile();
+    pid_ = fork();
+    if (pid_ == 0) {
+        int devNull = open("/dev/null", O_RDONLY);
+        dup2(devNull, 0);
+        dup2(outFd_, 1);
+        dup2(errFd_, 2);
+        setpgid(0, 0);
+        execve(argPointers[0], argPointers.data(), envPointers.data());
+        _exit(127);
+    }
+    if (pid_ > 0) setpgid(pid_, pid_);  // also here, so that kill() cannot come before the child's own call
+}
+
+BackgroundProcess::~BackgroundProcess() {
+    if (!finished()) {
+        kill();
+        wait();
+    }
+    if (outFd_ >= 0) close(outFd_);
+    if (errFd_ >= 0) close(errFd_);
+}
+
+bool BackgroundProcess::finished() {
+    if (reaped_ || pid_ <= 0) return true;
+    reaped_ = waitpid(pid_, &status_, WNOHANG) == pid_;
+    return reaped_;
+}
+
+ProcessResult BackgroundProcess::wait(int timeoutSeconds) {
+    ProcessResult result;
+    result.pid = pid_;
+    double deadline = now() + timeoutSeconds;
+    while (!finished()) {
+        if (now() > deadline) {
+            result.timedOut = true;
+            kill();
+            if (pid_ > 0) reaped_ = waitpid(pid_, &status_, 0) == pid_;
+            break;
+        }
+        usleep(10000);
+    }
+    if (reaped_ && WIFEXITED(status_)) result.exitCode = WEXITSTATUS(status_);
+    result.out = contentOf(outFd_);
+    result.err = contentOf(errFd_);
+    return result;
+}
+
+void BackgroundProcess::kill() {
+    if (pid_ > 0 && !reaped_) ::kill(-pid_, SIGKILL);
+}
+
 }  // namespace e2e

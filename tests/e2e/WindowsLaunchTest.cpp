@@ -100,18 +100,21 @@ TEST_F(WindowsLaunch, OptionsArePropertiesThenConfiguredThenClassPath) {
     ProcessResult r = start("-J-Dtest.fromJ=1 one", "", {{"MANPATH", ""}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> got = options();
-    ASSERT_EQ(got.size(), 9u) << readFile(record);
-    EXPECT_EQ(got[0], "-Dzelto.moduleName=" + windowsPath(launcher));
-    EXPECT_TRUE(std::regex_match(got[1], std::regex("-Dzelto\\.processCommFile=.*zto_p\\d+\\.tmp"))) << got[1];
-    EXPECT_TRUE(std::regex_match(got[2], std::regex("-Dzelto\\.tempDir=.*\\\\zto.*\\.tmp_dir\\d+"))) << got[2];
-    EXPECT_EQ(got[3], "-Dzelto.unextractedPosition=" + std::to_string(std::filesystem::file_size(launcher)));
-    EXPECT_TRUE(std::regex_match(got[4], std::regex("-Dzelto\\.consoleCodepage=cp\\d+"))) << got[4];
-    EXPECT_EQ(got[5], "-Xmx64m");
-    EXPECT_EQ(got[6], "-Dtest.spaced=a b");
-    EXPECT_EQ(got[7], "-Dtest.fromJ=1");
-    EXPECT_TRUE(std::regex_match(got[8], std::regex("-Djava\\.class\\.path=.*\\\\app\\.jar;"))) << got[8];
+    ASSERT_EQ(got.size(), 10u) << readFile(record);
+    std::string semaphoreName = windowsPath(launcher);  // single-instance mode: lower case, no number
+    for (char& c : semaphoreName) c = c == '\\' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(got[0], "-Dzelto.semaphoreName=" + semaphoreName);
+    EXPECT_EQ(got[1], "-Dzelto.moduleName=" + windowsPath(launcher));
+    EXPECT_TRUE(std::regex_match(got[2], std::regex("-Dzelto\\.processCommFile=.*zto_p\\d+\\.tmp"))) << got[2];
+    EXPECT_TRUE(std::regex_match(got[3], std::regex("-Dzelto\\.tempDir=.*\\\\zto.*\\.tmp_dir\\d+"))) << got[3];
+    EXPECT_EQ(got[4], "-Dzelto.unextractedPosition=" + std::to_string(std::filesystem::file_size(launcher)));
+    EXPECT_TRUE(std::regex_match(got[5], std::regex("-Dzelto\\.consoleCodepage=cp\\d+"))) << got[5];
+    EXPECT_EQ(got[6], "-Xmx64m");
+    EXPECT_EQ(got[7], "-Dtest.spaced=a b");
+    EXPECT_EQ(got[8], "-Dtest.fromJ=1");
+    EXPECT_TRUE(std::regex_match(got[9], std::regex("-Djava\\.class\\.path=.*\\\\app\\.jar;"))) << got[9];
     EXPECT_EQ(mainArgs().back(), "one");  // the -J switch is withheld from main
-    EXPECT_NE(readFile(record).find("create version=0x00010002 ignoreUnrecognized=1 nOptions=9\n"),
+    EXPECT_NE(readFile(record).find("create version=0x00010002 ignoreUnrecognized=1 nOptions=10\n"),
               std::string::npos);
 }
 
@@ -119,8 +122,9 @@ TEST_F(WindowsLaunch, ManpathLeavesOutTheCodePage) {
     packWithRuntime("flavour = i\n");
     ASSERT_EQ(start("", "", {{"MANPATH", "x"}}).exitCode, 0);
     std::vector<std::string> got = options();
-    ASSERT_GE(got.size(), 2u);
-    EXPECT_EQ(got[0], "-Dzelto.isTarvelkin=true");
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(got[0].rfind("-Dzelto.semaphoreName=", 0), 0u) << got[0];
+    EXPECT_EQ(got[1], "-Dzelto.isTarvelkin=true");
     for (const std::string& option : got) EXPECT_EQ(option.find("consoleCodepage"), std::string::npos);
 }
 

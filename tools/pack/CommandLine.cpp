@@ -37,6 +37,15 @@ CommandSetting parseSet(const std::string& text) {
     return {key, text.substr(equals + 1), "--set " + text};
 }
 
+// The configuration key behind a resource option, or null.
+const char* resourceKey(const std::string& argument) {
+    static const char* const options[][2] = {
+        {"--splash-bitmap", "splash.bitmap"}, {"--splash-icon", "splash.icon"}, {"--splash-image", "splash.image"}};
+    for (const auto& option : options)
+        if (matches(argument, option[0])) return option[1];
+    return nullptr;
+}
+
 void parseOne(Cursor& cursor, PackOptions& options) {
     const std::string& argument = cursor.arguments[cursor.at];
     if (argument == "--help" || argument == "-h") options.help = true;
@@ -46,7 +55,11 @@ void parseOne(Cursor& cursor, PackOptions& options) {
         setOnce(options.configPath, optionValue(cursor, "--config", argument), "--config");
     else if (matches(argument, "--out")) setOnce(options.outPath, optionValue(cursor, "--out", argument), "--out");
     else if (matches(argument, "--set")) options.settings.push_back(parseSet(optionValue(cursor, "--set", argument)));
-    else if (matches(argument, "--file")) {
+    else if (const char* key = resourceKey(argument)) {
+        std::string option = argument.substr(0, argument.find('='));
+        std::string path = optionValue(cursor, option, argument);
+        options.settings.push_back({key, path, option + " " + path});
+    } else if (matches(argument, "--file")) {
         std::string path = optionValue(cursor, "--file", argument);
         options.settings.push_back({"file", path, "--file " + path});
     } else
@@ -67,7 +80,9 @@ PackOptions parseCommandLine(const std::vector<std::string>& arguments) {
 const char* usageText() {
     return "usage: zelto-pack --template TEMPLATE --out OUTPUT [--config CONFIG]\n"
            "                  [--set KEY=VALUE]... [--file PATH]...\n"
-           "Writes OUTPUT: a copy of the TEMPLATE launcher with a launcher data block appended.\n"
+           "                  [--splash-bitmap BMP] [--splash-icon ICO] [--splash-image FILE]\n"
+           "Writes OUTPUT: a copy of the TEMPLATE launcher with the splash resources added and a launcher data\n"
+           "block appended.\n"
            "KEY is a key number, a readable name, wide.N or file (see the README).\n"
            "Exit codes: 0 packed, 1 the inputs could not be packed, 2 malformed command line.\n";
 }

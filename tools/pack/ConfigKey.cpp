@@ -30,6 +30,9 @@ std::optional<int32_t> parseKeyNumber(const std::string& text) {
 
 std::optional<ConfigKey> parseConfigKey(const std::string& text) {
     if (text == "file") return ConfigKey{KeyTarget::File, 0};
+    if (text == "splash.bitmap") return ConfigKey{KeyTarget::Resource, kSplashBitmap};
+    if (text == "splash.icon") return ConfigKey{KeyTarget::Resource, kSplashIcon};
+    if (text == "splash.image") return ConfigKey{KeyTarget::Resource, kSplashImage};
     if (std::optional<int32_t> number = parseKeyNumber(text)) return ConfigKey{KeyTarget::Narrow, *number};
     if (std::optional<int32_t> named = keyForName(text)) return ConfigKey{KeyTarget::Narrow, *named};
     if (text.compare(0, kWidePrefix.size(), kWidePrefix) == 0) {

@@ -5,6 +5,8 @@
 #include "ByteCopy.h"
 #include "InputFile.h"
 #include "PackConfig.h"
+#include "PackError.h"
+#include "SplashResources.h"
 #include "TemplateEnd.h"
 
 namespace pack {
@@ -19,12 +21,36 @@ PackPlan buildPlan(const PackOptions& options) {
     return plan;
 }
 
+namespace {
+
+// The template with the splash resources added; they change headers, so the whole template is read.
+std::string templateWithResources(InputFile& launcher, int64_t contentEnd, const PackPlan& plan,
+                                  const std::string& path) {
+    std::string image(static_cast<size_t>(contentEnd), '\0');
+    if (!launcher.stream.read(&image[0], contentEnd))
+        throw PackError("'" + path + "' ended early: it changed while being read, or a read failed");
+    try {
+        return withResources(image, plan.resources);
+    } catch (const PackError& error) {
+        throw PackError(std::string(error.what()) + " (template '" + path + "')");
+    }
+}
+
+}  // namespace
+
 void runPack(const PackOptions& options) {
     PackPlan plan = buildPlan(options);
     InputFile launcher = openInputFile(options.templatePath, "template");
     int64_t contentEnd = checkedTemplateEnd(launcher.stream, launcher.size, options.templatePath);
+    std::string image;
+    if (plan.resources.any()) image = templateWithResources(launcher, contentEnd, plan, options.templatePath);
     AtomicOutput output(options.outPath);
-    copyBytes(launcher.stream, output.stream(), contentEnd, 0, options.templatePath);
+    if (plan.resources.any()) {
+        if (!output.stream().write(image.data(), static_cast<std::streamsize>(image.size())))
+            throw PackError("cannot write the output");
+    } else {
+        copyBytes(launcher.stream, output.stream(), contentEnd, 0, options.templatePath);
+    }
     writeBlock(output.stream(), plan);
     output.commit(launcher.mode);
 }

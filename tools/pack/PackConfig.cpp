@@ -50,6 +50,12 @@ void readConfigLine(PackPlan& plan, std::string line, const std::string& name, i
                  where);
 }
 
+void setResource(ResourceFiles& files, int32_t kind, const std::string& path, const std::string& where) {
+    if (path.empty()) failAt("empty resource file path", where);
+    std::string* const fields[] = {&files.bitmap, &files.icon, &files.image};
+    *fields[kind] = path;
+}
+
 }  // namespace
 
 std::string baseName(const std::string& path) {
@@ -67,6 +73,9 @@ void applySetting(PackPlan& plan, const std::string& key, const std::string& val
         case KeyTarget::File:
             if (value.empty()) failAt("empty file path", where);
             plan.files.push_back(resolvePath(value, baseDir));
+            break;
+        case KeyTarget::Resource:
+            setResource(plan.resources, parsed->number, resolvePath(value, baseDir), where);
             break;
     }
 }

@@ -1,0 +1,121 @@
+#include "splash/NativeSplash.h"
+
+#include <system_error>
+#include <thread>
+
+#include "config/ConfigStore.h"
+#include "platform/Platform.h"
+#include "platform/PlatformDesktop.h"
+#include "platform/PlatformSplash.h"
+#include "runtime/Log.h"
+#include "runtime/Messages.h"
+#include "splash/SplashControl.h"
+#include "splash/SplashController.h"
+#include "splash/SplashState.h"
+#include "startup/Startup.h"
+#include "startup/TopWindows.h"
+
+namespace {
+
+constexpr unsigned kTimerPeriodMs = 100;
+constexpr int kHide = 0;  // SW_HIDE
+
+platform::SplashTextLook textLook(int32_t text, int32_t x, int32_t y, int32_t colour, int32_t face, int32_t size,
+                                  int32_t weight) {
+    platform::SplashTextLook look;
+    look.text = getConfigString(text);
+    look.x = getConfigInt(x);
+    look.y = getConfigInt(y);
+    look.colour = getConfigColor(colour);
+    look.face = getConfigString(face);
+    look.points = getConfigInt(size);
+    look.weight = getConfigInt(weight);
+    return look;
+}
+
+platform::SplashLook configuredLook() {
+    platform::SplashLook look;
+    look.title = getConfigString(101);
+    look.width = getConfigInt(141);
+    look.height = getConfigInt(142);
+    look.status = textLook(10111, 10109, 10110, 10114, 10112, 10113, 10115);
+    look.version = textLook(10118, 10116, 10117, 10121, 10119, 10120, 10122);
+    return look;
+}
+
+// The splash thread's own state; nothing here is shared with the main thread.
+class SplashThread {
+public:
+    explicit SplashThread(void* window) : window_(window), autoOff_(getConfigInt(145) != 0) {}
+
+    // One timer tick; false ends the thread.
+    bool tick() {
+        if (!platform::isWindowVisible(window_)) return end();
+        if (autoOff_ && countVisibleWindows(platform::currentProcessId()) > 1) {
+            logDebug("Splash screen auto off");
+            splashControl(0);
+            return end();
+        }
+        std::string text;
+        switch (controller_.poll(text)) {
+            case ControllerAction::Close:
+                splashControl(0);
+                return end();
+            case ControllerAction::NewText:
+                if (splashStarted()) platform::setSplashStatusText(window_, text);
+                return true;
+            case ControllerAction::Nothing:
+                return true;
+        }
+        return true;
+    }
+
+private:
+    bool end() {
+        controller_.finish();
+        return false;
+    }
+
+    void* window_;
+    bool autoOff_;
+    SplashController controller_;
+};
+
+// Shows the window unless a hide came first; a hide that came while it was being shown is applied after.
+void showUnlessHidden(void* window, int showCommand) {
+    if (!publishSplashWindow(window)) return;
+    platform::showWindow(window, showCommand);
+    if (splashHideRequested()) platform::showWindow(window, kHide);
+}
+
+void runSplashThread(int showCommand) {
+    logDebug("Showing splash screen");
+    if (!claimSplashWindow()) return;
+    logDebug("Initializing splash screen");
+    void* window = platform::createSplashWindow(moduleInstance(), configuredLook());
+    setMessageOwner(window);
+    showUnlessHidden(window, showCommand);
+    if (getConfigInt(147) != 0) platform::makeWindowTopmost(window);
+    SplashThread thread(window);
+    platform::runMessageLoopWithTimer(kTimerPeriodMs, [&thread] { return thread.tick(); });
+}
+
+}  // namespace
+
+void startNativeSplash(int showCommand) {
+    logDebug("Starting splash screen thread");
+    try {
+        std::thread(runSplashThread, showCommand).detach();
+    } catch (const std::system_error&) {
+        logError("Could not start the splash screen thread");
+    }
+}
+
+void hideNativeSplash() {
+    logDebug("Hiding splash screen");
+    void* window = nullptr;
+    if (!requestSplashHide(window)) return;
+    if (window) platform::showWindow(window, kHide);
+    if (platform::windowProcessId(platform::foregroundWindow()) == platform::currentProcessId()) return;
+    bringWindowsToFront(platform::currentProcessId(), false);
+}

@@ -1,0 +1,19 @@
+#include "splash/SplashControl.h"
+
+#include "config/ConfigStore.h"
+#include "splash/NativeSplash.h"
+#include "splash/SplashLibrary.h"
+
+void splashControl(int showCommand) {
+    if (getConfigInt(10123) != 0) {
+        if (showCommand != 0)
+            startLibrarySplash();
+        else
+            closeLibrarySplash();
+        return;
+    }
+    if (showCommand != 0)
+        startNativeSplash(showCommand);
+    else
+        hideNativeSplash();
+}

@@ -1,0 +1,407 @@
+// Starts of one launcher side by side: numbered instance names, and the
+// single-instance hand-over of a second start's command line, with the test
+// playing the running instance's Java side (it takes and deletes the file).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <set>
+#include <thread>
+
+#include "Harness.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kHangGuardSeconds = 90;
+const char kHoldMs[] = "120000";
+
+// Polls until `done` holds; false when the hang guard ran out first.
+bool eventually(const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kHangGuardSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// UTF-16 little-endian bytes of UTF-8 text, then the line feed the file ends with.
+std::string handOverBytes(const std::string& utf8) {
+    std::u32string points;
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        char32_t point = extra ? c & (0x3F >> extra) : c;
+        for (int k = 1; k <= extra; ++k) point = (point << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        points += point;
+        i += 1 + extra;
+    }
+    points += U'\n';
+    std::string bytes;
+    auto unit = [&bytes](char32_t u) {
+        bytes += static_cast<char>(u & 0xFF);
+        bytes += static_cast<char>((u >> 8) & 0xFF);
+    };
+    for (char32_t p : points) {
+        if (p < 0x10000) {
+            unit(p);
+        } else {
+            unit(0xD800 + ((p - 0x10000) >> 10));
+            unit(0xDC00 + ((p - 0x10000) & 0x3FF));
+        }
+    }
+    return bytes;
+}
+
+class Instance : public ::testing::TestWithParam<Platform> {
+protected:
+    void SetUp() override {
+        ws = std::make_unique<Workspace>(GetParam());
+        if (ws->templatePath().empty()) GTEST_SKIP() << "no " << platformName(GetParam()) << " template built";
+        if (windows() && !testDoublesBuilt()) GTEST_SKIP() << "Windows test doubles not built";
+        // A name of its own, so that ending it by name on Windows hits no other test's launcher.
+        launcher = ws->launcherName("inst-" + ws->dir().filename().string().substr(10));
+    }
+
+    void TearDown() override {
+        for (auto& [process, record] : running) endRunning(*process, record);
+        if (windows() && ws && !ws->templatePath().empty()) wineRun({"reg", "delete", kPidsKey, "/v", pathKey(), "/f"});
+    }
+
+    bool windows() const { return GetParam() == Platform::Windows; }
+    static bool testDoublesBuilt() {
+        auto path = [](const char* name, const char* fallback) {
+            const char* value = std::getenv(name);
+            return std::string(value && *value ? value : fallback);
+        };
+        return fs::exists(path("ZELTO_FAKE_JAVA_EXE", ZELTO_SOURCE_DIR "/build/windows/bin/fake_java.exe")) &&
+               fs::exists(path("ZELTO_FAKE_JVM_DLL", ZELTO_SOURCE_DIR "/build/windows/fakejvm/jvm.dll"));
+    }
+
+    void pack(bool singleInstance) {
+        std::string config = "app.type = 2\nmessage.1009 = Preparation failed {0}\n" + ws->runtimeConfig();
+        if (singleInstance) config += "single.instance = 1\n";
+        ProcessResult packed = ws->pack(config, launcher);
+        ASSERT_EQ(packed.exitCode, 0) << packed.err;
+    }
+
+    fs::path record(const std::string& name) const { return ws->dir() / (name + ".txt"); }
+
+    // Environment of one start: where its Java side records, and whether main stays up.
+    std::map<std::string, std::string> environment(const std::string& recordName, bool hold) const {
+        std::map<std::string, std::string> env = {{"ZELTO_LOG", "yes"}};
+        if (windows()) {
+            env["LC_ALL"] = "C.UTF-8";  // Wine reads the command line's UTF-8 by the locale
+            env["ZELTO_FAKEJVM_LOG"] = windowsPath(record(recordName));
+            if (hold) env["ZELTO_FAKEJVM"] = std::string("hold-main=") + kHoldMs;
+        } else {
+            env["ZELTO_TEST_RECORD"] = record(recordName).string();
+            if (hold) env["ZELTO_TEST_MAIN"] = std::string("thread:") + kHoldMs;
+        }
+        return env;
+    }
+
+    // Arguments as the platform's command line carries them: on Windows one
+    // text after the program name, on Linux an argument vector.
+    std::vector<std::string> arguments(const std::vector<std::string>& linuxArgs,
+                                       const std::string& windowsTail) const {
+        if (!windows()) return linuxArgs;
+        return windowsTail.empty() ? std::vector<std::string>{} : std::vector<std::string>{windowsTail};
+    }
+
+    BackgroundProcess& startBeside(const std::vector<std::string>& args, const std::string& recordName,
+                                   bool hold = false) {
+        LaunchCommand launch = ws->command(launcher, args, environment(recordName, hold));
+        running.emplace_back(std::make_unique<BackgroundProcess>(launch.argv, launch.environment), recordName);
+        return *running.back().first;
+    }
+
+    // A first start whose Java side stays up, once its main runs.
+    BackgroundProcess& startRunningInstance(const std::string& recordName) {
+        BackgroundProcess& first = startBeside({}, recordName, true);
+        EXPECT_TRUE(eventually([&] { return inMain(recordName) || first.finished(); })) << "main never ran";
+        EXPECT_TRUE(inMain(recordName)) << first.wait(1).err << logs();
+        return first;
+    }
+
+    bool inMain(const std::string& recordName) const {
+        std::string text = readFile(record(recordName));
+        return text.find(windows() ? "CallStaticVoidMethod com/zelto/runtime/WinLauncher.main" : "main done") !=
+               std::string::npos;
+    }
+
+    // A launcher system property as the Java side received it; "<absent>" when not.
+    std::string property(const std::string& recordName, const std::string& name) const {
+        std::string text = readFile(record(recordName));
+        std::smatch match;
+        std::string pattern = windows() ? "option \\d+: -D" + name + "=(.*)\n" : "prop " + name + ": (.*)\n";
+        return std::regex_search(text, match, std::regex(pattern)) ? match[1].str() : "<absent>";
+    }
+
+    // The running instance's process communication file, from its own property.
+    fs::path commFile(const std::string& recordName) const {
+        return ws->hostPath(property(recordName, "zelto\\.processCommFile"));
+    }
+    uint32_t processId(const std::string& recordName) const {
+        std::smatch match;
+        std::string file = commFile(recordName).filename().string();
+        return std::regex_match(file, match, std::regex("zto_p(\\d+)\\.tmp")) ? std::stoul(match[1].str()) : 0;
+    }
+
+    // The executable's path as the launcher keys it: lower case on Windows.
+    std::string pathKey() const {
+        if (!windows()) return launcher;
+        std::string key = windowsPath(launcher);
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return key;
+    }
+    std::string plainName() const {
+        std::string name = pathKey();
+        for (char& c : name)
+            if (c == (windows() ? '\\' : '/')) c = '_';
+        return name;
+    }
+
+    // Ends a start at once, as a crash would.
+    void endRunning(BackgroundProcess& process, const std::string& recordName) {
+        if (process.finished()) return;
+        if (windows()) {
+            uint32_t pid = processId(recordName);
+            if (pid != 0)
+                wineRun({"taskkill", "/F", "/PID", std::to_string(pid)});
+            else
+                wineRun({"taskkill", "/F", "/IM", fs::path(launcher).filename().string()});
+        } else {
+            process.kill();
+        }
+        process.wait(kHangGuardSeconds);
+    }
+
+    ProcessResult wineRun(std::vector<std::string> args) const {
+        args.insert(args.begin(), std::string(ZELTO_SOURCE_DIR) + "/cmake/wine-run.sh");
+        return runProcess(args, {});
+    }
+
+    // The instance pid record: the recorded id, or 0 when there is none.
+    uint32_t recordedPid() const {
+        std::smatch match;
+        if (windows()) {
+            std::string out = wineRun({"reg", "query", kPidsKey, "/v", pathKey()}).out;
+            return std::regex_search(out, match, std::regex("REG_DWORD\\s+0x([0-9a-fA-F]+)"))
+                       ? std::stoul(match[1].str(), nullptr, 16)
+                       : 0;
+        }
+        std::string escaped = std::regex_replace(launcher, std::regex("/"), "%2F");
+        std::string value =
+            readFile(ws->dir() / "config/zelto/registry/SOFTWARE/quillmarsh/zelto/pids" / ("=" + escaped));
+        if (value.size() != 14 || value.compare(0, 10, "ZREG1 4 4\n") != 0) return 0;
+        uint32_t pid = 0;
+        for (int i = 13; i >= 10; --i) pid = (pid << 8) | static_cast<unsigned char>(value[i]);
+        return pid;
+    }
+
+    // The test as the running instance's Java side: waits for a complete file,
+    // takes its bytes and deletes it.
+    std::string takeHandOver(const fs::path& file) const {
+        std::string bytes;
+        bool complete = eventually([&] {
+            bytes = readFile(file);
+            return bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, std::string("\n\0", 2)) == 0;
+        });
+        EXPECT_TRUE(complete) << "no hand-over arrived in " << file << logs();
+        fs::remove(file);
+        return bytes;
+    }
+
+    std::vector<std::string> logTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& entry : fs::directory_iterator(ws->tmpDir()))
+            if (entry.path().filename().string().rfind("tvk_nlog_", 0) == 0) texts.push_back(readFile(entry.path()));
+        return texts;
+    }
+    std::string logs() const {
+        std::string all;
+        for (const std::string& text : logTexts()) all += "\n--- log ---\n" + text;
+        return all;
+    }
+    // How many logs hold the line.
+    int logsWith(const std::string& line) const {
+        int count = 0;
+        for (const std::string& text : logTexts())
+            if (std::regex_search(text, std::regex("(^|\n)" + line + "\r?\n"))) ++count;
+        return count;
+    }
+    // The log lines of the hand-over, without line ends, from the one log that has them.
+    std::vector<std::string> handOverLines() const {
+        for (const std::string& text : logTexts()) {
+            if (text.find("other pid") == std::string::npos) continue;
+            std::vector<std::string> lines;
+            std::regex line("([^\r\n]*)\r?\n");
+            for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it)
+                lines.push_back((*it)[1]);
+            auto from = std::find(lines.begin(), lines.end(), "single instance mode");
+            return std::vector<std::string>(from, lines.end());
+        }
+        return {};
+    }
+
+    static constexpr const char* kPidsKey = "HKCU\\SOFTWARE\\quillmarsh\\zelto\\pids";
+
+    std::unique_ptr<Workspace> ws;
+    std::string launcher;
+    std::vector<std::pair<std::unique_ptr<BackgroundProcess>, std::string>> running;
+};
+
+std::string paramName(const ::testing::TestParamInfo<Platform>& info) { return platformName(info.param); }
+
+TEST_P(Instance, NumberedStartsTakeTheLowestFreeNumber) {
+    pack(false);
+    BackgroundProcess& first = startRunningInstance("first");
+    ProcessResult second = ws->run(launcher, {}, environment("second", false));
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    endRunning(first, "first");
+    ProcessResult third = ws->run(launcher, {}, environment("third", false));
+    ASSERT_EQ(third.exitCode, 0) << third.err;
+
+    EXPECT_EQ(property("first", "zelto\\.semaphoreName"), plainName() + "0");
+    EXPECT_EQ(property("second", "zelto\\.semaphoreName"), plainName() + "1");
+    EXPECT_EQ(property("third", "zelto\\.semaphoreName"), plainName() + "0");
+    // Numbered starts never hand over: no pid record, no communication file.
+    EXPECT_EQ(property("second", "zelto\\.processCommFile"), "<absent>");
+    EXPECT_EQ(recordedPid(), 0u);
+    for (const auto& entry : fs::directory_iterator(ws->tmpDir()))
+        EXPECT_EQ(entry.path().filename().string().rfind("zto_p", 0), std::string::npos) << entry.path();
+}
+
+struct TailCase {
+    const char* name;
+    std::vector<std::string> linuxArgs;
+    std::string windowsTail;  // the command line after the quoted program path
+    std::string linuxExpected;
+    std::string windowsExpected;
+};
+
+class HandOver : public Instance {
+protected:
+    void runCase(const TailCase& tail) {
+        pack(true);
+        startRunningInstance("first");
+        uint32_t firstPid = processId("first");
+        ASSERT_NE(firstPid, 0u) << property("first", "zelto\\.processCommFile");
+        BackgroundProcess& second = startBeside(arguments(tail.linuxArgs, tail.windowsTail), "second");
+        std::string bytes = takeHandOver(commFile("first"));
+        ProcessResult ended = second.wait(kHangGuardSeconds);
+
+        EXPECT_EQ(bytes, handOverBytes(windows() ? tail.windowsExpected : tail.linuxExpected));
+        EXPECT_EQ(ended.exitCode, 0) << ended.err << logs();
+        EXPECT_FALSE(fs::exists(record("second"))) << "the second start ran Java";
+        EXPECT_EQ(recordedPid(), firstPid);
+        std::vector<std::string> lines = handOverLines();
+        ASSERT_GE(lines.size(), 2u) << logs();
+        EXPECT_EQ(lines[1].rfind("semaphore name " + plainName() + ", code 183, value ", 0), 0u) << lines[1];
+        lines.erase(lines.begin() + 1);
+        std::string file = property("first", "zelto\\.processCommFile");
+        EXPECT_EQ(lines, (std::vector<std::string>{"single instance mode", "other pid " + std::to_string(firstPid),
+                                                   "notification via " + file, "waiting for notification semaphore",
+                                                   "wait returned 0", "waiting for file deletion", "exiting"}))
+            << logs();
+    }
+};
+
+TEST_P(HandOver, QuotedArgumentWithABlankAndOthersArriveAsTyped) {
+    runCase({"",
+             {"a b", "-x", "", "caf\xC3\xA9", "\xF0\x9D\x84\x9E"},
+             "  \"a b\"  -x \"\" caf\xC3\xA9 \xF0\x9D\x84\x9E  ",
+             "\"a b\" -x \"\" caf\xC3\xA9 \xF0\x9D\x84\x9E",
+             "\"a b\"  -x \"\" caf\xC3\xA9 \xF0\x9D\x84\x9E  "});
+}
+
+TEST_P(HandOver, NoArgumentsGiveOnlyTheLineFeed) { runCase({"", {}, "", "", ""}); }
+
+TEST_P(Instance, RunningInstanceGoneMidHandOverLeavesNothingBehind) {
+    pack(true);
+    BackgroundProcess& first = startRunningInstance("first");
+    fs::path file = commFile("first");
+    BackgroundProcess& second = startBeside({"x"}, "second");
+    ASSERT_TRUE(eventually([&] { return fs::exists(file) || second.finished(); }));
+    endRunning(first, "first");
+    ProcessResult ended = second.wait(kHangGuardSeconds);
+    EXPECT_EQ(ended.exitCode, 0) << ended.err << logs();
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(record("second"))) << "the second start ran Java";
+    EXPECT_EQ(logsWith("main process already released semaphore\\."), 1) << logs();
+    // The name went with the ended instance: the next start runs as the first.
+    ProcessResult next = ws->run(launcher, {}, environment("next", false));
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_TRUE(inMain("next")) << logs();
+}
+
+// An earlier file that nobody takes: the start behind it gives up with "21" and
+// lets the next waiting start through, which then hands over.
+TEST_P(Instance, EarlierFileNotTakenEndsWith21AndTheNextStartStillHandsOver) {
+    pack(true);
+    startRunningInstance("first");
+    fs::path file = commFile("first");
+    writeFile(file, "earlier");
+    BackgroundProcess& blocked = startBeside({"a"}, "blocked");
+    ASSERT_TRUE(eventually([&] { return logsWith("wait returned 0") == 1 || blocked.finished(); })) << logs();
+    BackgroundProcess& next = startBeside({"b"}, "next");
+    ASSERT_TRUE(eventually([&] { return logsWith("waiting for notification semaphore") == 2 || next.finished(); }));
+    ProcessResult failed = blocked.wait(kHangGuardSeconds);
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.err.find("Preparation failed 21"), std::string::npos) << failed.err;
+    EXPECT_EQ(logsWith(windows() ? "CreateFile failed 80" : "CreateFile failed 17"), 1) << logs();
+    EXPECT_EQ(readFile(file), "earlier");
+    fs::remove(file);
+    EXPECT_EQ(takeHandOver(file), handOverBytes("b"));
+    ProcessResult handedOver = next.wait(kHangGuardSeconds);
+    EXPECT_FALSE(handedOver.timedOut) << "the next start waited for ever" << logs();
+    EXPECT_EQ(handedOver.exitCode, 0) << handedOver.err;
+}
+
+TEST_P(Instance, SimultaneousSecondStartsHandOverOneAfterTheOther) {
+    pack(true);
+    startRunningInstance("first");
+    fs::path file = commFile("first");
+    std::vector<BackgroundProcess*> seconds;
+    std::set<std::string> expected;
+    for (int i = 0; i < 5; ++i) {
+        std::string arg = "s" + std::to_string(i);
+        seconds.push_back(&startBeside({arg}, "second" + std::to_string(i)));
+        expected.insert(handOverBytes(arg));
+    }
+    std::set<std::string> received;
+    for (int i = 0; i < 5; ++i) received.insert(takeHandOver(file));
+    EXPECT_EQ(received, expected);
+    for (BackgroundProcess* second : seconds) {
+        ProcessResult ended = second->wait(kHangGuardSeconds);
+        EXPECT_FALSE(ended.timedOut);
+        EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    }
+}
+
+TEST_P(Instance, UnreadablePidRecordHandsOverToProcessZero) {
+    pack(true);
+    startRunningInstance("first");
+    if (windows())
+        wineRun({"reg", "delete", kPidsKey, "/v", pathKey(), "/f"});
+    else
+        fs::remove_all(ws->dir() / "config/zelto/registry/SOFTWARE/quillmarsh/zelto/pids");
+    BackgroundProcess& second = startBeside({"z"}, "second");
+    EXPECT_EQ(takeHandOver(commFile("first").parent_path() / "zto_p0.tmp"), handOverBytes("z"));
+    EXPECT_EQ(second.wait(kHangGuardSeconds).exitCode, 0);
+    EXPECT_EQ(logsWith("other pid 0"), 1) << logs();
+}
+
+INSTANTIATE_TEST_SUITE_P(Linux, Instance, ::testing::Values(Platform::Linux), paramName);
+INSTANTIATE_TEST_SUITE_P(Windows, Instance, ::testing::Values(Platform::Windows), paramName);
+INSTANTIATE_TEST_SUITE_P(Linux, HandOver, ::testing::Values(Platform::Linux), paramName);
+INSTANTIATE_TEST_SUITE_P(Windows, HandOver, ::testing::Values(Platform::Windows), paramName);
+
+}  // namespace
+}  // namespace e2e

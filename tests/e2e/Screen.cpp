@@ -1,0 +1,91 @@
+#include "Screen.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "ProcessRunner.h"
+
+namespace e2e {
+
+uint32_t Screenshot::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return (uint32_t{rgb[i]} << 16) | (uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
+}
+
+int Screenshot::count(int x0, int y0, int x1, int y1, uint32_t colour) const {
+    int found = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) found += at(x, y) == colour ? 1 : 0;
+    return found;
+}
+
+namespace {
+
+// "P6\n<width> <height>\n255\n" and the pixels.
+Screenshot parsePpm(const std::string& ppm) {
+    std::istringstream in(ppm);
+    std::string magic;
+    int maxValue = 0;
+    Screenshot shot;
+    in >> magic >> shot.width >> shot.height >> maxValue;
+    in.get();
+    size_t size = static_cast<size_t>(shot.width) * shot.height * 3;
+    if (magic != "P6" || maxValue != 255 || ppm.size() < size) return {};
+    shot.rgb.assign(ppm.end() - static_cast<std::ptrdiff_t>(size), ppm.end());
+    return shot;
+}
+
+}  // namespace
+
+Screenshot takeScreenshot(const std::string& display, const std::filesystem::path& png) {
+    std::filesystem::create_directories(png.parent_path());
+    ProcessResult shot = runProcess({"/usr/bin/import", "-window", "root", png.string()}, {{"DISPLAY", display}}, 60);
+    if (shot.exitCode != 0) return {};
+    ProcessResult pixels = runProcess({"/usr/bin/convert", png.string(), "-depth", "8", "ppm:-"}, {}, 60);
+    return pixels.exitCode == 0 ? parsePpm(pixels.out) : Screenshot{};
+}
+
+std::filesystem::path artefactDirectory() { return std::filesystem::current_path() / "artefacts"; }
+
+bool pollUntil(const std::function<bool()>& ready, int guardSeconds) {
+    auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > guard) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+OwnDisplay::OwnDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        close(fds[0]);
+        setpgid(0, 0);
+        std::string fd = std::to_string(fds[1]);
+        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+    close(fds[0]);
+    if (!number.empty()) name_ = ":" + number;
+}
+
+OwnDisplay::~OwnDisplay() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+}
+
+}  // namespace e2e

@@ -1,0 +1,282 @@
+// The native splash of the Windows launcher under Wine on a virtual display: what it shows and where, how the Java
+// controller, the application's first window and a message take it down, and when it does not appear at all.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Harness.h"
+#include "ImageFiles.h"
+#include "Screen.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kWidth = 320, kHeight = 200;            // the window
+constexpr int kImageWidth = 240, kImageHeight = 160;  // the bitmap: yellow left half, blue right half
+constexpr uint32_t kYellow = 0xE0E020, kBlue = 0x3060C0, kLightGrey = 0xC0C0C0;
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x008000;
+
+const char kSplashConfig[] =
+    "splash.enabled = 1\n"
+    "splash.title = Zelto splash test\n"
+    "splash.width = 320\n"
+    "splash.height = 200\n"
+    "splash.status.text = Loading\n"
+    "splash.status.x = 130\n"
+    "splash.status.y = 40\n"
+    "splash.status.font = Tahoma\n"
+    "splash.status.size = 18\n"
+    "splash.status.color = 255,0,0\n"
+    "splash.status.weight = 700\n"
+    "splash.version.text = Version 9.8\n"
+    "splash.version.x = 10\n"
+    "splash.version.y = 170\n"
+    "splash.version.font = Tahoma\n"
+    "splash.version.size = 10\n"
+    "splash.version.color = 0,128,0\n"
+    "splash.version.weight = 400\n"
+    "message.caption = Splash test message\n"
+    "message.1005 = The application failed\n";
+
+std::string envOr(const char* name, const std::string& fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+struct WindowState {
+    bool exists = false, visible = false, topmost = false;
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class WindowsSplash : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ws = std::make_unique<Workspace>(Platform::Windows);
+        display = envOr("DISPLAY", "");
+        fixtures = std::filesystem::path(envOr("ZELTO_WINRUN", ZELTO_WINRUN_DEFAULT)).parent_path();
+        if (ws->templatePath().empty() || !std::filesystem::exists(fixtures / "winprobe.exe"))
+            GTEST_SKIP() << "Windows template or test doubles not built";
+        if (display.empty()) GTEST_SKIP() << "no X display (run under xvfb-run)";
+        launcher = ws->launcherName("app");
+        gate = ws->dir() / "gate";
+        record = ws->dir() / "record.txt";
+        writeFile(ws->dir() / "splash.bmp", test_images::bmpFile(kImageWidth, kImageHeight, [](int x, int) {
+                      return x < kImageWidth / 2 ? kYellow : kBlue;
+                  }));
+        writeFile(ws->dir() / "splash.ico", test_images::icoFile({16, 32}, 0x00FF00));
+    }
+
+    void pack(const std::string& config, const std::string& appType = "2") {
+        ProcessResult packed =
+            ws->pack("app.type = " + appType + "\n" + ws->runtimeConfig() + kSplashConfig + config, launcher,
+                     {"--splash-bitmap", (ws->dir() / "splash.bmp").string(), "--splash-icon",
+                      (ws->dir() / "splash.ico").string()});
+        ASSERT_EQ(packed.exitCode, 0) << packed.err;
+    }
+
+    // The launcher beside the test; `show` >= 0 is the show-window value it starts with.
+    std::unique_ptr<BackgroundProcess> start(const std::string& behaviour, int show = -1) {
+        std::map<std::string, std::string> env = {{"ZELTO_LOG", "yes"},
+                                                  {"ZELTO_FAKEJVM", behaviour + ",gate=" + windowsPath(gate)},
+                                                  {"ZELTO_FAKEJVM_LOG", windowsPath(record)},
+                                                  {"DISPLAY", display}};
+        LaunchCommand command = ws->command(launcher, {}, env);
+        if (show >= 0) command.argv.insert(command.argv.begin() + 2, "--show=" + std::to_string(show));
+        return std::make_unique<BackgroundProcess>(command.argv, command.environment);
+    }
+
+    WindowState probe() const {
+        ProcessResult r = runProcess({std::string(ZELTO_SOURCE_DIR) + "/cmake/wine-run.sh",
+                                      (fixtures / "winprobe.exe").string(), "ZeltoSplashScreen"},
+                                     {{"DISPLAY", display}});
+        WindowState state;
+        int visible = 0, topmost = 0;
+        state.exists = std::sscanf(r.out.c_str(), "visible=%d topmost=%d rect=%d,%d,%d,%d", &visible, &topmost,
+                                   &state.left, &state.top, &state.right, &state.bottom) == 6;
+        state.visible = visible != 0;
+        state.topmost = topmost != 0;
+        return state;
+    }
+    bool splashVisible() const { return probe().visible; }
+
+    Screenshot screenshot(const std::string& name) const {
+        return takeScreenshot(display, artefactDirectory() / (name + ".png"));
+    }
+    void openGate() const { writeFile(gate, ""); }
+    std::string log() const {
+        for (const auto& entry : std::filesystem::directory_iterator(ws->tmpDir()))
+            if (entry.path().filename().string().rfind("tvk_nlog_", 0) == 0) return readFile(entry.path());
+        return {};
+    }
+    size_t recordCount(const std::string& text) const {
+        std::string content = readFile(record);
+        size_t found = 0;
+        for (size_t at = content.find(text); at != std::string::npos; at = content.find(text, at + 1)) ++found;
+        return found;
+    }
+
+    std::unique_ptr<Workspace> ws;
+    std::string display, launcher;
+    std::filesystem::path fixtures, gate, record;
+};
+
+// Red pixels of the status text, as positions relative to the window.
+std::vector<int> statusPixels(const Screenshot& shot, int left, int top) {
+    std::vector<int> found;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (shot.at(left + x, top + y) == kRed) found.push_back(y * kWidth + x);
+    return found;
+}
+
+TEST_F(WindowsSplash, ShowsBitmapAndTextsThenFollowsTheController) {
+    pack("");
+    auto app = start("wait-splash,wait-attached,actions=wait|2:Almost there and nearly done|wait|1");
+    ASSERT_TRUE(pollUntil([&] { return splashVisible(); })) << log();
+    Screenshot shot = screenshot("windows-splash");
+    ASSERT_TRUE(shot.valid());
+    int left = (shot.width - kWidth) / 2, top = (shot.height - kHeight) / 2;
+    WindowState state = probe();
+    EXPECT_EQ(std::vector<int>({state.left, state.top, state.right, state.bottom}),
+              std::vector<int>({left, top, left + kWidth, top + kHeight}));  // centred on the desktop
+
+    EXPECT_EQ(shot.at(left + 20, top + 20), kYellow);
+    EXPECT_EQ(shot.at(left + kImageWidth - 20, top + kImageHeight - 10), kBlue);
+    EXPECT_EQ(shot.at(left + kImageWidth + 20, top + 20), kLightGrey);    // right of the bitmap
+    EXPECT_EQ(shot.at(left + 200, top + kImageHeight + 10), kLightGrey);  // below it
+    // The status text in red from (130, 40), the version text in green from (10, 170); nowhere else.
+    int red = shot.count(left + 130, top + 40, left + kWidth, top + 80, kRed);
+    EXPECT_GT(red, 30);
+    EXPECT_EQ(shot.count(left, top, left + kWidth, top + kHeight, kRed), red);
+    int green = shot.count(left + 10, top + 170, left + 120, top + kHeight, kGreen);
+    EXPECT_GT(green, 10);
+    EXPECT_EQ(shot.count(left, top, left + kWidth, top + kHeight, kGreen), green);
+
+    std::vector<int> before = statusPixels(shot, left, top);
+    openGate();  // action 2 with a new text
+    Screenshot changed;
+    ASSERT_TRUE(pollUntil([&] {
+        changed = screenshot("windows-splash-new-text");
+        return changed.valid() && statusPixels(changed, left, top) != before &&
+               !statusPixels(changed, left, top).empty();
+    }));
+    EXPECT_GT(statusPixels(changed, left, top).size(), before.size());  // the longer text
+    EXPECT_EQ(changed.at(left + 20, top + 20), kYellow);
+
+    ASSERT_TRUE(pollUntil([&] { return !std::filesystem::exists(gate); }));
+    openGate();  // action 1: the splash goes
+    ProcessResult r = app->wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::string text = log();
+    EXPECT_NE(text.find("Starting splash screen thread"), std::string::npos) << text;
+    EXPECT_NE(text.find("Hiding splash screen"), std::string::npos) << text;
+    EXPECT_EQ(
+        recordCount("CallStaticObjectMethod com/zelto/runtime/ZeltoController.getText -> Almost there and nearly done"),
+        1u);
+    EXPECT_EQ(recordCount("DetachCurrentThread"), 1u);
+}
+
+struct WindowCase {
+    const char* name;
+    std::string config;
+    int show;  // -1: the launcher's start-up information has no show-window value
+    bool splash;
+    bool topmost;
+};
+
+class SplashWindowCases : public WindowsSplash, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(SplashWindowCases, ShowCommandAndTopmost) {
+    pack(GetParam().config);
+    if (!GetParam().splash) {
+        ProcessResult r = start("", GetParam().show)->wait();
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::string text = log();
+        EXPECT_NE(text.find("Hiding splash screen"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Showing splash screen"), std::string::npos) << text;
+        EXPECT_EQ(recordCount("AttachCurrentThread"), 0u);
+        return;
+    }
+    auto app = start("wait-splash,wait-attached,actions=wait|1", GetParam().show);
+    ASSERT_TRUE(pollUntil([&] { return splashVisible(); })) << log();
+    EXPECT_EQ(probe().topmost, GetParam().topmost);
+    openGate();
+    EXPECT_EQ(app->wait().exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SplashWindowCases,
+                         ::testing::Values(WindowCase{"HiddenStartShowsNone", "", 0, false, false},
+                                           WindowCase{"DefaultShowCommand", "", -1, true, false},
+                                           WindowCase{"ShowNormalTopmost", "splash.topmost = 1\n", 1, true, true},
+                                           WindowCase{"NotTopmost", "splash.topmost = 0\n", 1, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowsSplash, AutoOffWhenTheApplicationShowsAWindow) {
+    pack("splash.auto.off = 1\n");
+    // The VM shuts down only once the splash thread detached: the exit is the splash going.
+    ProcessResult r = start("wait-splash,open-window,wait-attached")->wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(log().find("Splash screen auto off\r\nHiding splash screen"), std::string::npos) << log();
+    EXPECT_EQ(recordCount("application window shown"), 1u);
+}
+
+TEST_F(WindowsSplash, WithoutAutoOffTheSplashStaysBesideTheApplicationWindow) {
+    pack("splash.auto.off = 0\n");
+    auto app = start("wait-splash,open-window,wait-attached,actions=wait|1");
+    ASSERT_TRUE(pollUntil([&] { return recordCount("application window shown") == 1; }));
+    size_t polls = recordCount("ZeltoController.getAction");
+    ASSERT_TRUE(pollUntil([&] { return recordCount("ZeltoController.getAction") >= polls + 3; }));
+    EXPECT_TRUE(splashVisible());
+    openGate();
+    EXPECT_EQ(app->wait().exitCode, 0);
+    EXPECT_EQ(log().find("Splash screen auto off"), std::string::npos);
+}
+
+TEST_F(WindowsSplash, AMessageHidesTheSplashFirst) {
+    pack("", "1");
+    auto app = start("wait-splash,main-throws");
+    ProcessResult box = runProcess({"/usr/bin/xdotool", "search", "--sync", "--name", "^Splash test message$"},
+                                   {{"DISPLAY", display}}, 60);
+    ASSERT_EQ(box.exitCode, 0) << log();
+    EXPECT_FALSE(splashVisible());
+    Screenshot shot = screenshot("windows-splash-message");
+    int left = (shot.width - kWidth) / 2, top = (shot.height - kHeight) / 2;
+    EXPECT_EQ(shot.count(left, top, left + kImageWidth, top + kImageHeight, kYellow), 0);
+    // The splash stops polling once hidden, but its window stays (hidden) with the box it owns.
+    size_t polls = recordCount("ZeltoController.getAction");
+    EXPECT_TRUE(probe().exists);
+    std::string id = box.out.substr(0, box.out.find('\n'));
+    EXPECT_EQ(runProcess({"/usr/bin/xdotool", "getwindowname", id}, {{"DISPLAY", display}}).out,
+              "Splash test message\n");
+    runProcess({"/usr/bin/xdotool", "windowfocus", "--sync", id, "key", "Return"}, {{"DISPLAY", display}}, 60);
+    ProcessResult r = app->wait();
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(log().find("Hiding splash screen"), std::string::npos);
+    EXPECT_EQ(recordCount("ZeltoController.getAction"), polls);
+}
+
+TEST_F(WindowsSplash, WithoutAControllerTheThreadDetachesSoTheVmCanEnd) {
+    pack("");
+    ProcessResult r = start("wait-splash,no-controller,wait-attached")->wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(recordCount("DetachCurrentThread"), 1u);
+    EXPECT_EQ(recordCount("ZeltoController.getAction"), 0u);
+}
+
+TEST_F(WindowsSplash, LibrarySplashWithoutTheRuntimesLibraryStartsWithoutASplash) {
+    writeFile(ws->dir() / "splash.png", test_images::pngFile(4, 4, [](int, int) { return 0x102030u; }));
+    ProcessResult packed = ws->pack("app.type = 2\nsplash.enabled = 1\nsplash.library = 1\n" + ws->runtimeConfig(),
+                                    launcher, {"--splash-image", (ws->dir() / "splash.png").string()});
+    ASSERT_EQ(packed.exitCode, 0) << packed.err;
+    ProcessResult r = start("")->wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::string text = log();
+    EXPECT_NE(text.find("\\bin\\..\\bin\\splashscreen.dll\r\nERROR: Could not load splashscreen.dll\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("Starting splash screen thread"), std::string::npos);
+    EXPECT_EQ(recordCount("CallStaticVoidMethod com/zelto/runtime/WinLauncher.main"), 1u);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "LogCapture.h"
+#include "SemaphoreSandbox.h"
+#include "TestFiles.h"
+#include "instance/RunningInstance.h"
+#include "platform/Platform.h"
+#include "platform/PlatformSemaphore.h"
+
+namespace {
+
+class RunningInstance : public ::testing::Test {
+protected:
+    testing_support::SemaphoreSandbox sandbox;
+    testing_support::LogCapture log{sandbox.dir().path()};
+    std::string name = sandbox.name("c:_apps_tool.exe");
+    std::string file = sandbox.dir().file("zto_p42.tmp");
+};
+
+TEST_F(RunningInstance, IsAliveWhileItHoldsTheName) {
+    platform::SemaphoreOpening held = platform::createOrOpenSemaphore(name);
+    EXPECT_TRUE(mainInstanceAlive(name));
+    EXPECT_TRUE(mainInstanceAlive(name));
+    EXPECT_EQ(log.count("main process already released semaphore."), 0);
+    platform::closeSemaphore(held.handle);
+}
+
+TEST_F(RunningInstance, IsGoneWhenNobodyHoldsTheNameAndTheNameStaysFree) {
+    EXPECT_FALSE(mainInstanceAlive(name));
+    EXPECT_TRUE(log.contains("main process already released semaphore."));
+    platform::SemaphoreOpening after = platform::createOrOpenSemaphore(name);
+    EXPECT_FALSE(after.existed);  // the probe did not keep the name taken
+    platform::closeSemaphore(after.handle);
+}
+
+TEST_F(RunningInstance, AnAbsentFileEndsTheWaitAtOnceWithoutLookingForTheInstance) {
+    EXPECT_FALSE(waitWhileFileExists(file, name));
+    EXPECT_EQ(log.count("main process already released semaphore."), 0);
+}
+
+TEST_F(RunningInstance, AFileTakenWhileTheInstanceLivesEndsTheWaitWithTheInstanceThere) {
+    platform::SemaphoreOpening held = platform::createOrOpenSemaphore(name);
+    testing_support::writeBytes(file, "x");
+    std::thread taker([this] {
+        platform::sleepMilliseconds(300);
+        std::remove(file.c_str());
+    });
+    EXPECT_FALSE(waitWhileFileExists(file, name));
+    taker.join();
+    EXPECT_EQ(log.count("main process already released semaphore."), 0);
+    platform::closeSemaphore(held.handle);
+}
+
+TEST_F(RunningInstance, WaitEndsWhenTheInstanceGoes) {
+    platform::SemaphoreOpening held = platform::createOrOpenSemaphore(name);
+    testing_support::writeBytes(file, "x");
+    std::thread ender([&held] {
+        platform::sleepMilliseconds(300);
+        platform::closeSemaphore(held.handle);
+    });
+    EXPECT_TRUE(waitWhileFileExists(file, name));
+    ender.join();
+    EXPECT_EQ(log.count("main process already released semaphore."), 1);
+    EXPECT_EQ(testing_support::readBytes(file), "x");  // the waiting leaves the file alone
+}
+
+}  // namespace

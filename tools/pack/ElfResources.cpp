@@ -1,0 +1,127 @@
+// The ELF side of SplashResources.h: the resource table in a non-loaded section of its own, placed with a new
+// section name table and section header table after the template's content, so the data block still follows the
+// file's last byte of content.
+#include "BitmapFile.h"
+#include "Bytes.h"
+#include "IconFile.h"
+#include "PackError.h"
+#include "SplashResources.h"
+
+namespace pack {
+
+namespace {
+
+constexpr char kSectionName[] = ".zelto.res";
+constexpr char kTableMagic[] = "ZRS1";
+constexpr uint64_t kTableEntry = 16;
+constexpr uint32_t kProgBits = 1;
+constexpr uint64_t kSectionHeaderMin = 64;
+constexpr uint64_t kMostSections = 0xFF00;  // SHN_LORESERVE: more would need extended numbering
+
+struct ElfTables {
+    uint64_t sectionHeaders, entrySize, count, namesIndex;
+    uint64_t namesOffset, namesSize;
+};
+
+ElfTables readTables(const std::string& image) {
+    ElfTables elf{};
+    elf.sectionHeaders = getLe(image, 40, 8, "the ELF header");
+    elf.entrySize = getLe(image, 58, 2, "the ELF header");
+    elf.count = getLe(image, 60, 2, "the ELF header");
+    elf.namesIndex = getLe(image, 62, 2, "the ELF header");
+    if (elf.count == 0 || elf.namesIndex == 0 || elf.namesIndex >= elf.count || elf.entrySize < kSectionHeaderMin)
+        throw PackError("the template has no section name table");
+    if (elf.count + 1 >= kMostSections) throw PackError("the template has too many sections");
+    uint64_t names = elf.sectionHeaders + elf.namesIndex * elf.entrySize;
+    elf.namesOffset = getLe(image, names + 24, 8, "the section name table");
+    elf.namesSize = getLe(image, names + 32, 8, "the section name table");
+    return elf;
+}
+
+bool hasSection(const std::string& image, const ElfTables& elf, const std::string& names) {
+    for (uint64_t i = 0; i < elf.count; ++i) {
+        uint64_t name = getLe(image, elf.sectionHeaders + i * elf.entrySize, 4, "a section header");
+        if (name < names.size() && names.compare(name, sizeof kSectionName, kSectionName, sizeof kSectionName) == 0)
+            return true;
+    }
+    return false;
+}
+
+struct TableEntry {
+    uint32_t type, id;
+    std::string data;
+};
+
+// Magic, count, then per resource its type, number, offset from the table's start and size; the data follows.
+std::string resourceTable(const std::vector<TableEntry>& entries) {
+    std::string table(kTableMagic, 4);
+    appendLe(table, entries.size(), 4);
+    uint64_t dataAt = alignUp(8 + kTableEntry * entries.size(), 8);
+    for (const TableEntry& entry : entries) {
+        appendLe(table, entry.type, 4);
+        appendLe(table, entry.id, 4);
+        appendLe(table, dataAt, 4);
+        appendLe(table, entry.data.size(), 4);
+        dataAt = alignUp(dataAt + entry.data.size(), 8);
+    }
+    for (const TableEntry& entry : entries) {
+        padTo(table, 8);
+        table += entry.data;
+    }
+    return table;
+}
+
+// The files as given, checked the way the Windows side would take them.
+std::vector<TableEntry> tableEntries(const ResourceFiles& files) {
+    std::vector<TableEntry> entries;
+    if (!files.bitmap.empty()) {
+        std::string bitmap = readWholeFile(files.bitmap, "splash bitmap");
+        bitmapResourceData(bitmap, files.bitmap);
+        entries.push_back({kBitmapType, kSplashId, bitmap});
+    }
+    if (!files.icon.empty()) {
+        std::string icon = readWholeFile(files.icon, "splash icon");
+        iconResources(icon, kSplashIconName, 1, files.icon);
+        entries.push_back({kIconGroupType, 0, icon});
+    }
+    if (!files.image.empty()) entries.push_back({kDataType, kSplashId, readWholeFile(files.image, "splash image")});
+    return entries;
+}
+
+std::string sectionHeader(uint64_t entrySize, uint64_t name, uint64_t offset, uint64_t size) {
+    std::string header(entrySize, '\0');
+    putLe(header, 0, name, 4);
+    putLe(header, 4, kProgBits, 4);
+    putLe(header, 24, offset, 8);
+    putLe(header, 32, size, 8);
+    putLe(header, 48, 8, 8);  // alignment
+    return header;
+}
+
+}  // namespace
+
+std::string withElfResources(const std::string& template_, const ResourceFiles& files) {
+    std::string image = template_;
+    ElfTables elf = readTables(image);
+    std::string names = slice(image, elf.namesOffset, elf.namesSize, "the section name table");
+    if (hasSection(image, elf, names)) throw PackError("the template already carries resources");
+    std::string headers = slice(image, elf.sectionHeaders, elf.count * elf.entrySize, "the section headers");
+
+    padTo(image, 8);
+    uint64_t tableAt = image.size();
+    std::string table = resourceTable(tableEntries(files));
+    image += table;
+    uint64_t namesAt = image.size(), nameOffset = names.size();
+    names.append(kSectionName, sizeof kSectionName);
+    image += names;
+    padTo(image, 8);
+    uint64_t headersAt = image.size();
+    putLe(headers, elf.namesIndex * elf.entrySize + 24, namesAt, 8);
+    putLe(headers, elf.namesIndex * elf.entrySize + 32, names.size(), 8);
+    image += headers + sectionHeader(elf.entrySize, nameOffset, tableAt, table.size());
+    putLe(image, 40, headersAt, 8);
+    putLe(image, 60, elf.count + 1, 2);
+    return image;
+}
+
+}  // namespace pack

@@ -1,0 +1,180 @@
+// The PE side of SplashResources.h: a resource section appended as the last section (or the template's own
+// resource section rebuilt in place when it already is the last one), with the headers that describe it.
+#include <algorithm>
+
+#include "Bytes.h"
+#include "PackError.h"
+#include "PeResourceDirectory.h"
+#include "SplashResources.h"
+
+namespace pack {
+
+namespace {
+
+constexpr uint64_t kSectionHeaderSize = 40;
+constexpr uint32_t kResourceDirectory = 2;
+constexpr uint32_t kResourceCharacteristics = 0x40000040;  // initialised data, readable
+constexpr uint32_t kInitialisedData = 0x40;
+constexpr uint64_t kMostSections = 96;
+
+struct Section {
+    uint64_t header;  // file offset of its 40-byte header
+    uint32_t virtualSize, virtualAddress, rawSize, rawOffset, characteristics;
+};
+
+struct PeHeaders {
+    uint64_t fileHeader;  // after the "PE\0\0" signature
+    uint64_t optional;
+    bool plus;  // PE32+
+    uint32_t sectionAlignment, fileAlignment, sizeOfHeaders;
+    uint64_t directories;  // file offset of the data directory array
+    uint32_t directoryCount;
+    std::vector<Section> sections;
+
+    uint64_t sectionTableEnd() const { return optional + optionalSize + kSectionHeaderSize * sections.size(); }
+    uint64_t optionalSize;
+};
+
+uint32_t get32(const std::string& image, uint64_t offset) {
+    return static_cast<uint32_t>(getLe(image, offset, 4, "a PE header field"));
+}
+
+Section readSection(const std::string& image, uint64_t header) {
+    return {header,
+            get32(image, header + 8),
+            get32(image, header + 12),
+            get32(image, header + 16),
+            get32(image, header + 20),
+            get32(image, header + 36)};
+}
+
+PeHeaders readHeaders(const std::string& image) {
+    PeHeaders pe{};
+    uint64_t signature = get32(image, 60);
+    if (get32(image, signature) != 0x00004550) throw PackError("the template has no PE signature");
+    pe.fileHeader = signature + 4;
+    uint64_t count = getLe(image, pe.fileHeader + 2, 2, "a PE header field");
+    pe.optionalSize = getLe(image, pe.fileHeader + 16, 2, "a PE header field");
+    pe.optional = pe.fileHeader + 20;
+    uint64_t magic = getLe(image, pe.optional, 2, "a PE header field");
+    if (magic != 0x20B && magic != 0x10B) throw PackError("the template's optional header is unknown");
+    pe.plus = magic == 0x20B;
+    pe.sectionAlignment = get32(image, pe.optional + 32);
+    pe.fileAlignment = get32(image, pe.optional + 36);
+    pe.sizeOfHeaders = get32(image, pe.optional + 60);
+    pe.directoryCount = get32(image, pe.optional + (pe.plus ? 108 : 92));
+    pe.directories = pe.optional + (pe.plus ? 112 : 96);
+    if (pe.directoryCount <= kResourceDirectory) throw PackError("the template has no resource directory entry");
+    if (pe.fileAlignment == 0 || pe.sectionAlignment == 0) throw PackError("the template's alignments are zero");
+    if (count == 0 || count > kMostSections) throw PackError("the template's section count is out of range");
+    for (uint64_t i = 0; i < count; ++i)
+        pe.sections.push_back(readSection(image, pe.optional + pe.optionalSize + kSectionHeaderSize * i));
+    return pe;
+}
+
+uint64_t offsetOfRva(const PeHeaders& pe, uint64_t rva, uint64_t size) {
+    for (const Section& section : pe.sections)
+        if (rva >= section.virtualAddress && rva - section.virtualAddress + size <= section.rawSize)
+            return section.rawOffset + (rva - section.virtualAddress);
+    throw PackError("the template's resources point outside its sections");
+}
+
+ResourceList existingResources(const std::string& image, const PeHeaders& pe, uint32_t directoryRva) {
+    if (directoryRva == 0) return {};
+    return readResourceDirectory(image, directoryRva,
+                                 [&pe](uint64_t rva, uint64_t size) { return offsetOfRva(pe, rva, size); });
+}
+
+// The template's resource section is rebuilt in place only when it is the last section and nothing else shares it.
+bool rebuildsLastSection(const PeHeaders& pe, uint32_t directoryRva) {
+    return directoryRva != 0 && pe.sections.back().virtualAddress == directoryRva;
+}
+
+uint64_t nextVirtualAddress(const PeHeaders& pe) {
+    uint64_t end = 0;
+    for (const Section& section : pe.sections)
+        end = std::max<uint64_t>(end, section.virtualAddress + std::max(section.virtualSize, section.rawSize));
+    return alignUp(end, pe.sectionAlignment);
+}
+
+void requireHeaderRoom(const PeHeaders& pe) {
+    uint64_t firstData = pe.sizeOfHeaders;
+    for (const Section& section : pe.sections)
+        if (section.rawSize > 0) firstData = std::min<uint64_t>(firstData, section.rawOffset);
+    if (pe.sectionTableEnd() + kSectionHeaderSize > firstData)
+        throw PackError("the template's headers have no room for another section header");
+}
+
+void writeSectionHeader(std::string& image, uint64_t header, const std::string& name, const Section& section) {
+    image.replace(header, 8, (name + std::string(8, '\0')).substr(0, 8));
+    putLe(image, header + 8, section.virtualSize, 4);
+    putLe(image, header + 12, section.virtualAddress, 4);
+    putLe(image, header + 16, section.rawSize, 4);
+    putLe(image, header + 20, section.rawOffset, 4);
+    for (uint64_t field = 24; field < 36; field += 4) putLe(image, header + field, 0, 4);
+    putLe(image, header + 36, kResourceCharacteristics, 4);
+}
+
+bool hasSectionNamed(const std::string& image, const PeHeaders& pe, const std::string& name) {
+    for (const Section& section : pe.sections)
+        if (image.compare(section.header, 8, (name + std::string(8, '\0')).substr(0, 8)) == 0) return true;
+    return false;
+}
+
+// The sum the Windows image checksum uses: 16-bit words with the carries folded in, plus the file length.
+uint32_t imageChecksum(const std::string& image, uint64_t checksumField) {
+    uint64_t sum = 0;
+    for (uint64_t at = 0; at < image.size(); at += 2) {
+        if (at == checksumField || at == checksumField + 2) continue;
+        uint64_t word = static_cast<unsigned char>(image[at]);
+        if (at + 1 < image.size()) word |= static_cast<uint64_t>(static_cast<unsigned char>(image[at + 1])) << 8;
+        sum += word;
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    }
+    sum = (sum & 0xFFFF) + (sum >> 16);
+    return static_cast<uint32_t>(sum + image.size());
+}
+
+void updateOptionalHeader(std::string& image, const PeHeaders& pe, const Section& added, int64_t dataGrowth) {
+    uint64_t initialisedData = get32(image, pe.optional + 8);
+    putLe(image, pe.optional + 8, static_cast<uint32_t>(static_cast<int64_t>(initialisedData) + dataGrowth), 4);
+    putLe(image, pe.optional + 56, alignUp(uint64_t{added.virtualAddress} + added.virtualSize, pe.sectionAlignment), 4);
+    putLe(image, pe.directories + 8 * kResourceDirectory, added.virtualAddress, 4);
+    putLe(image, pe.directories + 8 * kResourceDirectory + 4, added.virtualSize, 4);
+}
+
+}  // namespace
+
+std::string withPeResources(const std::string& template_, const ResourceFiles& files) {
+    std::string image = template_;
+    PeHeaders pe = readHeaders(image);
+    uint32_t directoryRva = get32(image, pe.directories + 8 * kResourceDirectory);
+    ResourceList resources = existingResources(image, pe, directoryRva);
+    mergeResources(resources, splashResources(files, highestIconId(resources) + 1));
+
+    bool inPlace = rebuildsLastSection(pe, directoryRva);
+    const Section& last = pe.sections.back();
+    Section added{};
+    added.header = inPlace ? last.header : pe.sectionTableEnd();
+    added.virtualAddress = inPlace ? last.virtualAddress : static_cast<uint32_t>(nextVirtualAddress(pe));
+    added.rawOffset = inPlace ? last.rawOffset : static_cast<uint32_t>(alignUp(image.size(), pe.fileAlignment));
+    std::string content = writeResourceDirectory(resources, added.virtualAddress);
+    added.virtualSize = static_cast<uint32_t>(content.size());
+    padTo(content, pe.fileAlignment);
+    added.rawSize = static_cast<uint32_t>(content.size());
+    if (uint64_t{added.rawOffset} + added.rawSize > 0x7FFFFFFF) throw PackError("the resources are too large");
+
+    if (!inPlace) requireHeaderRoom(pe);
+    int64_t growth = int64_t{added.rawSize} - (inPlace ? int64_t{last.rawSize} : 0);
+    if (inPlace && !(last.characteristics & kInitialisedData)) growth = added.rawSize;
+    image.resize(added.rawOffset, '\0');
+    image += content;
+    writeSectionHeader(image, added.header, inPlace || !hasSectionNamed(image, pe, ".rsrc") ? ".rsrc" : ".rsrc2",
+                       added);
+    if (!inPlace) putLe(image, pe.fileHeader + 2, pe.sections.size() + 1, 2);
+    updateOptionalHeader(image, pe, added, growth);
+    putLe(image, pe.optional + 64, imageChecksum(image, pe.optional + 64), 4);
+    return image;
+}
+
+}  // namespace pack

@@ -1,0 +1,57 @@
+// Windows resources as plain data: the splash resources the builder adds, and those a template already carries.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pack {
+
+constexpr uint32_t kBitmapType = 2;       // RT_BITMAP
+constexpr uint32_t kIconType = 3;         // RT_ICON
+constexpr uint32_t kDataType = 10;        // RT_RCDATA
+constexpr uint32_t kIconGroupType = 14;   // RT_GROUP_ICON
+constexpr uint32_t kSplashId = 10000;     // bitmap and image
+extern const char16_t kSplashIconName[];  // u"ID_SPLASH_ICON"
+
+// A resource type or name: a number, or (when `text` is not empty) a string.
+struct ResourceName {
+    uint32_t id = 0;
+    std::u16string text;
+
+    bool isText() const { return !text.empty(); }
+    bool operator==(const ResourceName& other) const { return id == other.id && text == other.text; }
+    // The order of a resource directory: strings first (by code unit), then numbers ascending.
+    bool operator<(const ResourceName& other) const;
+};
+
+struct Resource {
+    ResourceName type;
+    ResourceName name;
+    uint16_t language = 0;
+    uint32_t codePage = 0;
+    std::string data;
+};
+
+using ResourceList = std::vector<Resource>;
+
+// Files named by the configuration; an empty path adds nothing.
+struct ResourceFiles {
+    std::string bitmap;  // a BMP file: bitmap 10000
+    std::string icon;    // an ICO file: icon group "ID_SPLASH_ICON"
+    std::string image;   // any file: RCDATA 10000
+
+    bool any() const { return !bitmap.empty() || !icon.empty() || !image.empty(); }
+};
+
+// The whole content of a file named in the configuration; `what` names it in errors.
+std::string readWholeFile(const std::string& path, const std::string& what);
+
+// Puts `added` into `existing`: an added resource replaces every one of the same type and name, and the images of a
+// replaced icon group go with it unless another group still uses them.
+void mergeResources(ResourceList& existing, const ResourceList& added);
+
+// The highest RT_ICON number in use, so new icon images get numbers of their own.
+uint32_t highestIconId(const ResourceList& resources);
+
+}  // namespace pack
