@@ -22,8 +22,6 @@ protected:
         resetLogForTest();
         unsetEnv("ZELTO_LOG");
         unsetEnv("TARVELKIN_LOG");
-        setEnv("TMP", dir.path().string());
-        setEnv("TMPDIR", dir.path().string());
     }
     void TearDown() override {
         unsetEnv("ZELTO_LOG");
@@ -31,6 +29,8 @@ protected:
         resetLogForTest();
     }
     testing_support::TempDir dir;
+    testing_support::ScopedEnv tmp{"TMP", dir.path().string()};
+    testing_support::ScopedEnv tmpdir{"TMPDIR", dir.path().string()};
 };
 
 TEST_F(Log, WritesHeaderThenOneLinePerCallInTheTempDirectory) {

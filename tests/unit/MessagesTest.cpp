@@ -52,8 +52,8 @@ TEST_F(QuietMessages, GoToStandardErrorAsOneLine) {
 
 TEST_F(QuietMessages, CarryTheLogPathOnceTheLogIsOn) {
     testing_support::TempDir dir;
-    testing_support::setEnv("TMP", dir.path().string());
-    testing_support::setEnv("TMPDIR", dir.path().string());
+    testing_support::ScopedEnv tmp("TMP", dir.path().string());
+    testing_support::ScopedEnv tmpdir("TMPDIR", dir.path().string());
     testing_support::setEnv("ZELTO_LOG", "yes");
     setQuietMode();
     ::testing::internal::CaptureStderr();

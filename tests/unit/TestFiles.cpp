@@ -48,6 +48,20 @@ void unsetEnv(const std::string& name) {
 #endif
 }
 
+ScopedEnv::ScopedEnv(const std::string& name, const std::string& value) : name_(name) {
+    const char* current = std::getenv(name.c_str());
+    hadValue_ = current != nullptr;
+    if (current) saved_ = current;
+    setEnv(name, value);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (hadValue_)
+        setEnv(name_, saved_);
+    else
+        unsetEnv(name_);
+}
+
 std::string int32Bytes(int32_t value) {
     std::string bytes(4, '\0');
     for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);

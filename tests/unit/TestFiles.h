@@ -23,6 +23,21 @@ std::string readBytes(const std::string& path);
 void setEnv(const std::string& name, const std::string& value);
 void unsetEnv(const std::string& name);
 
+// Sets a variable for the life of the object and restores the earlier state,
+// so later tests in the same process do not inherit a removed directory.
+class ScopedEnv {
+public:
+    ScopedEnv(const std::string& name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::string saved_;
+    bool hadValue_;
+};
+
 // Little-endian encodings for building data block fixtures.
 std::string int32Bytes(int32_t value);
 std::string int64Bytes(int64_t value);
