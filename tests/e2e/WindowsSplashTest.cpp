@@ -133,9 +133,16 @@ TEST_F(WindowsSplash, ShowsBitmapAndTextsThenFollowsTheController) {
     pack("");
     auto app = start("wait-splash,wait-attached,actions=wait|2:Almost there and nearly done|wait|1");
     ASSERT_TRUE(pollUntil([&] { return splashVisible(); })) << log();
-    Screenshot shot = screenshot("windows-splash");
+    // Visible is not yet painted: shoot until the picture is on the screen.
+    Screenshot shot;
+    int left = 0, top = 0;
+    pollUntil([&] {
+        shot = screenshot("windows-splash");
+        left = (shot.width - kWidth) / 2;
+        top = (shot.height - kHeight) / 2;
+        return shot.valid() && shot.at(left + 20, top + 20) == kYellow;
+    });
     ASSERT_TRUE(shot.valid());
-    int left = (shot.width - kWidth) / 2, top = (shot.height - kHeight) / 2;
     WindowState state = probe();
     EXPECT_EQ(std::vector<int>({state.left, state.top, state.right, state.bottom}),
               std::vector<int>({left, top, left + kWidth, top + kHeight}));  // centred on the desktop

@@ -107,8 +107,9 @@ SubkeyResult registrySubkeyName(RegistryKey key, uint32_t index, std::string& na
 bool redirectRegistryForTest(const std::string& scratch) {
     restorePredefinedKeys();
     if (!gTestScratch.empty()) {
+        // The shared parent key stays: deleting it raced with another test process
+        // creating its own scratch key below it.
         RegDeleteTreeA(HKEY_CURRENT_USER, (std::string(kTestParent) + "\\" + gTestScratch).c_str());
-        RegDeleteKeyA(HKEY_CURRENT_USER, kTestParent);  // only when no other test's scratch is left
         gTestScratch.clear();
     }
     if (scratch.empty()) return true;
