@@ -13,6 +13,7 @@
 #include "platform/PlatformPath.h"
 #include "platform/PlatformProcess.h"
 #include "runtime/Log.h"
+#include "runtime/TextList.h"
 #include "runtime/Paths.h"
 #include "startup/Startup.h"
 
@@ -22,19 +23,6 @@ struct Bounds {
     std::string minVersion;
     std::string maxVersion;
 };
-
-// The non-empty pieces between ';' separators.
-std::vector<std::string> sequenceEntries(const std::string& sequence) {
-    std::vector<std::string> entries;
-    size_t start = 0;
-    while (start < sequence.size()) {
-        size_t end = sequence.find(';', start);
-        if (end == std::string::npos) end = sequence.size();
-        if (end > start) entries.push_back(sequence.substr(start, end - start));
-        start = end + 1;
-    }
-    return entries;
-}
 
 bool tryJvmDirectory(std::string& javaExe, const std::string& directory, const Bounds& bounds, bool withoutCheck) {
     std::string home = fullPath(directory, false);
@@ -131,7 +119,7 @@ const char* flavourVariable(char flavour) {
 
 int searchJvmForFlavour(std::string& javaExe, char flavour) {
     logDebug("Searching for a JVM");
-    std::vector<std::string> entries = sequenceEntries(getConfigString(128));
+    std::vector<std::string> entries = splitList(getConfigString(128));
     Bounds bounds{getConfigString(126), getConfigString(127)};
     if (tryPreferredLocation(javaExe, bounds)) return kSourceDirectory;
     int kind = mainPass(javaExe, entries, bounds);

@@ -8,6 +8,7 @@
 #include "runtime/Expansion.h"
 #include "runtime/Messages.h"
 #include "runtime/Paths.h"
+#include "runtime/TextList.h"
 #include "startup/Startup.h"
 
 namespace {
@@ -53,15 +54,8 @@ bool addArchivesOfDirectory(std::string& classPath, const std::string& directory
 }
 
 void addClassPathEntries(std::string& classPath) {
-    std::string configured = getConfigString(121);
-    size_t start = 0;
     bool found = false;
-    while (start < configured.size()) {
-        size_t end = configured.find(';', start);
-        if (end == std::string::npos) end = configured.size();
-        std::string entry = configured.substr(start, end - start);
-        start = end + 1;
-        if (entry.empty()) continue;
+    for (const std::string& entry : splitList(getConfigString(121))) {
         std::string value = entry.size() > 2 ? entry.substr(2) : std::string();
         expandVariables(value);
         bool required = entry.size() > 1 && entry[1] == '1';

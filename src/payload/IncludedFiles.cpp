@@ -11,6 +11,7 @@
 #include "runtime/Log.h"
 #include "runtime/Messages.h"
 #include "runtime/TempDir.h"
+#include "runtime/TextList.h"
 
 namespace {
 
@@ -20,18 +21,6 @@ constexpr int kDirectoryAttempts = 100;
 std::string gLauncherTempDirectory;
 int64_t gUnextractedPosition = 0;
 std::string gDirectoryInProgress;  // removed again when extraction fails
-
-std::vector<std::string> splitNames(const std::string& names) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start < names.size()) {
-        size_t end = names.find(';', start);
-        if (end == std::string::npos) end = names.size();
-        if (end > start) pieces.push_back(names.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
 
 // A fresh directory named after a new temporary file with an unpredictable
 // suffix; a name that already exists is tried again with another suffix.
@@ -74,7 +63,7 @@ int extractIncludedFiles() {
     gDirectoryInProgress = directory;
 
     int handled = 0;
-    for (const std::string& name : splitNames(getConfigString(2003))) {
+    for (const std::string& name : splitList(getConfigString(2003))) {
         if (handled >= count) break;
         std::string target = directory + platform::kPathSeparator + name;
         // A missing record size ends the process: leave nothing behind first.

@@ -3,6 +3,7 @@
 #include "config/ExePath.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"
+#include "runtime/TextList.h"
 
 void lowerCasePath(std::string& path) {
     bool lossless = false;
@@ -39,15 +40,9 @@ bool pathExists(const std::string& path) { return platform::isRootPath(path) || 
 
 std::string resolvePathList(const std::string& list) {
     std::string resolved;
-    size_t start = 0;
-    while (start < list.size()) {
-        size_t end = list.find(';', start);
-        if (end == std::string::npos) end = list.size();
-        if (end > start) {
-            if (!resolved.empty()) resolved += ';';
-            resolved += resolveAppPath(list.substr(start, end - start));
-        }
-        start = end + 1;
+    for (const std::string& entry : splitList(list)) {
+        if (!resolved.empty()) resolved += ';';
+        resolved += resolveAppPath(entry);
     }
     return resolved;
 }
