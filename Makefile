@@ -52,5 +52,8 @@ clean:
 
 # Benchmarks print figures; they are never part of the tests.
 bench: deps build-linux
-	@scripts/bench-extract.sh
 	@scripts/bench-start.sh
+	@echo
+	@scripts/bench-extract.sh
+	@echo
+	@scripts/bench-version.sh
