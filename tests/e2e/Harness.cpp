@@ -14,7 +14,7 @@ std::string envOr(const char* name, const std::string& fallback) {
 }
 
 std::string winePrefix() {
-    return envOr("ZELTO_WINEPREFIX", std::string(ZELTO_SOURCE_DIR) + "/build/windows/wineprefix");
+    return envOr("ZELTO_WINEPREFIX", std::string(ZELTO_WINDOWS_BUILD_DIR) + "/wineprefix");
 }
 
 }  // namespace
@@ -69,8 +69,8 @@ std::string Workspace::runtimeConfig() const {
 }
 
 std::filesystem::path Workspace::makeFakeRuntime(const std::string& name, const std::string& libraryDirectory) const {
-    std::string fakeJava = envOr("ZELTO_FAKE_JAVA_EXE", std::string(ZELTO_SOURCE_DIR) + "/build/windows/bin/fake_java.exe");
-    std::string fakeJvm = envOr("ZELTO_FAKE_JVM_DLL", std::string(ZELTO_SOURCE_DIR) + "/build/windows/fakejvm/jvm.dll");
+    std::string fakeJava = envOr("ZELTO_FAKE_JAVA_EXE", std::string(ZELTO_WINDOWS_BUILD_DIR) + "/bin/fake_java.exe");
+    std::string fakeJvm = envOr("ZELTO_FAKE_JVM_DLL", std::string(ZELTO_WINDOWS_BUILD_DIR) + "/fakejvm/jvm.dll");
     std::filesystem::path home = dir_ / name;
     std::filesystem::create_directories(home / "bin");
     for (const char* exe : {"java.exe", "javaw.exe"})

@@ -79,8 +79,8 @@ protected:
             const char* value = std::getenv(name);
             return std::string(value && *value ? value : fallback);
         };
-        return fs::exists(path("ZELTO_FAKE_JAVA_EXE", ZELTO_SOURCE_DIR "/build/windows/bin/fake_java.exe")) &&
-               fs::exists(path("ZELTO_FAKE_JVM_DLL", ZELTO_SOURCE_DIR "/build/windows/fakejvm/jvm.dll"));
+        return fs::exists(path("ZELTO_FAKE_JAVA_EXE", ZELTO_WINDOWS_BUILD_DIR "/bin/fake_java.exe")) &&
+               fs::exists(path("ZELTO_FAKE_JVM_DLL", ZELTO_WINDOWS_BUILD_DIR "/fakejvm/jvm.dll"));
     }
 
     void pack(bool singleInstance) {

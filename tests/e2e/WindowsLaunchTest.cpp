@@ -28,8 +28,8 @@ class WindowsLaunch : public ::testing::Test {
 protected:
     void SetUp() override {
         ws = std::make_unique<Workspace>(Platform::Windows);
-        fakeJava = envOr("ZELTO_FAKE_JAVA_EXE", std::string(ZELTO_SOURCE_DIR) + "/build/windows/bin/fake_java.exe");
-        fakeJvm = envOr("ZELTO_FAKE_JVM_DLL", std::string(ZELTO_SOURCE_DIR) + "/build/windows/fakejvm/jvm.dll");
+        fakeJava = envOr("ZELTO_FAKE_JAVA_EXE", std::string(ZELTO_WINDOWS_BUILD_DIR) + "/bin/fake_java.exe");
+        fakeJvm = envOr("ZELTO_FAKE_JVM_DLL", std::string(ZELTO_WINDOWS_BUILD_DIR) + "/fakejvm/jvm.dll");
         if (ws->templatePath().empty() || !std::filesystem::exists(fakeJava) || !std::filesystem::exists(fakeJvm))
             GTEST_SKIP() << "Windows template or test doubles not built";
         record = ws->dir() / "record.txt";
