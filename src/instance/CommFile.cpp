@@ -14,14 +14,12 @@ std::string commFileBytes(const std::u16string& tail) {
 }
 
 CommFileResult writeCommFile(const std::string& path, const std::u16string& tail, uint32_t& error) {
-    platform::FileHandle file = platform::createNewFile(path);
-    if (file == platform::kNoFile) {
-        error = platform::lastErrorCode();
-        return CommFileResult::NotCreated;
+    switch (platform::writeNewFile(path, commFileBytes(tail), error)) {
+        case platform::NewFileResult::Written:
+            return CommFileResult::Written;
+        case platform::NewFileResult::NotCreated:
+            return CommFileResult::NotCreated;
+        default:
+            return CommFileResult::NotWritten;
     }
-    std::string bytes = commFileBytes(tail);
-    int64_t written = platform::writeFile(file, bytes.data(), bytes.size());
-    error = platform::lastErrorCode();
-    platform::closeFile(file);
-    return written == static_cast<int64_t>(bytes.size()) ? CommFileResult::Written : CommFileResult::NotWritten;
 }

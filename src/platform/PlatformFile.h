@@ -25,7 +25,8 @@ void closeFile(FileHandle file);
 std::string createUniqueLogFile();
 // The fixed path used when no unique log file can be created.
 const char* logFallbackPath();
-// The long form of a path, or the path itself when it has none.
+// The long form of a path, or the path itself when it has none that the 8-bit
+// file functions can open.
 std::string longPathName(const std::string& path);
 
 }  // namespace platform
@@ -34,8 +35,12 @@ namespace platform {
 
 // Creates (or replaces) a file for writing, not shared with others.
 FileHandle createFileForWrite(const std::string& path);
-// Creates a file that must not exist yet, for writing, not shared with others.
-FileHandle createNewFile(const std::string& path);
+enum class NewFileResult { Written, NotCreated, NotWritten };
+// Creates a file that must not exist yet and writes `bytes` to it. No reader
+// ever sees it in part: on Windows it is not shared while it is written; on
+// POSIX systems, where nothing keeps readers out, it gets its name only once
+// whole. `error` is the system's code of a failure.
+NewFileResult writeNewFile(const std::string& path, const std::string& bytes, uint32_t& error);
 // One write call: the number of bytes written, or -1 on failure.
 int64_t writeFile(FileHandle file, const void* buffer, size_t count);
 

@@ -1,9 +1,11 @@
 #include "Harness.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace e2e {
 namespace {
@@ -17,7 +19,41 @@ std::string winePrefix() {
     return envOr("ZELTO_WINEPREFIX", std::string(ZELTO_WINDOWS_BUILD_DIR) + "/wineprefix");
 }
 
+// A variable of a running process's environment; empty when it has none.
+std::string environmentOf(const std::filesystem::path& process, const std::string& name) {
+    std::string block = readFile(process / "environ");
+    for (size_t start = 0, end; start < block.size(); start = end + 1) {
+        end = block.find('\0', start);
+        if (end == std::string::npos) end = block.size();
+        if (block.compare(start, name.size() + 1, name + "=") == 0)
+            return block.substr(start + name.size() + 1, end - start - name.size() - 1);
+    }
+    return {};
+}
+
+bool headlessWineDesktopRunning() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::string cmdline = readFile(entry.path() / "cmdline");
+        if (cmdline.find("explorer.exe") == std::string::npos || cmdline.find("/desktop") == std::string::npos)
+            continue;
+        std::string prefix = environmentOf(entry.path(), "WINEPREFIX");
+        if (!prefix.empty() && std::filesystem::equivalent(prefix, winePrefix(), error) &&
+            environmentOf(entry.path(), "DISPLAY").empty())
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool waitUntilNoHeadlessWineDesktop(int guardSeconds) {
+    for (int tenths = 0; headlessWineDesktopRunning(); ++tenths) {
+        if (tenths >= 10 * guardSeconds) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
 
 std::string platformName(Platform platform) { return platform == Platform::Linux ? "Linux" : "Windows"; }
 

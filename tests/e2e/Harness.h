@@ -67,6 +67,12 @@ private:
     std::filesystem::path dir_;
 };
 
+// Wine's desktop process decides for every window of the prefix whether it reaches
+// the X display: one that a start without DISPLAY brought up draws nowhere, and
+// back-to-back starts keep it up. Waits until none is left (it ends a moment after
+// the last process on it); false when one is still there after `guardSeconds`.
+bool waitUntilNoHeadlessWineDesktop(int guardSeconds = 60);
+
 // A host path as the Windows launcher sees it under Wine (drive Z: is /).
 std::string windowsPath(const std::filesystem::path& path);
 

@@ -57,6 +57,7 @@ protected:
         if (ws->templatePath().empty() || !std::filesystem::exists(fixtures / "winprobe.exe"))
             GTEST_SKIP() << "Windows template or test doubles not built";
         if (display.empty()) GTEST_SKIP() << "no X display (run under xvfb-run)";
+        ASSERT_TRUE(waitUntilNoHeadlessWineDesktop()) << "a Wine desktop without the display stays up";
         launcher = ws->launcherName("app");
         gate = ws->dir() / "gate";
         record = ws->dir() / "record.txt";

@@ -10,6 +10,7 @@
 #include "TestFiles.h"
 #include "config/ConfigStore.h"
 #include "jvm/JvmSearch.h"
+#include "jvm/VersionProbe.h"
 #include "platform/Platform.h"
 #include "platform/PlatformLibrary.h"
 #include "runtime/PathIn.h"
@@ -118,6 +119,45 @@ TEST_F(JvmSearch, TheRegistryAnswersWhenTheDirectoryFails) {
     EXPECT_EQ(search("B" + beside.relative("jre") + ";Y"), kSourceRegistry);
     EXPECT_EQ(javaExe, fullPath(located, false));
     EXPECT_FALSE(log.contains("Testing relative location " + beside.relative("jre")));
+}
+
+#ifndef _WIN32
+// Processes running the program at `path`.
+int processesRunning(const fs::path& path) {
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        fs::path exe = fs::read_symlink(entry.path() / "exe", error);
+        if (!error && exe == fs::canonical(path)) ++count;
+    }
+    return count;
+}
+#endif
+
+// A runtime that never answers "-version" is terminated once the wait is over
+// (a minute in a launcher, shortened here) and the search goes on with the next
+// entry, which is taken.
+TEST_F(JvmSearch, AHangingRuntimeIsTerminatedAndTheSearchGoesOn) {
+    fs::path hanging = dir.path() / "hanging";
+    testing_support::installFakeJava(hanging / "bin");
+    testing_support::setFakeJavaHanging(hanging / "bin");
+    fs::path answering = dir.path() / "answering";
+    makeJavaHome(answering, "1.6.0_20");
+    setVersionWaitForTest(300);
+    int kind = search("B" + hanging.string() + ";B" + answering.string());
+    setVersionWaitForTest(kVersionWaitMilliseconds);
+
+    EXPECT_EQ(kind, kSourceDirectory);
+    EXPECT_EQ(javaExe, javaOf(answering));
+    int terminated = log.indexOf("Terminating process");
+    ASSERT_GE(terminated, 1);
+    EXPECT_EQ(log.lines()[terminated - 1], "Exit Code 259");
+    EXPECT_EQ(log.lines()[terminated + 1], "couldn't get version");
+    EXPECT_GT(log.indexOf("Testing location " + answering.string() + " (type B)"), terminated);
+    EXPECT_EQ(fakeJavaRuns(hanging / "bin"), 1);
+#ifndef _WIN32
+    EXPECT_EQ(processesRunning(javaOf(hanging)), 0);
+#endif
 }
 
 struct SourceCase {

@@ -141,14 +141,54 @@ FileHandle createFileForWrite(const std::string& path) {
     return fd < 0 ? kNoFile : fd;
 }
 
-FileHandle createNewFile(const std::string& path) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    return fd < 0 ? kNoFile : fd;
-}
-
 int64_t writeFile(FileHandle file, const void* buffer, size_t count) {
     ssize_t n = write(static_cast<int>(file), buffer, count);
     return n < 0 ? -1 : n;
+}
+
+namespace {
+
+// Writes the bytes and closes the file; false, with `error` set, unless all got there.
+bool writeAndClose(int fd, const std::string& bytes, uint32_t& error) {
+    bool whole = writeFile(fd, bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size());
+    if (!whole) error = static_cast<uint32_t>(errno);
+    if (close(fd) != 0 && whole) {
+        error = static_cast<uint32_t>(errno);
+        whole = false;
+    }
+    return whole;
+}
+
+NewFileResult writeInPlace(const std::string& path, const std::string& bytes, uint32_t& error) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = static_cast<uint32_t>(errno);
+        return NewFileResult::NotCreated;
+    }
+    return writeAndClose(fd, bytes, error) ? NewFileResult::Written : NewFileResult::NotWritten;
+}
+
+}  // namespace
+
+// Nothing keeps a reader from opening a new file before its bytes are there:
+// they go to a temporary file beside it, which then gets the name by a hard
+// link. Like an exclusive create, link() fails when the name exists. A file
+// system without hard links gets the file written in place.
+NewFileResult writeNewFile(const std::string& path, const std::string& bytes, uint32_t& error) {
+    std::string temporary = path + ".XXXXXX";
+    int fd = mkostemp(&temporary[0], O_CLOEXEC);
+    if (fd < 0) return writeInPlace(path, bytes, error);
+    if (!writeAndClose(fd, bytes, error)) {
+        unlink(temporary.c_str());
+        return NewFileResult::NotWritten;
+    }
+    int linked = link(temporary.c_str(), path.c_str());
+    int linkError = errno;
+    unlink(temporary.c_str());
+    if (linked == 0) return NewFileResult::Written;
+    if (linkError != EEXIST) return writeInPlace(path, bytes, error);
+    error = static_cast<uint32_t>(linkError);
+    return NewFileResult::NotCreated;
 }
 
 }  // namespace platform

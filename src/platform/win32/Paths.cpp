@@ -146,16 +146,24 @@ FileHandle createFileForWrite(const std::string& path) {
     return h == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(h);
 }
 
-FileHandle createNewFile(const std::string& path) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return h == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(h);
-}
-
 int64_t writeFile(FileHandle file, const void* buffer, size_t count) {
     DWORD done = 0;
     if (count > 0x7fffffff) count = 0x7fffffff;
     if (!WriteFile(reinterpret_cast<HANDLE>(file), buffer, static_cast<DWORD>(count), &done, nullptr)) return -1;
     return done;
+}
+
+// Not shared while it is written: readers cannot open it before it is whole.
+NewFileResult writeNewFile(const std::string& path, const std::string& bytes, uint32_t& error) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+        return NewFileResult::NotCreated;
+    }
+    int64_t written = writeFile(reinterpret_cast<FileHandle>(h), bytes.data(), bytes.size());
+    error = GetLastError();
+    CloseHandle(h);
+    return written == static_cast<int64_t>(bytes.size()) ? NewFileResult::Written : NewFileResult::NotWritten;
 }
 
 }  // namespace platform
