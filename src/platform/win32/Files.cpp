@@ -77,6 +77,8 @@ std::string createUniqueLogFile() {
 
 const char* logFallbackPath() { return "c:\\tvk_nlog"; }
 
+// A long form that the ANSI code page cannot write shows '?' for the lost
+// characters and names no file: the given (short) path, which does, is kept.
 std::string longPathName(const std::string& path) {
     DWORD n = GetLongPathNameA(path.c_str(), nullptr, 0);
     if (n == 0) return path;
@@ -84,6 +86,7 @@ std::string longPathName(const std::string& path) {
     n = GetLongPathNameA(path.c_str(), &out[0], n);
     if (n == 0 || n >= out.size()) return path;
     out.resize(n);
+    if (out.find('?') != std::string::npos && path.find('?') == std::string::npos) return path;
     return out;
 }
 
