@@ -2,8 +2,11 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 WINE_RUN := cmake/wine-run.sh
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 5
+FUZZ_TARGETS ?=
 
-.PHONY: bench all deps build build-linux build-windows build-asan test test-linux test-asan test-windows demo clean
+.PHONY: bench all deps build build-linux build-windows build-asan build-fuzz fuzz test test-linux test-asan test-windows test-fuzz demo clean
 
 all: build
 
@@ -24,12 +27,17 @@ build-asan:
 	cmake --preset linux-asan >/dev/null
 	cmake --build build/linux-asan -j $(JOBS)
 
+build-fuzz:
+	cmake --preset fuzz >/dev/null
+	cmake --build build/fuzz -j $(JOBS)
+
 # Every suite runs even when an earlier one failed; the exit status reports any failure.
-test: deps build build-asan
+test: deps build build-asan build-fuzz
 	@status=0; \
 	$(MAKE) --no-print-directory test-linux || status=1; \
 	$(MAKE) --no-print-directory test-asan || status=1; \
 	$(MAKE) --no-print-directory test-windows || status=1; \
+	$(MAKE) --no-print-directory test-fuzz || status=1; \
 	exit $$status
 
 test-linux:
@@ -43,6 +51,14 @@ test-asan:
 test-windows:
 	@WINEPREFIX=$(CURDIR)/build/windows/wineprefix /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
 	xvfb-run -a bash -c '$(WINE_RUN) cmd /c exit </dev/null >/dev/null 2>&1; cd build/windows && ctest -j $(JOBS) --output-on-failure'
+
+# A few seconds of every fuzz target: the seeds and what earlier runs learned still pass.
+test-fuzz:
+	@scripts/fuzz.sh $(FUZZ_SMOKE_SECONDS) $(FUZZ_TARGETS)
+
+# Every fuzz target for FUZZ_SECONDS (FUZZ_TARGETS picks some); build/fuzz/logs has the details.
+fuzz: deps build-fuzz
+	@scripts/fuzz.sh $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 demo: deps build-linux
 	@scripts/demo.sh

@@ -1,6 +1,7 @@
 #include "config/BlockStart.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "runtime/Log.h"
 #include "runtime/Messages.h"
@@ -29,8 +30,15 @@ namespace {
 constexpr int32_t kElfMagic = 0x464C457F;  // "\x7f" "ELF"
 constexpr int32_t kSectionWithoutData = 8;  // SHT_NOBITS
 
+// ELF offsets are unsigned: one that reads as negative, or an end that does not
+// fit, lies past the end of any file, where the next read fails.
+int64_t endOf(int64_t offset, int64_t extent) {
+    if (offset < 0 || extent > INT64_MAX - offset) return INT64_MAX;
+    return offset + extent;
+}
+
 int64_t tableEnd(int64_t offset, int64_t count, int64_t entrySize) {
-    return count > 0 ? offset + count * entrySize : 0;
+    return count > 0 ? endOf(offset, count * entrySize) : 0;
 }
 
 }  // namespace
@@ -50,9 +58,10 @@ int64_t elfBlockStart(LauncherFile& file) {
     int64_t end = std::max(tableEnd(programHeaders, programCount, programEntrySize),
                            tableEnd(sectionHeaders, sectionCount, sectionEntrySize));
     for (int64_t i = 0; i < sectionCount; ++i) {
-        seekTo(file, sectionHeaders + i * sectionEntrySize + 4);
+        int64_t header = endOf(sectionHeaders, i * sectionEntrySize);
+        seekTo(file, endOf(header, 4));
         int32_t type = readInt(file);
-        seekTo(file, sectionHeaders + i * sectionEntrySize + 24);
+        seekTo(file, endOf(header, 24));
         int64_t offset = readLong(file);
         int64_t size = readLong(file);
         if (type != kSectionWithoutData && offset >= 0 && size >= 0 && size <= INT64_MAX - offset)

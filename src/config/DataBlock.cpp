@@ -27,7 +27,14 @@ LauncherFile openLauncherFile() {
 
 void loadLauncherDataBlock() {
     LauncherFile file = openLauncherFile();
-    int64_t blockStart = platform::kPeExecutable ? peBlockStart(file) : elfBlockStart(file);
+    readLauncherTables(file, platform::kPeExecutable ? peBlockStart(file) : elfBlockStart(file));
+    platform::closeFile(file.handle);
+
+    int32_t applicationType = getConfigInt(107);
+    if (applicationType != 1 && applicationType != 5) setQuietMode();
+}
+
+void readLauncherTables(LauncherFile& file, int64_t blockStart) {
     seekTo(file, blockStart);
     if (static_cast<uint32_t>(readInt(file)) != kBlockMagic) failWithText("Internal Error: magic");
 
@@ -42,10 +49,6 @@ void loadLauncherDataBlock() {
         storeWideEntry(key, readWString(file));
     }
     gPayloadPosition = file.position;
-    platform::closeFile(file.handle);
-
-    int32_t applicationType = getConfigInt(107);
-    if (applicationType != 1 && applicationType != 5) setQuietMode();
 }
 
 int64_t payloadPosition() { return gPayloadPosition; }

@@ -9,6 +9,10 @@
 // process on any fault. Called once, early in start-up.
 void loadLauncherDataBlock();
 
+// The part of the load that reads: the magic at `blockStart`, both tables into
+// the stores and the payload position; ends the process on any fault.
+void readLauncherTables(LauncherFile& file, int64_t blockStart);
+
 // The launcher's own executable, open for reading at offset 0; ends the process
 // when it cannot be opened. Close it with platform::closeFile.
 LauncherFile openLauncherFile();

@@ -91,7 +91,8 @@ void dispatchVmOption(VmOptionState& state, const std::string& option) {
     }
 }
 
-// A file that is already being read (an include cycle) is not read again.
+// A file that is already being read (an include cycle) is not read again, nor is
+// any file once the build has read its share.
 void readVmOptionsFile(VmOptionState& state, std::FILE* file, const std::string& path) {
     if (!file) return;
     std::string identity = fullPath(path, false);
@@ -100,6 +101,13 @@ void readVmOptionsFile(VmOptionState& state, std::FILE* file, const std::string&
         std::fclose(file);
         return;
     }
+    if (state.filesRead == kMaxVmOptionsFiles) {
+        logError("vmoptions file %s not read: more than %d files included", path.c_str(),
+                 static_cast<int>(kMaxVmOptionsFiles));
+        std::fclose(file);
+        return;
+    }
+    ++state.filesRead;
     state.openFiles.push_back(identity);
     std::string line;
     while (readLine(file, line)) {

@@ -4,6 +4,7 @@
 
 #include <jni.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ void buildVmInitArgs(const std::vector<std::string>& properties, const LaunchArg
 // library search variable (PATH on Windows).
 void addNativeLibraryPath();
 
+// VM options files read in one build, the default file and every include counted:
+// files that include each other several times over would otherwise be read an
+// exponential number of times.
+constexpr size_t kMaxVmOptionsFiles = 256;
+
 // The assembled option texts and class-path directives of the current build.
 struct VmOptionState {
     std::vector<std::string> options;
@@ -28,6 +34,7 @@ struct VmOptionState {
     bool hasPrepend = false;
     bool hasAppend = false;
     std::vector<std::string> openFiles;  // VM options files being read, to stop include cycles
+    size_t filesRead = 0;
 };
 
 // Applies one option text: an include, a class-path directive or a VM option.

@@ -1,0 +1,58 @@
+// The data block reader on a whole launcher file: where the block starts (by the
+// PE and by the ELF rule), both tables into the stores, and the accessors that
+// start-up reads afterwards.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "ExitTrap.h"
+#include "FuzzCheck.h"
+#include "Scratch.h"
+#include "config/BlockStart.h"
+#include "config/ConfigStore.h"
+#include "config/DataBlock.h"
+#include "platform/PlatformFile.h"
+#include "runtime/Messages.h"
+
+namespace {
+
+// Keys that start-up and later steps read through the accessors.
+const int32_t kReadKeys[] = {101,  102,  103,  104,  105,   106,   107,   108,   121,   122,   123,   124,  125,  126,
+                             127,  128,  130,  131,  141,   142,   145,   146,   147,   152,   154,   156,  1000, 1005,
+                             1016, 2001, 2002, 2003, 10003, 10004, 10005, 10109, 10113, 10114, 10121, 10123};
+
+void readConfiguration() {
+    for (int32_t key : kReadKeys) {
+        std::string text = getConfigString(key);
+        FUZZ_CHECK(getConfigInt(key) == parseDecimalLikeAtoi(text));
+        FUZZ_CHECK(getConfigColor(key) <= 0xFFFFFFu && getConfigColor(key) == parseColor(text));
+    }
+}
+
+void readLauncher(const std::string& path, int64_t (*blockStart)(LauncherFile&)) {
+    clearConfigStoresForTest();
+    LauncherFile file;
+    file.handle = platform::openFileForRead(path);
+    FUZZ_CHECK(file.handle != platform::kNoFile);
+    file.size = platform::fileSize(file.handle);
+    bool loaded = fuzz::completesWithoutExit([&] { readLauncherTables(file, blockStart(file)); });
+    platform::closeFile(file.handle);
+    if (!loaded) return;
+    FUZZ_CHECK(payloadPosition() > 0 && payloadPosition() <= file.size);
+    readConfiguration();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setQuietMode();  // faults are written to standard error, never shown in a dialog
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string path = fuzz::scratchFile("launcher");
+    FUZZ_CHECK(fuzz::writeWholeFile(path, std::string(reinterpret_cast<const char*>(data), size)));
+    readLauncher(path, peBlockStart);
+    readLauncher(path, elfBlockStart);
+    return 0;
+}
