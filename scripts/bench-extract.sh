@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Extraction speed: a launcher carrying a 200 MB payload against `cp` of the same
 # bytes, side by side in one run. Prints the median of several runs of each.
+# No runtime is configured, so each start ends right after extracting, with the
+# "no JVM found" exit code 83 (the search of an empty list costs microseconds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,7 +19,7 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 launcher_times=() cp_times=()
 for ((i = 0; i < runs; i++)); do
-  start=$(seconds); TMPDIR="$PWD/$dir/tmp" "$dir/app"; end=$(seconds)
+  start=$(seconds); TMPDIR="$PWD/$dir/tmp" "$dir/app" 2>/dev/null || [ $? -eq 83 ]; end=$(seconds)
   launcher_times+=("$(echo "$end - $start" | bc -l)")
   rm -rf "$dir"/tmp/*
   start=$(seconds); cp "$dir/payload.bin" "$dir/tmp/copy.bin"; end=$(seconds)
