@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 size_mb=${BENCH_SIZE_MB:-200}
-runs=${BENCH_RUNS:-5}
+runs=${BENCH_RUNS:-9}
 dir=build/bench
 rm -rf "$dir" && mkdir -p "$dir/tmp"
 head -c "${size_mb}M" /dev/urandom > "$dir/payload.bin"
@@ -21,10 +21,10 @@ launcher_times=() cp_times=()
 for ((i = 0; i < runs; i++)); do
   start=$(seconds); TMPDIR="$PWD/$dir/tmp" "$dir/app" 2>/dev/null || [ $? -eq 83 ]; end=$(seconds)
   launcher_times+=("$(echo "$end - $start" | bc -l)")
-  rm -rf "$dir"/tmp/*
+  rm -rf "$dir"/tmp/* && sync  # the last copy's write-back must not slow the next one
   start=$(seconds); cp "$dir/payload.bin" "$dir/tmp/copy.bin"; end=$(seconds)
   cp_times+=("$(echo "$end - $start" | bc -l)")
-  rm -rf "$dir"/tmp/*
+  rm -rf "$dir"/tmp/* && sync  # the last copy's write-back must not slow the next one
 done
 launcher=$(printf '%s\n' "${launcher_times[@]}" | median)
 copy=$(printf '%s\n' "${cp_times[@]}" | median)
