@@ -32,4 +32,19 @@ printf 'payload: %d MB, %d runs each (median)\n' "$size_mb" "$runs"
 printf 'launcher start with extraction: %.3f s\n' "$launcher"
 printf 'cp of the same bytes:           %.3f s\n' "$copy"
 printf 'ratio launcher / cp:            %.2f\n' "$(echo "$launcher / $copy" | bc -l)"
+
+# Memory: the peak resident size of one start with extraction, for this payload
+# and for a 1 MB one; equal figures mean the copy does not grow with the payload.
+peak_kib() {
+  TMPDIR="$PWD/$dir/tmp" python3 -c '
+import resource, subprocess, sys
+subprocess.run([sys.argv[1]], stderr=subprocess.DEVNULL)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$1"
+  rm -rf "$dir"/tmp/*
+}
+head -c 1M /dev/urandom > "$dir/small.bin"
+build/linux/bin/zelto-pack --template build/linux/bin/zelto --out "$dir/small" \
+  --set app.type=2 --file "$dir/small.bin"
+printf 'peak memory, %d MB payload:     %d KiB\n' "$size_mb" "$(peak_kib "$dir/app")"
+printf 'peak memory, 1 MB payload:       %d KiB\n' "$(peak_kib "$dir/small")"
 rm -rf "$dir"
