@@ -52,9 +52,9 @@ test-windows:
 	@WINEPREFIX=$(CURDIR)/build/windows/wineprefix /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
 	xvfb-run -a bash -c '$(WINE_RUN) cmd /c exit </dev/null >/dev/null 2>&1; cd build/windows && ctest -j $(JOBS) --output-on-failure'
 
-# A few seconds of every fuzz target: the seeds and what earlier runs learned still pass.
+# A few seconds of every fuzz target, starting from the repository's seeds.
 test-fuzz:
-	@scripts/fuzz.sh $(FUZZ_SMOKE_SECONDS) $(FUZZ_TARGETS)
+	@scripts/fuzz.sh --smoke $(FUZZ_SMOKE_SECONDS) $(FUZZ_TARGETS)
 
 # Every fuzz target for FUZZ_SECONDS (FUZZ_TARGETS picks some); build/fuzz/logs has the details.
 fuzz: deps build-fuzz

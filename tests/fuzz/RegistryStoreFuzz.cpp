@@ -38,9 +38,13 @@ void checkForeignFile(platform::RegistryKey key, const std::string& name, const 
     if (!fuzz::writeWholeFile(path, content)) return;  // a name too long for the file system
     uint32_t expectedType = 0;
     std::string expected;
-    bool valid = fmt::decodeValue(content, expectedType, expected) && expected.size() <= kMaxBytes;
+    bool decoded = fmt::decodeValue(content, expectedType, expected);
+    bool valid = decoded && expected.size() <= kMaxBytes;
     uint32_t type = 0;
     std::string data;
+    // Without a limit, as the version cache reads its text.
+    FUZZ_CHECK(platform::readRegistryValue(key, name, SIZE_MAX, data, &type) == decoded);
+    if (decoded) FUZZ_CHECK(data == expected && type == expectedType);
     FUZZ_CHECK(platform::readRegistryValue(key, name, kMaxBytes, data, &type) == valid);
     if (valid) FUZZ_CHECK(data == expected && type == expectedType);
     if (valid && !expected.empty())
