@@ -100,13 +100,13 @@ protected:
 };
 
 TEST_P(BadInputLongList, FiveThousandClassPathEntriesArriveInOrder) {
-    std::string spec = GetParam() == Platform::Linux ? std::string("A1") + ZELTO_TEST_APP_JAR + ";" : "";
+    std::string entries = GetParam() == Platform::Linux ? std::string("A1") + ZELTO_TEST_APP_JAR + ";" : "";
     std::vector<std::string> expected;
     for (int i = 0; i < 5000; ++i) {
-        spec += "A0missing/" + std::to_string(i) + ".jar;";
+        entries += "A0missing/" + std::to_string(i) + ".jar;";
         expected.push_back(launcherDirectory() + "missing/" + std::to_string(i) + ".jar");
     }
-    ASSERT_TRUE(scene->pack("classpath = " + spec + "\n"));
+    ASSERT_TRUE(scene->pack("classpath = " + entries + "\n"));
     ProcessResult r = scene->start({});
     expectNoCrash(r);
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -1,7 +1,7 @@
 // Damaged and oversized launcher data blocks on both platforms: a real block
 // cut at every field boundary, lengths and sizes patched to impossible values,
 // odd wide lengths, and values far beyond the original's fixed buffers. Each
-// start ends with its specified text and exit code, never a crash, and leaves
+// start ends with its own error text and exit code, never a crash, and leaves
 // no stray files.
 #include <gtest/gtest.h>
 
