@@ -3,10 +3,13 @@
 // file permissions forbid it (also when the tests run as root).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Harness.h"
@@ -80,5 +83,11 @@ private:
 };
 
 extern const char kSceneMessages[];
+
+// The test name of a (platform, case) parameter: the case's own name.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<std::tuple<Platform, Case>>& info) {
+    return std::get<1>(info.param).name;
+}
 
 }  // namespace e2e

@@ -91,10 +91,6 @@ TEST_P(BadInputTempDir, FallbackChainTakesTheExtraction) {
     }
 }
 
-std::string tempName(const ::testing::TestParamInfo<std::tuple<Platform, TempCase>>& info) {
-    return std::get<1>(info.param).name;
-}
-
 const TempCase kLinuxTemps[] = {
     {"Missing", TempKind::Missing, "nosuch", false},
     {"RegularFile", TempKind::RegularFile, "afile", false},
@@ -112,10 +108,10 @@ const TempCase kWindowsTemps[] = {
 
 INSTANTIATE_TEST_SUITE_P(Linux, BadInputTempDir,
                          ::testing::Combine(::testing::Values(Platform::Linux), ::testing::ValuesIn(kLinuxTemps)),
-                         tempName);
+                         caseName<TempCase>);
 INSTANTIATE_TEST_SUITE_P(Windows, BadInputTempDir,
                          ::testing::Combine(::testing::Values(Platform::Windows), ::testing::ValuesIn(kWindowsTemps)),
-                         tempName);
+                         caseName<TempCase>);
 
 // With /tmp and /var/tmp read-only as well (a private mount namespace), no
 // temporary directory is left: message 1015.

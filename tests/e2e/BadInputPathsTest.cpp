@@ -76,10 +76,6 @@ TEST_P(BadInputPlace, OptionsFileBesideTheLauncherIsRead) {
     EXPECT_EQ(scene->record.property("test.file"), "1");
 }
 
-std::string placeName(const ::testing::TestParamInfo<std::tuple<Platform, Place>>& info) {
-    return std::get<1>(info.param).name;
-}
-
 const std::string kUtf8Directory = "d\xC3\xA9-\xE4\xB8\xAD\xE6\x96\x87-\xF0\x9F\x98\x80";  // dé-中文-😀
 const std::string kReplaced2 = std::string(kReplacement) + kReplacement;
 
@@ -101,7 +97,7 @@ const Place kLinuxPlaces[] = {
 
 INSTANTIATE_TEST_SUITE_P(Linux, BadInputPlace,
                          ::testing::Combine(::testing::Values(Platform::Linux), ::testing::ValuesIn(kLinuxPlaces)),
-                         placeName);
+                         caseName<Place>);
 
 // Main's arguments and the command's name come from the UTF-16 command line:
 // characters outside the ANSI code page (1252 here) arrive intact.
@@ -117,7 +113,7 @@ const Place kWindowsPlaces[] = {
 
 INSTANTIATE_TEST_SUITE_P(Windows, BadInputPlace,
                          ::testing::Combine(::testing::Values(Platform::Windows), ::testing::ValuesIn(kWindowsPlaces)),
-                         placeName);
+                         caseName<Place>);
 
 // The own path the 8-bit file functions get: the long form where the ANSI
 // code page can write it, else the short form, never a lossy '?' form.
@@ -140,7 +136,7 @@ TEST_P(BadInputOwnPath, ModuleNameIsAPathTheAnsiFunctionsOpen) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, BadInputOwnPath,
                          ::testing::Combine(::testing::Values(Platform::Windows), ::testing::ValuesIn(kWindowsPlaces)),
-                         placeName);
+                         caseName<Place>);
 
 }  // namespace
 }  // namespace e2e

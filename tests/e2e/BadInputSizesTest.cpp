@@ -69,16 +69,12 @@ const Overlong kOverlong[] = {
     {"NativeLibraryPath", "native.library.path = @", false, 0, "", -1, nullptr},
 };
 
-std::string overlongName(const ::testing::TestParamInfo<std::tuple<Platform, Overlong>>& info) {
-    return std::get<1>(info.param).name;
-}
-
 INSTANTIATE_TEST_SUITE_P(Linux, BadInputOverlong,
                          ::testing::Combine(::testing::Values(Platform::Linux), ::testing::ValuesIn(kOverlong)),
-                         overlongName);
+                         caseName<Overlong>);
 INSTANTIATE_TEST_SUITE_P(Windows, BadInputOverlong,
                          ::testing::Combine(::testing::Values(Platform::Windows), ::testing::ValuesIn(kOverlong)),
-                         overlongName);
+                         caseName<Overlong>);
 
 class BadInputLongList : public ::testing::TestWithParam<Platform> {
 protected:

@@ -165,16 +165,12 @@ const Patch kPatches[] = {
     {"PayloadSizeMinimum", FieldKind::PayloadSize, INT64_MIN, ""},
 };
 
-std::string patchName(const ::testing::TestParamInfo<std::tuple<Platform, Patch>>& info) {
-    return std::get<1>(info.param).name;
-}
-
 INSTANTIATE_TEST_SUITE_P(Linux, BadInputPatchedBlock,
                          ::testing::Combine(::testing::Values(Platform::Linux), ::testing::ValuesIn(kPatches)),
-                         patchName);
+                         caseName<Patch>);
 INSTANTIATE_TEST_SUITE_P(Windows, BadInputPatchedBlock,
                          ::testing::Combine(::testing::Values(Platform::Windows), ::testing::ValuesIn(kPatches)),
-                         patchName);
+                         caseName<Patch>);
 
 // The wide lengths come after the narrow table, whose first length field the
 // patches above take: these name the wide entry "wide.1000" by hand.
@@ -210,16 +206,12 @@ const WidePatch kWidePatches[] = {
     {"OnePastTheEnd", 0, "Internal Error: readWString"},
 };
 
-std::string widePatchName(const ::testing::TestParamInfo<std::tuple<Platform, WidePatch>>& info) {
-    return std::get<1>(info.param).name;
-}
-
 INSTANTIATE_TEST_SUITE_P(Linux, BadInputWideLength,
                          ::testing::Combine(::testing::Values(Platform::Linux), ::testing::ValuesIn(kWidePatches)),
-                         widePatchName);
+                         caseName<WidePatch>);
 INSTANTIATE_TEST_SUITE_P(Windows, BadInputWideLength,
                          ::testing::Combine(::testing::Values(Platform::Windows), ::testing::ValuesIn(kWidePatches)),
-                         widePatchName);
+                         caseName<WidePatch>);
 
 // An odd wide length has no meaning of its own: the entry still takes exactly
 // that many bytes, so the payload behind it stays where it was written.
@@ -296,16 +288,12 @@ const CountCase kCounts[] = {
     {"BothCountsMinimum", blockMagic() + int32(INT32_MIN) + int32(INT32_MIN), 83, {"", false}},
 };
 
-std::string countName(const ::testing::TestParamInfo<std::tuple<Platform, CountCase>>& info) {
-    return std::get<1>(info.param).name;
-}
-
 INSTANTIATE_TEST_SUITE_P(Linux, BadInputCount,
                          ::testing::Combine(::testing::Values(Platform::Linux), ::testing::ValuesIn(kCounts)),
-                         countName);
+                         caseName<CountCase>);
 INSTANTIATE_TEST_SUITE_P(Windows, BadInputCount,
                          ::testing::Combine(::testing::Values(Platform::Windows), ::testing::ValuesIn(kCounts)),
-                         countName);
+                         caseName<CountCase>);
 
 std::string platformParamName(const ::testing::TestParamInfo<Platform>& info) { return platformName(info.param); }
 
