@@ -28,23 +28,7 @@ std::string patternBytes(size_t size) {
 
 // Polls until `done` holds; false when the hang guard ran out first.
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds step = std::chrono::milliseconds(20)) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kHangGuardSeconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(step);
-    }
-    return true;
-}
-
-// Processes whose command line names `text` (a zombie's is empty).
-std::vector<int> processesNaming(const std::string& text) {
-    std::vector<int> pids;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        if (readFile(entry.path() / "cmdline").find(text) != std::string::npos) pids.push_back(std::stoi(name));
-    }
-    return pids;
+    return pollUntil(done, kHangGuardSeconds, step);
 }
 
 class Fault : public ::testing::TestWithParam<Platform> {

@@ -33,19 +33,38 @@ std::string environmentOf(const std::filesystem::path& process, const std::strin
 
 bool headlessWineDesktopRunning() {
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        std::string cmdline = readFile(entry.path() / "cmdline");
-        if (cmdline.find("explorer.exe") == std::string::npos || cmdline.find("/desktop") == std::string::npos)
-            continue;
-        std::string prefix = environmentOf(entry.path(), "WINEPREFIX");
+    for (int pid : processesNaming("explorer.exe")) {
+        std::filesystem::path process = "/proc/" + std::to_string(pid);
+        if (readFile(process / "cmdline").find("/desktop") == std::string::npos) continue;
+        std::string prefix = environmentOf(process, "WINEPREFIX");
         if (!prefix.empty() && std::filesystem::equivalent(prefix, winePrefix(), error) &&
-            environmentOf(entry.path(), "DISPLAY").empty())
+            environmentOf(process, "DISPLAY").empty())
             return true;
     }
     return false;
 }
 
 }  // namespace
+
+bool pollUntil(const std::function<bool()>& ready, int guardSeconds, std::chrono::milliseconds step) {
+    auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > guard) return false;
+        std::this_thread::sleep_for(step);
+    }
+    return true;
+}
+
+std::vector<int> processesNaming(const std::string& text) {
+    std::vector<int> pids;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (readFile(entry.path() / "cmdline").find(text) != std::string::npos) pids.push_back(std::stoi(name));
+    }
+    return pids;
+}
 
 bool waitUntilNoHeadlessWineDesktop(int guardSeconds) {
     for (int tenths = 0; headlessWineDesktopRunning(); ++tenths) {

@@ -2,7 +2,9 @@
 // (the Windows launcher under Wine).
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,6 +68,12 @@ private:
     Platform platform_;
     std::filesystem::path dir_;
 };
+
+// Calls `ready` every `step` until it returns true; false when the hang guard ran out first.
+bool pollUntil(const std::function<bool()>& ready, int guardSeconds = 60,
+               std::chrono::milliseconds step = std::chrono::milliseconds(100));
+// Running processes whose command line holds `text` (a zombie's is empty).
+std::vector<int> processesNaming(const std::string& text);
 
 // Wine's desktop process decides for every window of the prefix whether it reaches
 // the X display: one that a start without DISPLAY brought up draws nowhere, and

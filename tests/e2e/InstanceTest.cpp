@@ -22,12 +22,7 @@ const char kHoldMs[] = "120000";
 
 // Polls until `done` holds; false when the hang guard ran out first.
 bool eventually(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kHangGuardSeconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return pollUntil(done, kHangGuardSeconds, std::chrono::milliseconds(20));
 }
 
 // UTF-16 little-endian bytes of UTF-8 text, then the line feed the file ends with.

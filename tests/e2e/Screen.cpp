@@ -53,15 +53,6 @@ Screenshot takeScreenshot(const std::string& display, const std::filesystem::pat
 
 std::filesystem::path artefactDirectory() { return std::filesystem::current_path() / "artefacts"; }
 
-bool pollUntil(const std::function<bool()>& ready, int guardSeconds) {
-    auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds);
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() > guard) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
-
 OwnDisplay::OwnDisplay() {
     int fds[2];
     if (pipe(fds) != 0) return;

@@ -26,9 +26,6 @@ Screenshot takeScreenshot(const std::string& display, const std::filesystem::pat
 // A directory below the build tree where screenshots stay after the test.
 std::filesystem::path artefactDirectory();
 
-// Calls `ready` until it returns true; false when the hang guard ran out first.
-bool pollUntil(const std::function<bool()>& ready, int guardSeconds = 60);
-
 // An Xvfb server of the test's own (1024x768, 24 bits), stopped when the object goes away.
 class OwnDisplay {
 public:
