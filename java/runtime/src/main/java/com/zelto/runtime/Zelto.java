@@ -1,0 +1,97 @@
+package com.zelto.runtime;
+
+/**
+ * What an application started by a Zelto launcher can ask of it.
+ *
+ * <pre>{@code
+ * public static void main(String[] args) {
+ *     Zelto.addStartupListener(new StartupListener() {
+ *         public void startupPerformed(String[] arguments) {
+ *             System.out.println("Started again with " + java.util.Arrays.toString(arguments));
+ *         }
+ *     });
+ *     Zelto.setSplashText("Loading the documents...");
+ *     // ... build the window ...
+ *     Zelto.hideSplash();
+ * }
+ * }</pre>
+ *
+ * <p>Every method is safe to call from any thread, and also when the application
+ * was not started by a launcher (then the splash calls do nothing, and no later
+ * start hands anything over).
+ */
+public final class Zelto {
+    private Zelto() {}
+
+    /**
+     * Registers a listener for later starts in single-instance mode: each start of the
+     * launcher while this application runs hands its arguments over instead of starting
+     * a second copy. Arguments that arrived before the first listener was registered
+     * are delivered to it, in order. All listeners are called on one daemon thread, in
+     * the order the starts arrived, exactly once for each start.
+     *
+     * @param listener receives the arguments of each later start
+     */
+    public static void addStartupListener(StartupListener listener) {
+        LaunchState.DISPATCHER.addListener(listener);
+    }
+
+    /**
+     * Removes a listener registered with {@link #addStartupListener(StartupListener)}.
+     *
+     * @param listener the listener to remove; nothing happens when it is not registered
+     */
+    public static void removeStartupListener(StartupListener listener) {
+        LaunchState.DISPATCHER.removeListener(listener);
+    }
+
+    /**
+     * Shows a new status text in the launcher's splash window.
+     *
+     * @param text the status text; null shows none
+     */
+    public static void setSplashText(String text) {
+        ZeltoController.state().setText(text);
+    }
+
+    /** Closes the launcher's splash window. */
+    public static void hideSplash() {
+        ZeltoController.state().hide();
+    }
+
+    /**
+     * Tells whether a Zelto launcher started this application.
+     *
+     * @return true when the launcher's entry class ran in this process
+     */
+    public static boolean isLauncherStart() {
+        return LaunchState.launcherStart();
+    }
+
+    /**
+     * The launcher's own file.
+     *
+     * @return its full path; empty when no launcher started the application
+     */
+    public static String launcherPath() {
+        return LaunchState.property("zelto.moduleName");
+    }
+
+    /**
+     * The command name the launcher was started with (its first command-line word).
+     *
+     * @return the name; empty when no launcher started the application
+     */
+    public static String commandName() {
+        return LaunchState.commandName();
+    }
+
+    /**
+     * The directory the launcher extracted its included files to.
+     *
+     * @return its path; empty when there is none
+     */
+    public static String launcherTempDirectory() {
+        return LaunchState.property("zelto.tempDir");
+    }
+}

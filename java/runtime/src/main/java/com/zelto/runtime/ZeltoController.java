@@ -1,0 +1,26 @@
+package com.zelto.runtime;
+
+/**
+ * The launcher's view of the splash requests: its splash thread polls
+ * {@link #getAction()} and, when told of a new text, fetches it with {@link #getText()}.
+ * Applications use {@link Zelto#setSplashText(String)} and {@link Zelto#hideSplash()}.
+ */
+public final class ZeltoController {
+    private static final SplashState STATE = new SplashState();
+
+    private ZeltoController() {}
+
+    /** 0: nothing new; 1: hide the splash; 2: a new status text is ready. */
+    public static int getAction() {
+        return STATE.action();
+    }
+
+    /** The status text announced by the last action 2. */
+    public static String getText() {
+        return STATE.text();
+    }
+
+    static SplashState state() {
+        return STATE;
+    }
+}
