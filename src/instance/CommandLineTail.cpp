@@ -14,18 +14,39 @@ std::u16string tailOfCommandLine(const std::u16string& commandLine) {
     return rest == std::u16string::npos ? std::u16string() : commandLine.substr(rest);
 }
 
-std::u16string joinedArgumentTail(const std::vector<std::u16string>& arguments) {
-    std::u16string tail;
-    for (size_t i = 1; i < arguments.size(); ++i) {
-        if (i > 1) tail += u' ';
-        const std::u16string& argument = arguments[i];
-        bool quoted = argument.empty() || argument.find(u' ') != std::u16string::npos;
-        tail += quoted ? u"\"" + argument + u"\"" : argument;
-    }
-    return tail;
+namespace {
+
+// An argument as the tokenizer gives it back: bare when it can be, otherwise
+// in the kind of quote it does not hold. False when it holds both kinds.
+bool appendQuoted(std::u16string& tail, const std::u16string& argument) {
+    bool doubleQuote = argument.find(u'"') != std::u16string::npos;
+    bool singleQuote = argument.find(u'\'') != std::u16string::npos;
+    if (doubleQuote && singleQuote) return false;
+    if (doubleQuote) tail += u"'" + argument + u"'";
+    else if (singleQuote || argument.empty() || argument.find(u' ') != std::u16string::npos)
+        tail += u"\"" + argument + u"\"";
+    else
+        tail += argument;
+    return true;
 }
 
-std::u16string handOverTail() {
-    if (platform::kCommandLineIsSplit) return joinedArgumentTail(platform::argumentsWide());
-    return tailOfCommandLine(platform::commandLineWide());
+}  // namespace
+
+bool joinArgumentTail(const std::vector<std::u16string>& arguments, std::u16string& tail,
+                      std::u16string& unwritable) {
+    tail.clear();
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        if (i > 1) tail += u' ';
+        if (!appendQuoted(tail, arguments[i])) {
+            unwritable = arguments[i];
+            return false;
+        }
+    }
+    return true;
+}
+
+bool handOverTail(std::u16string& tail, std::u16string& unwritable) {
+    if (platform::kCommandLineIsSplit) return joinArgumentTail(platform::argumentsWide(), tail, unwritable);
+    tail = tailOfCommandLine(platform::commandLineWide());
+    return true;
 }

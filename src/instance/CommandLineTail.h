@@ -8,7 +8,11 @@
 // first space), past every space that follows it. Only the space separates.
 std::u16string tailOfCommandLine(const std::u16string& commandLine);
 // From arguments the shell already split (the program name first): the rest
-// joined by blanks, each one that holds a blank or is empty in double quotes.
-std::u16string joinedArgumentTail(const std::vector<std::u16string>& arguments);
+// joined by blanks so that the tokenizer gives each one back unchanged. An
+// argument holding a double quote goes in single quotes; one holding a single
+// quote, a blank or nothing in double quotes. False, with `unwritable` set, for
+// an argument holding both kinds of quote: the rules have no way to write it.
+bool joinArgumentTail(const std::vector<std::u16string>& arguments, std::u16string& tail,
+                      std::u16string& unwritable);
 // This process's tail, by whichever of the two rules its platform needs.
-std::u16string handOverTail();
+bool handOverTail(std::u16string& tail, std::u16string& unwritable);

@@ -29,10 +29,22 @@ void releaseNotification(platform::SemaphoreHandle notification) {
     failWithMessage(1009, detail);
 }
 
-void writeAndAwaitPickUp(const std::string& file, const std::string& plainName,
+// The tail to hand over; an argument the running instance could not get back
+// unchanged ends this start before anything is handed over.
+std::u16string checkedTail() {
+    std::u16string tail, unwritable;
+    if (handOverTail(tail, unwritable)) return tail;
+    std::string shown = platform::utf16ToFileText(unwritable, nullptr);
+    logError("argument holds both quote characters: %s", shown.c_str());
+    failWithText("The argument " + shown +
+                 " holds both a double and a single quote, so it cannot be handed over to the running "
+                 "application. Nothing was handed over.");
+}
+
+void writeAndAwaitPickUp(const std::string& file, const std::u16string& tail, const std::string& plainName,
                          platform::SemaphoreHandle notification) {
     uint32_t error = 0;
-    CommFileResult result = writeCommFile(file, handOverTail(), error);
+    CommFileResult result = writeCommFile(file, tail, error);
     if (result == CommFileResult::NotCreated) {
         logDebug("CreateFile failed %d", static_cast<int>(error));
         failHandOver(notification, "21");
@@ -49,6 +61,7 @@ void writeAndAwaitPickUp(const std::string& file, const std::string& plainName,
 }  // namespace
 
 void handOver(const std::string& pathKey, const std::string& plainName) {
+    std::u16string tail = checkedTail();
     uint32_t pid = readInstancePid(pathKey);
     logDebug("other pid %d", static_cast<int>(pid));
     bringWindowsToFront(pid, true);
@@ -64,7 +77,7 @@ void handOver(const std::string& pathKey, const std::string& plainName) {
     logDebug("wait returned %d", static_cast<int>(waited));
 
     if (mainInstanceAlive(plainName) && !waitWhileFileExists(file, plainName))
-        writeAndAwaitPickUp(file, plainName, notification);
+        writeAndAwaitPickUp(file, tail, plainName, notification);
 
     releaseNotification(notification);
     logDebug("exiting");

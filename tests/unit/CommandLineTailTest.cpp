@@ -2,6 +2,7 @@
 
 #include "instance/CommFile.h"
 #include "instance/CommandLineTail.h"
+#include "startup/Tokenizer.h"
 
 namespace {
 
@@ -35,15 +36,33 @@ struct SplitCase {
 
 class JoinedArgumentTail : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(JoinedArgumentTail, QuotesOnlyArgumentsWithABlankOrNothing) {
-    EXPECT_EQ(joinedArgumentTail(GetParam().arguments), GetParam().tail);
+TEST_P(JoinedArgumentTail, QuotesSoThatTheTokenizerGivesEachArgumentBack) {
+    std::u16string tail, unwritable;
+    ASSERT_TRUE(joinArgumentTail(GetParam().arguments, tail, unwritable));
+    EXPECT_EQ(tail, GetParam().tail);
+    LaunchArgs split;
+    ASSERT_TRUE(splitArguments(tail, split));
+    std::vector<std::u16string> given(GetParam().arguments);
+    if (!given.empty()) given.erase(given.begin());
+    EXPECT_EQ(split, given);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, JoinedArgumentTail,
     ::testing::Values(SplitCase{{u"/opt/app"}, u""}, SplitCase{{}, u""}, SplitCase{{u"/opt/my app", u"one"}, u"one"},
                       SplitCase{{u"app", u"a b", u"-x"}, u"\"a b\" -x"}, SplitCase{{u"app", u"", u"x"}, u"\"\" x"},
-                      SplitCase{{u"app", u" "}, u"\" \""}, SplitCase{{u"app", u"a\tb", u"say\"s"}, u"a\tb say\"s"}));
+                      SplitCase{{u"app", u" "}, u"\" \""}, SplitCase{{u"app", u"a\tb", u"say\"s"}, u"a\tb 'say\"s'"},
+                      SplitCase{{u"app", u"say", u"\"hi\""}, u"say '\"hi\"'"},
+                      SplitCase{{u"app", u"it's", u"a 'b' c"}, u"\"it's\" \"a 'b' c\""},
+                      SplitCase{{u"app", u"C:\\dir\\", u"\u00e9t\u00e9 \U0001D11E"},
+                                u"C:\\dir\\ \"\u00e9t\u00e9 \U0001D11E\""},
+                      SplitCase{{u"app", u"--name=\"a b\""}, u"'--name=\"a b\"'"}));
+
+TEST(JoinArgumentTail, AnArgumentWithBothQuotesCannotBeWritten) {
+    std::u16string tail, unwritable;
+    EXPECT_FALSE(joinArgumentTail({u"app", u"fine", u"it's \"x\"", u"later"}, tail, unwritable));
+    EXPECT_EQ(unwritable, u"it's \"x\"");
+}
 
 TEST(CommFileBytes, AreLittleEndianUnitsAndALineFeedWithoutTerminator) {
     EXPECT_EQ(commFileBytes(u""), std::string("\n\0", 2));
