@@ -12,8 +12,8 @@ namespace {
 
 // The agreed names and numbers, written out independently of KeyNames.cpp so a slip in either shows.
 const std::map<std::string, int32_t> kExpected = {
-    {"splash.title", 101}, {"main.path1.enabled", 102}, {"main.path1", 103}, {"main.path2.enabled", 104},
-    {"main.path2", 105}, {"main.flag", 106}, {"app.type", 107}, {"splash.enabled", 108}, {"classpath", 121},
+    {"splash.title", 101}, {"redirect.stdout.enabled", 102}, {"redirect.stdout", 103},
+    {"redirect.stderr.enabled", 104}, {"redirect.stderr", 105}, {"redirect.append", 106}, {"app.type", 107}, {"splash.enabled", 108}, {"classpath", 121},
     {"main.class", 122}, {"vm.options", 123}, {"app.arguments", 124}, {"vm.jswitches", 125},
     {"java.version.min", 126}, {"java.version.max", 127}, {"jvm.search", 128}, {"java.prerelease", 130},
     {"java.require.jdk", 131}, {"splash.width", 141}, {"splash.height", 142}, {"splash.auto.off", 145},
@@ -41,8 +41,13 @@ TEST(KeyNames, TableHoldsExactlyTheAgreedNamesAndNumbers) {
     EXPECT_EQ(actual, kExpected);
 }
 
+const std::map<std::string, int32_t> kFormer = {{"main.path1.enabled", 102}, {"main.path1", 103},
+                                                {"main.path2.enabled", 104}, {"main.path2", 105},
+                                                {"main.flag", 106}};
+
 TEST(KeyNames, LookupFindsEveryNameAndNothingElse) {
     for (const auto& [name, key] : kExpected) EXPECT_EQ(pack::keyForName(name), key) << name;
+    for (const auto& [name, key] : kFormer) EXPECT_EQ(pack::keyForName(name), key) << name;
     for (const char* other : {"", "splash", "Splash.Title", "splash.title ", "101", "file", "wide.101"})
         EXPECT_EQ(pack::keyForName(other), std::nullopt) << other;
 }

@@ -143,6 +143,7 @@ TEST(PackConfig, CommandLineSettingsFollowTheConfigFile) {
     pack_test::writeBytes(dir.file("cfg/app.conf"),
                           "101 = config\n102 = config\nfile = one.jar\nfiles.names = from-config\nwide.9 = c\n");
     pack::PackOptions options;
+    options.noRuntime = true;
     options.configPath = dir.file("cfg/app.conf");
     options.settings = {{"101", "set = raw ", "--set"},  {"file", "two.jar", "--file"},
                         {"wide.9", "s", "--set"},        {"file", "sub/three.jar", "--file"},

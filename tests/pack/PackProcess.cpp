@@ -10,7 +10,8 @@ namespace pack_test {
 
 namespace {
 
-[[noreturn]] void runChild(const std::vector<std::string>& arguments, const std::string& directory, int errorPipe) {
+[[noreturn]] void runChild(const std::vector<std::string>& arguments, const std::string& directory, int errorPipe,
+                           bool withRuntime) {
     dup2(errorPipe, STDERR_FILENO);
     int devNull = open("/dev/null", O_WRONLY);
     dup2(devNull, STDOUT_FILENO);
@@ -18,6 +19,8 @@ namespace {
     std::vector<char*> argv;
     std::string program = ZELTO_PACK_PATH;
     argv.push_back(program.data());
+    std::string noRuntime = "--no-runtime";
+    if (!withRuntime) argv.push_back(noRuntime.data());
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
@@ -33,14 +36,15 @@ std::string readAll(int fd) {
 
 }  // namespace
 
-ProcessResult runPackProcess(const std::vector<std::string>& arguments, const std::string& directory) {
+ProcessResult runPackProcess(const std::vector<std::string>& arguments, const std::string& directory,
+                             bool withRuntime) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
     pid_t child = fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
         close(pipeEnds[0]);
-        runChild(arguments, directory, pipeEnds[1]);
+        runChild(arguments, directory, pipeEnds[1], withRuntime);
     }
     close(pipeEnds[1]);
     ProcessResult result;

@@ -11,7 +11,9 @@ struct ProcessResult {
     std::string standardError;
 };
 
-// Runs zelto-pack with `arguments` in `directory`; standard output is discarded.
-ProcessResult runPackProcess(const std::vector<std::string>& arguments, const std::string& directory);
+// Runs zelto-pack with `arguments` in `directory`; standard output is discarded. Unless
+// `withRuntime`, "--no-runtime" goes first, so the block holds only what the test gave.
+ProcessResult runPackProcess(const std::vector<std::string>& arguments, const std::string& directory,
+                             bool withRuntime = false);
 
 }  // namespace pack_test

@@ -62,6 +62,10 @@ void parseOne(Cursor& cursor, PackOptions& options) {
     } else if (matches(argument, "--file")) {
         std::string path = optionValue(cursor, "--file", argument);
         options.settings.push_back({"file", path, "--file " + path});
+    } else if (argument == "--no-runtime") {
+        options.noRuntime = true;
+    } else if (matches(argument, "--runtime-jar")) {
+        setOnce(options.runtimeJar, optionValue(cursor, "--runtime-jar", argument), "--runtime-jar");
     } else
         throw usageError("unknown argument '" + argument + "'");
 }
@@ -74,6 +78,8 @@ PackOptions parseCommandLine(const std::vector<std::string>& arguments) {
     if (options.help) return options;
     if (options.templatePath.empty()) throw usageError("missing --template (see --help)");
     if (options.outPath.empty()) throw usageError("missing --out (see --help)");
+    if (options.noRuntime && !options.runtimeJar.empty())
+        throw usageError("--no-runtime and --runtime-jar exclude each other");
     return options;
 }
 
@@ -81,8 +87,11 @@ const char* usageText() {
     return "usage: zelto-pack --template TEMPLATE --out OUTPUT [--config CONFIG]\n"
            "                  [--set KEY=VALUE]... [--file PATH]...\n"
            "                  [--splash-bitmap BMP] [--splash-icon ICO] [--splash-image FILE]\n"
+           "                  [--no-runtime | --runtime-jar JAR]\n"
            "Writes OUTPUT: a copy of the TEMPLATE launcher with the splash resources added and a launcher data\n"
            "block appended.\n"
+           "The Java runtime library (zelto-runtime.jar, from ../lib beside zelto-pack or --runtime-jar) is\n"
+           "included unless --no-runtime is given; without --no-runtime, main.class must be set.\n"
            "KEY is a key number, a readable name, wide.N or file (see the README).\n"
            "Exit codes: 0 packed, 1 the inputs could not be packed, 2 malformed command line.\n";
 }

@@ -5,11 +5,11 @@ namespace pack {
 const std::vector<KeyName>& keyNames() {
     static const std::vector<KeyName> names = {
         {"splash.title", 101, "title of the native splash window"},
-        {"main.path1.enabled", 102, "pass key 103's path as main's third leading argument"},
-        {"main.path1", 103, "path passed as main's third leading argument"},
-        {"main.path2.enabled", 104, "pass key 105's path as main's fourth leading argument"},
-        {"main.path2", 105, "path passed as main's fourth leading argument"},
-        {"main.flag", 106, "fifth leading argument of main is \"true\""},
+        {"redirect.stdout.enabled", 102, "send standard output to the file of key 103"},
+        {"redirect.stdout", 103, "file that receives standard output"},
+        {"redirect.stderr.enabled", 104, "send standard error to the file of key 105"},
+        {"redirect.stderr", 105, "file that receives standard error"},
+        {"redirect.append", 106, "append to the redirection files instead of replacing them"},
         {"app.type", 107, "application type (1 windowed GUI, 5 keeps message boxes; any other value switches quiet "
                           "mode on)"},
         {"splash.enabled", 108, "show a splash screen"},
@@ -68,9 +68,22 @@ const std::vector<KeyName>& keyNames() {
     return names;
 }
 
+// Earlier names that configuration files may still use.
+const std::vector<KeyName>& formerKeyNames() {
+    static const std::vector<KeyName> names = {
+        {"main.path1.enabled", 102, "former name of redirect.stdout.enabled"},
+        {"main.path1", 103, "former name of redirect.stdout"},
+        {"main.path2.enabled", 104, "former name of redirect.stderr.enabled"},
+        {"main.path2", 105, "former name of redirect.stderr"},
+        {"main.flag", 106, "former name of redirect.append"},
+    };
+    return names;
+}
+
 std::optional<int32_t> keyForName(const std::string& name) {
-    for (const KeyName& entry : keyNames())
-        if (name == entry.name) return entry.key;
+    for (const std::vector<KeyName>* table : {&keyNames(), &formerKeyNames()})
+        for (const KeyName& entry : *table)
+            if (name == entry.name) return entry.key;
     return std::nullopt;
 }
 

@@ -16,6 +16,8 @@ struct KeyName {
 
 // Every readable name, in the order the documentation lists them.
 const std::vector<KeyName>& keyNames();
+// Names that were replaced by clearer ones and still work.
+const std::vector<KeyName>& formerKeyNames();
 
 std::optional<int32_t> keyForName(const std::string& name);
 

@@ -6,6 +6,7 @@
 #include "InputFile.h"
 #include "PackConfig.h"
 #include "PackError.h"
+#include "RuntimeJar.h"
 #include "SplashResources.h"
 #include "TemplateEnd.h"
 
@@ -17,6 +18,7 @@ PackPlan buildPlan(const PackOptions& options) {
     // Command-line paths are relative to the current directory, so no base directory applies.
     for (const CommandSetting& setting : options.settings)
         applySetting(plan, setting.key, setting.value, "", setting.origin);
+    addRuntimeJar(plan, options);
     finishPlan(plan);
     return plan;
 }

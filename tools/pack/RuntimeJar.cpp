@@ -1,0 +1,45 @@
+#include "RuntimeJar.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "PackConfig.h"
+#include "PackError.h"
+
+namespace pack {
+
+const char kRuntimeJarName[] = "zelto-runtime.jar";
+
+std::string runtimeJarBesideBuilder() {
+    std::error_code error;
+    std::filesystem::path builder = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return (builder.parent_path().parent_path() / "lib" / kRuntimeJarName).string();
+}
+
+namespace {
+
+bool alreadyIncluded(const PackPlan& plan) {
+    for (const std::string& file : plan.files)
+        if (baseName(file) == kRuntimeJarName) return true;
+    return false;
+}
+
+}  // namespace
+
+void addRuntimeJar(PackPlan& plan, const PackOptions& options) {
+    if (options.noRuntime) return;
+    auto mainClass = plan.narrow.find(kMainClassKey);
+    if (mainClass == plan.narrow.end() || mainClass->second.empty())
+        throw PackError("main.class (key 122) is not set: the runtime library starts the application through it "
+                        "(set it, or give --no-runtime)");
+    if (alreadyIncluded(plan)) return;
+    std::string jar = options.runtimeJar.empty() ? runtimeJarBesideBuilder() : options.runtimeJar;
+    std::error_code error;
+    if (jar.empty() || !std::filesystem::is_regular_file(jar, error))
+        throw PackError("the runtime library '" + (jar.empty() ? std::string(kRuntimeJarName) : jar) +
+                        "' was not found (give --runtime-jar PATH, or --no-runtime to pack without it)");
+    plan.files.push_back(jar);
+}
+
+}  // namespace pack
