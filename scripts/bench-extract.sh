@@ -11,7 +11,7 @@ runs=${BENCH_RUNS:-9}
 dir=build/bench
 rm -rf "$dir" && mkdir -p "$dir/tmp"
 head -c "${size_mb}M" /dev/urandom > "$dir/payload.bin"
-build/linux/bin/zelto-pack --template build/linux/bin/zelto --out "$dir/app" \
+build/linux/bin/zelto-pack --template build/linux/bin/zelto --out "$dir/app" --no-runtime \
   --set app.type=2 --set message.1009="extraction failed {0}" --file "$dir/payload.bin"
 
 seconds() { date +%s.%N; }
@@ -43,7 +43,7 @@ print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$1"
   rm -rf "$dir"/tmp/*
 }
 head -c 1M /dev/urandom > "$dir/small.bin"
-build/linux/bin/zelto-pack --template build/linux/bin/zelto --out "$dir/small" \
+build/linux/bin/zelto-pack --template build/linux/bin/zelto --out "$dir/small" --no-runtime \
   --set app.type=2 --file "$dir/small.bin"
 printf 'peak memory, %d MB payload:     %d KiB\n' "$size_mb" "$(peak_kib "$dir/app")"
 printf 'peak memory, 1 MB payload:       %d KiB\n' "$(peak_kib "$dir/small")"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-to-main: the time from process start to the first line printed by main,
-# for the same hello-world application (the sample Java side starting Hello from
+# for the same hello-world application (the runtime library starting Hello from
 # hello.jar) started by `java -cp` and by a Linux product launcher (version cache
 # warm, and cold: a fresh cache every run). `java -cp` straight into Hello shows
 # what the Java side itself costs.
@@ -11,7 +11,7 @@ runs=${BENCH_RUNS:-15}
 jdk=/usr/lib/jvm/java-17-openjdk-amd64
 dir=build/bench-start
 rm -rf "$dir" && mkdir -p "$dir/classes" "$dir/tmp" "$dir/config"
-javac -d "$dir/classes" samples/java/hello/com/example/hello/Hello.java samples/java/runtime/com/zelto/runtime/*.java
+javac -d "$dir/classes" samples/java/hello/com/example/hello/Hello.java
 jar cf "$dir/hello.jar" -C "$dir/classes" .
 build/linux/bin/zelto-pack --template build/linux/bin/zelto --out "$dir/hello" \
   --set app.type=2 --set "jvm.search=B$jdk" --set main.class=com.example.hello.Hello \
@@ -22,7 +22,7 @@ warm="$PWD/$dir/config"
 XDG_CONFIG_HOME="$warm" "$dir/hello" >/dev/null  # fills the version cache
 echo "start to the first line of main, $runs runs each, interleaved:"
 XDG_CONFIG_HOME="$warm" scripts/first_line_time.py "$runs" -- \
-  "java -cp=$jdk/bin/java -cp $dir/hello.jar com.zelto.runtime.WinLauncher false com.example.hello.Hello x x false $dir/hello" \
+  "java -cp=$jdk/bin/java -cp build/linux/lib/zelto-runtime.jar:$dir/hello.jar com.zelto.runtime.WinLauncher false com.example.hello.Hello '' '' false $dir/hello" \
   "launcher (cache warm)=$dir/hello" \
   "prep:launcher (cache cold)=rm -rf $PWD/$dir/cold" \
   "launcher (cache cold)=env XDG_CONFIG_HOME=$PWD/$dir/cold $dir/hello" \

@@ -101,6 +101,12 @@ std::string Workspace::launcherName(const std::string& stem) const {
 }
 
 ProcessResult Workspace::pack(const std::string& config, const std::string& out, std::vector<std::string> extra) const {
+    extra.insert(extra.begin(), "--no-runtime");
+    return packWithRuntime(config, out, std::move(extra));
+}
+
+ProcessResult Workspace::packWithRuntime(const std::string& config, const std::string& out,
+                                         std::vector<std::string> extra) const {
     std::filesystem::path configPath = dir_ / "launcher.cfg";
     writeFile(configPath, config);
     std::vector<std::string> argv = {envOr("ZELTO_PACK", ZELTO_PACK_DEFAULT), "--template", templatePath(),

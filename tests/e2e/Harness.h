@@ -38,7 +38,11 @@ public:
 
     // Packs the template with `config` (config file text) and extra builder
     // arguments; the builder's result is returned and the launcher is at `out`.
+    // The test classes stand in for the Java side: the runtime library is left out.
     ProcessResult pack(const std::string& config, const std::string& out, std::vector<std::string> extra = {}) const;
+    // As pack(), with the builder's defaults: the Java runtime library included.
+    ProcessResult packWithRuntime(const std::string& config, const std::string& out,
+                                  std::vector<std::string> extra = {}) const;
     // The template followed by `block`, written by hand (for damaged blocks).
     std::string stamp(const std::string& name, const std::string& block) const;
 

@@ -1,0 +1,222 @@
+// A plain application (no launcher code) packed with the Java runtime library and
+// started by the Linux launcher on the real JDK: hand-overs from later starts,
+// output redirection, the clean-up of launcher temp directories, and failures.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <regex>
+
+#include "Harness.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kJdk = "/usr/lib/jvm/java-17-openjdk-amd64";
+const std::regex kLauncherTempName("zto[0-9A-Za-z]+\\.tmp_dir[0-9]+");
+constexpr int kHangGuardSeconds = 120;
+
+class LinuxRuntimeLibrary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ws = std::make_unique<Workspace>(Platform::Linux);
+        if (ws->templatePath().empty()) GTEST_SKIP();
+        launcher = ws->launcherName("app");
+        record = ws->dir() / "record.txt";
+        stop = ws->dir() / "stop";
+    }
+
+    void pack(const std::string& config, std::vector<std::string> extra = {}) {
+        extra.push_back("--file");
+        extra.push_back(ZELTO_RECORDER_APP_JAR);
+        std::string fullConfig = "app.type = 2\njvm.search = B" + kJdk +
+                                 "\nmain.class = com.example.recorder.RecorderApp\n"
+                                 "message.1005 = VM failed\nmessage.1010 = No main class\n" +
+                                 config;
+        ProcessResult packed = ws->packWithRuntime(fullConfig, launcher, extra);
+        ASSERT_EQ(packed.exitCode, 0) << packed.err;
+    }
+
+    std::map<std::string, std::string> environment(const std::string& mode) const {
+        return {{"RECORDER_FILE", record.string()}, {"RECORDER_MODE", mode}, {"RECORDER_STOP", stop.string()}};
+    }
+
+    ProcessResult start(const std::vector<std::string>& args, const std::string& mode = "") const {
+        return ws->run(launcher, args, environment(mode));
+    }
+
+    std::unique_ptr<BackgroundProcess> startBeside(const std::vector<std::string>& args) const {
+        LaunchCommand launch = ws->command(launcher, args, environment("wait"));
+        return std::make_unique<BackgroundProcess>(launch.argv, launch.environment);
+    }
+
+    std::vector<std::string> recordLines(const std::string& prefix) const {
+        std::vector<std::string> lines;
+        std::istringstream text(readFile(record));
+        for (std::string line; std::getline(text, line);)
+            if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+        return lines;
+    }
+
+    bool recordHolds(const std::string& prefix, size_t count) const {
+        return recordLines(prefix).size() >= count;
+    }
+
+    std::vector<std::string> launcherTempDirectories() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(ws->tmpDir())) {
+            std::string name = entry.path().filename().string();
+            if (std::regex_match(name, kLauncherTempName)) names.push_back(name);
+        }
+        return names;
+    }
+
+    std::unique_ptr<Workspace> ws;
+    std::string launcher;
+    fs::path record;
+    fs::path stop;
+};
+
+std::string bracketed(const std::vector<std::string>& args) {
+    std::string text;
+    for (const std::string& arg : args) text += "[" + arg + "]";
+    return text;
+}
+
+TEST_F(LinuxRuntimeLibrary, LaterStartsHandOverTheirArgumentsWholeOnceAndInOrder) {
+    pack("single.instance = 1\n");
+    std::unique_ptr<BackgroundProcess> first = startBeside({"first"});
+    ASSERT_TRUE(pollUntil([&] { return recordHolds("main ", 1) || first->finished(); }, kHangGuardSeconds));
+    ASSERT_FALSE(first->finished()) << first->wait().err;
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < 20; ++i) {
+        std::vector<std::string> args = {"n" + std::to_string(i), "two words", "say \"hi\" " + std::to_string(i),
+                                         "it's",
+                                         "\xC3\xA9t\xC3\xA9 \xE4\xB8\xAD",
+                                         "",
+                                         "C:\\dir\\",
+                                         "--opt='x y'"};
+        args.resize(2 + static_cast<size_t>(i % 7));
+        ProcessResult second = start(args);
+        ASSERT_EQ(second.exitCode, 0) << "start " << i << ": " << second.err;
+        expected.push_back("handover " + bracketed(args));
+    }
+    ProcessResult refused = start({"fine", "both \"kinds\" of 'quote'"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("both \"kinds\" of 'quote'"), std::string::npos) << refused.err;
+    ASSERT_EQ(start({"last"}).exitCode, 0);
+    expected.push_back("handover [last]");
+
+    EXPECT_TRUE(pollUntil([&] { return recordHolds("handover ", expected.size()); }, kHangGuardSeconds));
+    writeFile(stop, "");
+    ProcessResult ended = first->wait(kHangGuardSeconds);
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    EXPECT_EQ(recordLines("handover "), expected);
+    std::vector<std::string> mains = recordLines("main ");
+    ASSERT_EQ(mains.size(), 2u) << readFile(record);
+    EXPECT_EQ(mains[0].rfind("main [first] command=" + launcher + " launcher=true tempdir=" + ws->tmpDir().string(), 0),
+              0u)
+        << mains[0];
+    EXPECT_EQ(mains[1], "main done");
+}
+
+TEST_F(LinuxRuntimeLibrary, OutputGoesToTheConfiguredFilesReplacedOrAppended) {
+    for (bool append : {false, true}) {
+        SCOPED_TRACE(append ? "append" : "replace");
+        fs::path logs = ws->dir() / (append ? "appended" : "replaced") / "logs";
+        pack("redirect.stdout.enabled = 1\nredirect.stdout = " + (logs / "out.txt").string() +
+             "\nredirect.stderr.enabled = 1\nredirect.stderr = " + (logs / "err.txt").string() +
+             "\nredirect.append = " + (append ? "1" : "0") + "\n");
+        for (int run = 0; run < 2; ++run) {
+            ProcessResult printed = start({}, "print");
+            ASSERT_EQ(printed.exitCode, 0) << printed.err;
+            EXPECT_EQ(printed.out, "");
+        }
+        std::string once = "to standard output\n";
+        EXPECT_EQ(readFile(logs / "out.txt"), append ? once + once : once);
+        std::string onceErr = "to standard error\n";
+        EXPECT_EQ(readFile(logs / "err.txt"), append ? onceErr + onceErr : onceErr);
+    }
+}
+
+TEST_F(LinuxRuntimeLibrary, KilledStartsLeaveNoTempDirectoryAfterTheNextStart) {
+    pack("");
+    // What the clean-up must leave alone: a link named like a launcher directory
+    // pointing outside, and a directory of another user (only a privileged run can make one).
+    fs::path outside = ws->dir() / "outside";
+    fs::create_directories(outside);
+    writeFile(outside / "keep.txt", "kept");
+    fs::create_symlink(outside, ws->tmpDir() / "ztoLINK00.tmp_dir1");
+    fs::path foreign = ws->tmpDir() / "ztoFORE00.tmp_dir2";
+    fs::create_directories(foreign / "sub");
+    writeFile(foreign / "sub" / "data.bin", "data");
+    bool foreignMade = chown(foreign.c_str(), 65534, 65534) == 0;
+    fs::last_write_time(foreign, fs::file_time_type::clock::now() - std::chrono::hours(24 * 10));
+
+    std::vector<std::unique_ptr<BackgroundProcess>> starts;
+    for (int i = 0; i < 10; ++i) starts.push_back(startBeside({"start" + std::to_string(i)}));
+    ASSERT_TRUE(pollUntil([&] { return recordHolds("main ", starts.size()); }, kHangGuardSeconds))
+        << readFile(record);
+    for (size_t i = 0; i < starts.size(); i += 2) starts[i]->kill();
+    writeFile(stop, "");
+    for (size_t i = 0; i < starts.size(); ++i) {
+        ProcessResult ended = starts[i]->wait(kHangGuardSeconds);
+        if (i % 2 == 1) {
+            EXPECT_EQ(ended.exitCode, 0) << ended.err;
+        }
+    }
+
+    ProcessResult next = start({"next"});
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    std::vector<std::string> left = launcherTempDirectories();
+    std::vector<std::string> expectedLeft = {"ztoLINK00.tmp_dir1"};
+    if (foreignMade) expectedLeft.push_back("ztoFORE00.tmp_dir2");
+    std::sort(left.begin(), left.end());
+    std::sort(expectedLeft.begin(), expectedLeft.end());
+    EXPECT_EQ(left, expectedLeft);
+    EXPECT_TRUE(fs::is_symlink(ws->tmpDir() / "ztoLINK00.tmp_dir1"));
+    EXPECT_EQ(readFile(outside / "keep.txt"), "kept");
+    if (foreignMade) {
+        EXPECT_EQ(readFile(foreign / "sub" / "data.bin"), "data");
+    }
+}
+
+TEST_F(LinuxRuntimeLibrary, AnExceptionFromMainEndsWithExitCode1AndItsText) {
+    pack("");
+    ProcessResult failed = start({}, "throw");
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.err.find("java.lang.IllegalStateException: requested failure from the recorder"),
+              std::string::npos)
+        << failed.err;
+    EXPECT_EQ(failed.err.find("InvocationTargetException"), std::string::npos) << failed.err;
+}
+
+TEST_F(LinuxRuntimeLibrary, AMissingMainClassIsNamed) {
+    pack("main.class = com.example.Missing\n");
+    ProcessResult failed = start({});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.err.find("com.example.Missing"), std::string::npos) << failed.err;
+}
+
+TEST_F(LinuxRuntimeLibrary, RuntimeJarOptionPacksTheGivenLibrary) {
+    fs::create_directories(ws->dir() / "elsewhere");
+    fs::copy_file(ZELTO_RUNTIME_JAR, ws->dir() / "elsewhere" / "zelto-runtime.jar");
+    pack("", {"--runtime-jar", (ws->dir() / "elsewhere" / "zelto-runtime.jar").string()});
+    ProcessResult started = start({"a b"});
+    EXPECT_EQ(started.exitCode, 0) << started.err;
+    EXPECT_EQ(recordLines("main [a b] command="), std::vector<std::string>(1, recordLines("main ")[0]));
+}
+
+TEST_F(LinuxRuntimeLibrary, WithoutTheLibraryTheLauncherFindsNoJavaSide) {
+    pack("", {"--no-runtime"});
+    ProcessResult started = start({});
+    EXPECT_EQ(started.exitCode, 1);
+    EXPECT_NE(started.err.find("No main class"), std::string::npos) << started.err;
+    EXPECT_FALSE(fs::exists(record));
+}
+
+}  // namespace
+}  // namespace e2e
