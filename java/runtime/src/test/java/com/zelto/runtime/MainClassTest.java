@@ -51,10 +51,22 @@ class MainClassTest {
         }
     }
 
+    // The only test that runs the launcher's entry: it changes what the process knows about its start.
     @Test
-    void launcherFactsWithoutALauncher() {
+    void theLauncherEntryChecksItsArgumentsAndStartsMainWithTheRest() throws Throwable {
         assertEquals(false, Zelto.isLauncherStart());
         assertEquals("", Zelto.commandName());
+        IllegalArgumentException tooFew = assertThrows(IllegalArgumentException.class,
+                () -> WinLauncher.main(new String[] {"false", "x.Y", "", "", "false"}));
+        assertTrue(tooFew.getMessage().contains("six arguments"), tooFew.getMessage());
+        WinLauncher.main(new String[] {"false", "com/zelto/runtime/MainClassTest$Application", "", "", "false",
+                "/opt/app/launcher", "one", "two words"});
+        assertEquals(Arrays.asList("one", "two words"), Arrays.asList(lastArguments));
+        assertEquals(true, Zelto.isLauncherStart());
+        assertEquals("/opt/app/launcher", Zelto.commandName());
+        Throwable thrown = assertThrows(Throwable.class, () -> WinLauncher.main(
+                new String[] {"false", "com.zelto.runtime.MainClassTest$Application", "", "", "false", "c", "fail"}));
+        assertSame(FAILURE, thrown);
     }
 
     @Test
