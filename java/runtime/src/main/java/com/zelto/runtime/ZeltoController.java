@@ -10,12 +10,20 @@ public final class ZeltoController {
 
     private ZeltoController() {}
 
-    /** 0: nothing new; 1: hide the splash; 2: a new status text is ready. */
+    /**
+     * What the splash should do next.
+     *
+     * @return 0: nothing new; 1: hide the splash; 2: a new status text is ready
+     */
     public static int getAction() {
         return STATE.action();
     }
 
-    /** The status text announced by the last action 2. */
+    /**
+     * The new status text.
+     *
+     * @return the text announced by the last action 2
+     */
     public static String getText() {
         return STATE.text();
     }
