@@ -13,7 +13,6 @@ import java.nio.file.SimpleFileVisitor;
 import java.nio.file.StandardCopyOption;
 import java.nio.file.StandardOpenOption;
 import java.nio.file.attribute.BasicFileAttributes;
-import java.util.UUID;
 import java.util.regex.Pattern;
 
 /**
@@ -39,12 +38,14 @@ final class LauncherTempDirectories {
     /**
      * Locks {@code own} for the life of this object. The lock file is locked under a
      * passing name and then renamed, so a lock file that others see is always locked
-     * while its process lives.
+     * while its process lives. The directory is this process's alone, so the passing
+     * name needs no uniqueness.
      */
     static LauncherTempDirectories hold(Path own) throws IOException {
         LauncherTempDirectories held = new LauncherTempDirectories(own);
-        Path passing = own.resolve(".zelto-lock-" + UUID.randomUUID());
-        held.channel = FileChannel.open(passing, StandardOpenOption.CREATE_NEW, StandardOpenOption.WRITE);
+        Path passing = own.resolve(".zelto-lock-new");
+        held.channel = FileChannel.open(passing, StandardOpenOption.CREATE, StandardOpenOption.TRUNCATE_EXISTING,
+                StandardOpenOption.WRITE, LinkOption.NOFOLLOW_LINKS);
         try {
             held.lock = held.channel.tryLock();
             if (held.lock == null) throw new IOException("the new lock file " + passing + " is locked");

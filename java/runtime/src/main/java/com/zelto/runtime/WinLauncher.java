@@ -42,7 +42,7 @@ public final class WinLauncher {
 
     private static void holdTempDirectory(String directory) {
         if (directory.isEmpty()) return;
-        Path own = Paths.get(directory);
+        final Path own = Paths.get(directory);
         final LauncherTempDirectories held;
         try {
             held = LauncherTempDirectories.hold(own);
@@ -50,10 +50,23 @@ public final class WinLauncher {
             // Without a lock, removing earlier directories could not be told apart from removing live ones.
             return;
         }
-        LauncherTempDirectories.removeEarlier(own, System.currentTimeMillis());
+        // Off the start's path; the end of the process waits for it, so it is never cut short.
+        final Thread cleaner = new Thread(new Runnable() {
+            @Override
+            public void run() {
+                LauncherTempDirectories.removeEarlier(own, System.currentTimeMillis());
+            }
+        }, "zelto-temp-cleanup");
+        cleaner.setDaemon(true);
+        cleaner.start();
         Runtime.getRuntime().addShutdownHook(new Thread(new Runnable() {
             @Override
             public void run() {
+                try {
+                    cleaner.join();
+                } catch (InterruptedException e) {
+                    Thread.currentThread().interrupt();
+                }
                 held.removeOwn();
             }
         }, "zelto-temp-directory"));
