@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/PlatformLibrary.h"
+#include "platform/PlatformPath.h"
 
 namespace platform {
 
@@ -16,7 +17,13 @@ std::vector<std::string> jvmLibraryCandidates(const std::string& binDirectory, c
     return {binDirectory + "\\" + type + "\\jvm.dll"};
 }
 
-void* loadLibrary(const std::string& path) { return reinterpret_cast<void*>(LoadLibraryA(path.c_str())); }
+// With an absolute path the library's own dependencies are searched in its own
+// directory first, not beside the launcher.
+void* loadLibrary(const std::string& path) {
+    if (isAbsolutePath(path))
+        return reinterpret_cast<void*>(LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    return reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
+}
 
 void* findSymbol(void* library, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
