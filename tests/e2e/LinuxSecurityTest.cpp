@@ -231,7 +231,7 @@ TEST_P(LinuxLockDirectorySquat, SecondStartStillHandsOver) {
     EXPECT_TRUE(fs::is_empty(squatted));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LinuxLockDirectorySquat,
+INSTANTIATE_TEST_SUITE_P(Linux, LinuxLockDirectorySquat,
                          ::testing::Values(Squat{"AnotherUsersDirectory", false, fs::perms::owner_all | fs::perms::group_read |
                                                                                    fs::perms::group_exec | fs::perms::others_read |
                                                                                    fs::perms::others_exec},
