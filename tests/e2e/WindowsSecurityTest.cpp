@@ -52,9 +52,10 @@ protected:
         env["ZELTO_FAKEJVM_LOG"] = windowsPath(ws->dir() / "record.txt");
         LaunchCommand launch = ws->command(launcher, {}, env);
         launch.argv.insert(launch.argv.begin() + 2, "--cd=" + windowsPath(startDirectory));
+        launch.environment.erase("PATH");  // the launcher's PATH is winrun's to set, not Wine's
         return runProcess(launch.argv, launch.environment);
     }
-    bool vmCreated() const { return readFile(ws->dir() / "record.txt").find("JNI_CreateJavaVM") != std::string::npos; }
+    bool vmCreated() const { return readFile(ws->dir() / "record.txt").find("create version=") != std::string::npos; }
 
     std::unique_ptr<Workspace> ws;
     std::string recording, shim, fakeJvm, fakeJava, launcher;

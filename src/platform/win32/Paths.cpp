@@ -4,29 +4,13 @@
 #include "platform/Platform.h"
 #include "platform/PlatformFile.h"
 #include "platform/PlatformPath.h"
+#include "platform/win32/OwnerOnlyAccess.h"
 
 namespace platform {
 namespace {
 
 uint64_t toTicks(const FILETIME& time) {
     return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
-
-// The user's SID from the process token (not the token's owner, which for an
-// elevated administrator is the Administrators group).
-std::vector<unsigned char> currentUserSid() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> info(size);
-    bool ok = size > 0 && GetTokenInformation(token, TokenUser, info.data(), size, &size);
-    CloseHandle(token);
-    if (!ok) return {};
-    PSID sid = reinterpret_cast<TOKEN_USER*>(info.data())->User.Sid;
-    std::vector<unsigned char> copy(GetLengthSid(sid));
-    if (!CopySid(static_cast<DWORD>(copy.size()), copy.data(), sid)) return {};
-    return copy;
 }
 
 std::string windowsDirectory() {
@@ -88,24 +72,10 @@ bool findFile(const std::string& path, uint64_t* lastWriteTime) {
 bool makeDirectory(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != FALSE; }
 
 // A fallback temporary directory such as the Windows directory's temp lets
-// every user create entries: the directory gets a protected access list with
-// one entry, full control for this user, inherited by everything inside it.
+// every user create entries there.
 bool makePrivateDirectory(const std::string& path) {
-    std::vector<unsigned char> user = currentUserSid();
-    if (user.empty()) return false;
-    PSID sid = user.data();
-    DWORD aclSize = sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid);
-    std::vector<unsigned char> aclBytes(aclSize);
-    PACL acl = reinterpret_cast<PACL>(aclBytes.data());
-    SECURITY_DESCRIPTOR descriptor;
-    if (!InitializeAcl(acl, aclSize, ACL_REVISION) ||
-        !AddAccessAllowedAceEx(acl, ACL_REVISION, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE, GENERIC_ALL, sid) ||
-        !InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
-        !SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE) ||
-        !SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED))
-        return false;
-    SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
-    return CreateDirectoryA(path.c_str(), &attributes) != FALSE;
+    OwnerOnlyAccess access;
+    return access.valid() && CreateDirectoryA(path.c_str(), access.attributes()) != FALSE;
 }
 
 bool removeDirectory(const std::string& path) { return RemoveDirectoryA(path.c_str()) != FALSE; }
