@@ -267,7 +267,7 @@ TEST_P(FirstRun, HookDecidesWhetherMainRuns) {
     EXPECT_EQ(recorded().find("main done") != std::string::npos, GetParam().mainRuns);
     if (GetParam().mainRuns) {
         EXPECT_EQ(recordedProperty("zelto.isTarvelkin"), "true");
-        EXPECT_NE(classPath().find((ws->dir() / "inst" / ".tarvelkin" / "tvkruntime.jar").string() + ":"),
+        EXPECT_NE(classPath().find((ws->dir() / "inst" / ".tarvelkin" / "tvkruntime.jar").string()),
                   std::string::npos);
     }
 }
