@@ -84,6 +84,14 @@ TEST_F(WindowsSecurity, PlantedLibrariesAreNeverLoaded) {
     ASSERT_EQ(libraries.size(), 1u) << readFile(loaded);
     std::string expected = windowsPath(client / "zeltodep.dll");
     EXPECT_EQ(ws->hostPath(libraries[0]), ws->hostPath(expected)) << libraries[0];
+    // Wine prefers its own comctl32 even to an imported name beside the launcher; on
+    // Windows such an import loads before main. The launcher imports none.
+    ProcessResult imports = runProcess({"/usr/bin/x86_64-w64-mingw32-objdump", "-p", ws->templatePath()}, {});
+    ASSERT_EQ(imports.exitCode, 0) << imports.err;
+    std::string table = imports.out;
+    for (char& c : table) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(table.find("dll name: kernel32.dll"), std::string::npos);
+    EXPECT_EQ(table.find("dll name: comctl32.dll"), std::string::npos);
 }
 
 // With the PATH search, a java.exe in the current directory is never run: the
