@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // An empty entry would put the current directory on the class path.
     std::string entries = classPath.substr(18);
     const std::string separator(1, platform::kPathListSeparator);
-    FUZZ_CHECK(!startsWith(entries, separator));
+    FUZZ_CHECK(!startsWith(entries, separator.c_str()));
     FUZZ_CHECK(entries.empty() || entries.back() != separator[0]);
     FUZZ_CHECK(entries.find(separator + separator) == std::string::npos);
     return 0;
