@@ -17,8 +17,9 @@ std::string fileStem(const std::string& name);
 // another user's or a group- or world-writable directory is refused.
 bool usableDirectory(const std::string& directory);
 
-// $XDG_CACHE_HOME/zelto/locks, else ~/.cache/zelto/locks (not created here);
-// the empty text without an absolute home.
+// $XDG_CACHE_HOME/zelto/locks, else ~/.cache/zelto/locks, with its parents made
+// (the directory itself is left to usableDirectory); the empty text without an
+// absolute home.
 std::string homeFallback();
 
 // $XDG_RUNTIME_DIR/zelto, else /tmp/zelto-<uid>, else the home directory's

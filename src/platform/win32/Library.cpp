@@ -1,6 +1,7 @@
 // The Java runtime's files, shared libraries and the environment on Windows.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/PlatformLibrary.h"
@@ -18,11 +19,12 @@ std::vector<std::string> jvmLibraryCandidates(const std::string& binDirectory, c
 }
 
 // With an absolute path the library's own dependencies are searched in its own
-// directory first, not beside the launcher.
+// directory first, not beside the launcher (the altered search wants backslashes).
 void* loadLibrary(const std::string& path) {
-    if (isAbsolutePath(path))
-        return reinterpret_cast<void*>(LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
-    return reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
+    if (!isAbsolutePath(path)) return reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
+    std::string native = path;
+    std::replace(native.begin(), native.end(), '/', '\\');
+    return reinterpret_cast<void*>(LoadLibraryExA(native.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
 void* findSymbol(void* library, const char* name) {
