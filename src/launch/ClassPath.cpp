@@ -39,6 +39,24 @@ bool addVariableEntry(std::string& classPath, const std::string& name, bool requ
     return true;
 }
 
+// Java reads an empty entry as the current directory, which would let classes
+// and resources planted there into the application: empty entries (leading,
+// trailing, doubled separators) are dropped, the others keep their order.
+std::string withoutEmptyEntries(const std::string& list) {
+    std::string kept;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(kListSeparator, start);
+        if (end == std::string::npos) end = list.size();
+        if (end > start) {
+            if (!kept.empty()) kept += kListSeparator;
+            kept.append(list, start, end - start);
+        }
+        start = end + 1;
+    }
+    return kept;
+}
+
 }  // namespace
 
 std::string installationDirectory() {
@@ -85,7 +103,7 @@ void addClassPathEntries(std::string& classPath) {
 }
 
 std::string composeClassPath(const VmOptionState& state) {
-    std::string classPath = "-Djava.class.path=";
+    std::string classPath;
     if (state.hasPrepend) classPath += state.prepend + kListSeparator;
     const std::string& tempDirectory = launcherTempDirectory();
     if (!tempDirectory.empty()) {
@@ -98,8 +116,8 @@ std::string composeClassPath(const VmOptionState& state) {
     else
         addClassPathEntries(classPath);
     if (state.hasAppend) {
-        if (classPath.back() != kListSeparator) classPath += kListSeparator;
+        classPath += kListSeparator;
         classPath += state.append;
     }
-    return classPath;
+    return "-Djava.class.path=" + withoutEmptyEntries(classPath);
 }

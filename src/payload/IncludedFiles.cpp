@@ -32,7 +32,7 @@ std::string createLauncherTempDirectory() {
         platform::deleteFile(base);
         std::string directory = base + "_dir" + std::to_string(random());
         logDebug("Temp dir: %s", directory.c_str());
-        if (platform::makeDirectory(directory)) return directory;
+        if (platform::makePrivateDirectory(directory)) return directory;
         if (!platform::findFile(directory, nullptr)) break;
     }
     failWithMessage(1009, "7");
@@ -42,6 +42,25 @@ void removeExtraction() {
     emptyDirectory(gDirectoryInProgress);
     platform::removeDirectory(gDirectoryInProgress);
     gDirectoryInProgress.clear();
+}
+
+// ".." and, as Windows drops trailing dots and blanks, "..." or ".. ".
+bool isParentPart(const std::string& part) {
+    return part.find_first_not_of(". ") == std::string::npos && part.find("..") != std::string::npos;
+}
+
+// A name must stay inside the launcher temp directory: not absolute, no drive
+// or stream colon, no ".." part (either separator counts, as on Windows).
+bool nameStaysInside(const std::string& name) {
+    if (name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        if (isParentPart(name.substr(start, end - start))) return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 }  // namespace
@@ -66,6 +85,12 @@ int extractIncludedFiles() {
     for (const std::string& name : splitList(getConfigString(2003))) {
         if (handled >= count) break;
         std::string target = directory + platform::kPathSeparator + name;
+        if (!nameStaysInside(name)) {
+            logError("Refused included file name %s", name.c_str());
+            removeExtraction();
+            platform::closeFile(source.handle);
+            failWithMessage(1009, "11");
+        }
         // A missing record size ends the process: leave nothing behind first.
         if (source.size - source.position < 8) removeExtraction();
         int result = extractOneFile(source, target);

@@ -26,7 +26,12 @@ std::string argumentTail();                // argv[1..] joined by blanks (split 
 int showWindowValue();
 void* moduleHandle();
 uint32_t currentProcessId();
+// True while a process of that id runs (also one of another user).
+bool processRunning(uint32_t processId);
 uint32_t lastErrorCode();
+// Takes the current directory out of the library and program searches of the
+// process (Windows); the first thing the entry point does.
+void hardenSearchPaths();
 void initCommonControls();
 // False when the platform does not restart on request.
 bool requestReboot();

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace platform {
@@ -25,6 +26,11 @@ void closeFile(FileHandle file);
 std::string createUniqueLogFile();
 // The fixed path used when no unique log file can be created.
 const char* logFallbackPath();
+// Opens a log file for writing, emptied first unless `append`. On POSIX systems
+// only a regular file of this user's is opened, never through a symbolic link,
+// and a new one is created mode 0600: the fallback path lies in a shared
+// directory where another user may have put a file or a link first.
+std::FILE* openLogFile(const std::string& path, bool append);
 // The long form of a path, or the path itself when it has none that the 8-bit
 // file functions can open.
 std::string longPathName(const std::string& path);
@@ -33,7 +39,8 @@ std::string longPathName(const std::string& path);
 
 namespace platform {
 
-// Creates (or replaces) a file for writing, not shared with others.
+// Creates (or replaces) a file for writing, not shared with others (on POSIX
+// systems readable and writable by this user alone).
 FileHandle createFileForWrite(const std::string& path);
 enum class NewFileResult { Written, NotCreated, NotWritten };
 // Creates a file that must not exist yet and writes `bytes` to it. No reader

@@ -20,6 +20,9 @@ std::string lowerCaseLetters(const std::string& path, bool* lossless);
 // Finds a file or directory; its last-write time as 100-ns ticks since 1601 (FILETIME).
 bool findFile(const std::string& path, uint64_t* lastWriteTime);
 bool makeDirectory(const std::string& path);  // false when it exists or cannot be made
+// Like makeDirectory, for this user alone: mode 0700, or on Windows an
+// owner-only security descriptor that what is created inside inherits.
+bool makePrivateDirectory(const std::string& path);
 bool removeDirectory(const std::string& path);
 bool deleteFile(const std::string& path);
 bool setCurrentDirectory(const std::string& path);
@@ -30,11 +33,17 @@ struct DirectoryEntry {
 };
 // The entries directly inside a directory, without "." and "..".
 std::vector<DirectoryEntry> listDirectory(const std::string& directory);
+// The names directly inside a directory that begin with `prefix` (no file attributes read).
+std::vector<std::string> namesStartingWith(const std::string& directory, const std::string& prefix);
 
 // The system's temporary directory (ending with a separator), or empty.
 std::string systemTempPath();
 // The user's home directory, for a system without a temporary directory.
 std::string homeDirectory();
+// A directory that only this user can write, for files that another user must
+// not create first (the hand-over file). False where there is none, or where the
+// temporary directory is already the user's own (Windows: %TEMP% is per user).
+bool privateDirectory(std::string& directory);
 // The long form of a path; false when the path has none (for example, missing).
 bool longPathOf(const std::string& path, std::string& longForm);
 

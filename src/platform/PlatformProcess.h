@@ -46,7 +46,8 @@ void terminateChild(ChildProcess& child, uint32_t exitCode);
 void closeChild(ChildProcess& child);
 
 // The full path of a program found on the executable search path (PATH, and on
-// Windows first the launcher's, the current and the system directories).
+// Windows first the launcher's and the system directories; never the current
+// directory unless PATH names it).
 bool findOnSearchPath(const std::string& fileName, std::string& found);
 
 }  // namespace platform

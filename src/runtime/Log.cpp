@@ -30,10 +30,10 @@ void initialise() {
         return;
     }
     gPath = platform::createUniqueLogFile();
-    if (!gPath.empty()) gFile = std::fopen(gPath.c_str(), "w");
+    if (!gPath.empty()) gFile = platform::openLogFile(gPath, false);
     if (!gFile) {
         gPath = platform::logFallbackPath();
-        gFile = std::fopen(gPath.c_str(), "w");
+        gFile = platform::openLogFile(gPath, false);
         if (!gFile) return;
     }
     std::time_t now = std::time(nullptr);
@@ -58,7 +58,7 @@ std::string format(const char* fmt, va_list args) {
 void writeLine(const char* prefix, const char* fmt, va_list args) {
     if (gOff.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> hold(gLock);
-    if (!gPath.empty() && !gFile) gFile = std::fopen(gPath.c_str(), "a");
+    if (!gPath.empty() && !gFile) gFile = platform::openLogFile(gPath, true);
     if (!gInitialised) initialise();
     if (!gFile) return;
     std::string line = prefix + format(fmt, args) + "\n";

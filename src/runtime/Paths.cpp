@@ -1,5 +1,7 @@
 #include "runtime/Paths.h"
 
+#include <random>
+
 #include "config/ExePath.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"
@@ -47,12 +49,45 @@ std::string resolvePathList(const std::string& list) {
     return resolved;
 }
 
-// The probe carries the process id: with one shared name, simultaneous starts
-// removed each other's probe and took a writable directory for a read-only one.
+namespace {
+
+const char kProbePrefix[] = "zto_w_testdir_";
+
+// Probes are named "zto_w_testdir_<pid>" or "zto_w_testdir_<pid>_<suffix>";
+// the ones of processes that have gone are removed. Another user's cannot be
+// removed and are left alone.
+void removeStaleProbes(const std::string& directory) {
+    const size_t prefixLength = sizeof kProbePrefix - 1;
+    for (const std::string& name : platform::namesStartingWith(directory, kProbePrefix)) {
+        if (name.compare(0, prefixLength, kProbePrefix) != 0) continue;
+        size_t end = name.find('_', prefixLength);
+        std::string digits = name.substr(prefixLength, end == std::string::npos ? std::string::npos : end - prefixLength);
+        if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        unsigned long long pid = std::stoull(digits);
+        if (pid > 0xffffffffULL || platform::processRunning(static_cast<uint32_t>(pid))) continue;
+        platform::removeDirectory(directory + platform::kPathSeparator + name);
+    }
+}
+
+std::string randomSuffix() {
+    std::random_device random;
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string suffix;
+    for (int i = 0; i < 2; ++i)
+        for (uint32_t value = random(), n = 0; n < 6; ++n, value /= 36) suffix += kDigits[value % 36];
+    return suffix;
+}
+
+}  // namespace
+
+// The probe carries the process id, so that simultaneous starts never remove
+// each other's, and an unpredictable suffix, so that nobody can create it
+// first and make the directory look unwritable.
 bool isDirWritable(const std::string& directory) {
-    std::string probe =
-        directory + platform::kPathSeparator + "zto_w_testdir_" + std::to_string(platform::currentProcessId());
-    platform::removeDirectory(probe);
+    removeStaleProbes(directory);
+    std::string probe = directory + platform::kPathSeparator + kProbePrefix +
+                        std::to_string(platform::currentProcessId()) + "_" + randomSuffix();
     if (!platform::makeDirectory(probe)) return false;
     bool found = pathExists(probe);
     platform::removeDirectory(probe);

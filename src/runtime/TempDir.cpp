@@ -42,7 +42,13 @@ std::string findTempDir() {
 
 bool tempFileName(std::string& path) { return platform::createTempFile(findTempDir(), "zto", path); }
 
-// No separator is inserted: every launcher and the Java side form the name alike.
+// A file in a shared temporary directory could be created first by another
+// user and read as a hand-over: where the system has a private directory the
+// file lies there. Otherwise no separator is inserted: every launcher and the
+// Java side form the name alike.
 std::string commFileName(uint32_t processId) {
-    return findTempDir() + "zto_p" + std::to_string(processId) + ".tmp";
+    std::string name = "zto_p" + std::to_string(processId) + ".tmp";
+    std::string directory;
+    if (platform::privateDirectory(directory)) return directory + platform::kPathSeparator + name;
+    return findTempDir() + name;
 }

@@ -6,6 +6,7 @@
 #include "startup/Startup.h"
 
 int main(int argc, char** argv) {
+    platform::hardenSearchPaths();
     platform::recordArguments(argc, argv);
     std::string tail = platform::kCommandLineIsSplit ? platform::argumentTail()
                                                      : entryPointTail(platform::commandLineNarrow());

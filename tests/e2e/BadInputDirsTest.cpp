@@ -84,7 +84,8 @@ TEST_P(BadInputTempDir, FallbackChainTakesTheExtraction) {
     if (platform == Platform::Linux) {
         EXPECT_FALSE(fs::exists(fallback(scene) / ("zto_w_testdir_" + std::to_string(r.pid))));
     } else {
-        EXPECT_EQ(probesIn(fallback(scene)), probesBefore);  // the Windows suites run one at a time
+        // The Windows suites run one at a time; stale probes of earlier runs may have been cleared.
+        for (const std::string& probe : probesIn(fallback(scene))) EXPECT_TRUE(probesBefore.count(probe)) << probe;
     }
     if (fs::is_directory(dir)) {
         EXPECT_EQ(filesBelow(dir), std::set<std::string>{});

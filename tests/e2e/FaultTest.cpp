@@ -269,7 +269,7 @@ TEST_P(DamagedPidRecord, ReadsAsNoneAndIsRewritten) {
 
     LaunchCommand second = command("second", {"z"}, "");
     BackgroundProcess handingOver(second.argv, second.environment);
-    fs::path commFile = ws->dir() / "tmp-second" / "zto_p0.tmp";
+    fs::path commFile = ws->dir() / "run" / "zelto" / "zto_p0.tmp";  // the private lock directory
     std::string handedOver;
     ASSERT_TRUE(eventually([&] {
         handedOver = readFile(commFile);

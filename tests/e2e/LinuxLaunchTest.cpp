@@ -112,7 +112,7 @@ TEST_F(LinuxLaunch, LauncherPropertiesComeFirstInTheirOrder) {
     EXPECT_EQ(options[4], "-Dzelto.consoleCodepage=cp65001");
     EXPECT_EQ(options[5], "-Dtest.option=1");
     EXPECT_EQ(options[6].rfind("-Djava.class.path=" + ws->tmpDir().string(), 0), 0u) << options[6];
-    EXPECT_TRUE(std::regex_match(classPath(), std::regex(".*/zto[^/]*\\.tmp_dir\\d+/testapp\\.jar:"))) << classPath();
+    EXPECT_TRUE(std::regex_match(classPath(), std::regex(".*/zto[^/]*\\.tmp_dir\\d+/testapp\\.jar"))) << classPath();
 }
 
 TEST_F(LinuxLaunch, ManpathOrANonUtf8LocaleLeavesOutTheCodePage) {
@@ -181,7 +181,7 @@ struct EntryCase {
     std::string classPathSpec;  // '@' stands for the workspace directory
     int exitCode;
     std::string stderrText;     // for failures
-    std::string classPathTail;  // for successes, regex of what follows testapp.jar:
+    std::string classPathTail;  // for successes, regex of what follows "testapp.jar:" (no empty last entry)
 };
 
 class ClassPathEntries : public LinuxLaunch, public ::testing::WithParamInterface<EntryCase> {};
@@ -204,21 +204,22 @@ TEST_P(ClassPathEntries, AddWhatTheyNameOrFailWhenRequired) {
         return;
     }
     std::string tail = std::regex_replace(GetParam().classPathTail, std::regex("@"), dir);
-    EXPECT_TRUE(std::regex_match(classPath(), std::regex(".*testapp\\.jar:" + tail))) << classPath();
+    EXPECT_TRUE(std::regex_match(classPath(), std::regex(".*testapp\\.jar" + (tail.empty() ? "" : ":" + tail))))
+        << classPath();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Linux, ClassPathEntries,
     ::testing::Values(
-        EntryCase{"RequiredFileExists", "A1@/exists.jar", 0, "", "@/exists\\.jar:"},
+        EntryCase{"RequiredFileExists", "A1@/exists.jar", 0, "", "@/exists\\.jar"},
         EntryCase{"RequiredFileMissing", "A1@/missing.jar", 1, "Missing class path entry @/missing.jar", ""},
-        EntryCase{"OptionalFileMissing", "A0@/missing.jar;D1@/exists.jar", 0, "", "@/missing\\.jar:@/exists\\.jar:"},
-        EntryCase{"VariableQuotesRemoved", "E1ZT_QUOTED;E0ZT_PLAIN", 0, "", "@/q\\.jar:@/p\\.jar:"},
+        EntryCase{"OptionalFileMissing", "A0@/missing.jar;D1@/exists.jar", 0, "", "@/missing\\.jar:@/exists\\.jar"},
+        EntryCase{"VariableQuotesRemoved", "E1ZT_QUOTED;E0ZT_PLAIN", 0, "", "@/q\\.jar:@/p\\.jar"},
         EntryCase{"RequiredVariableUndefined", "E1ZT_UNDEFINED", 1, "Missing variable ZT_UNDEFINED", ""},
         EntryCase{"OptionalVariableUndefined", "E0ZT_UNDEFINED", 0, "", ""},
-        EntryCase{"DirectoryJarsThenZips", "S1@/libs", 0, "", "@/libs/a\\.jar:@/libs/b\\.jar:@/libs/c\\.zip:"},
+        EntryCase{"DirectoryJarsThenZips", "S1@/libs", 0, "", "@/libs/a\\.jar:@/libs/b\\.jar:@/libs/c\\.zip"},
         EntryCase{"RequiredDirectoryMissing", "S1@/nolibs", 1, "Missing class path entry @/nolibs", ""},
-        EntryCase{"ExpandedValue", "A1${ZT_DIR}/exists.jar", 0, "", "@/exists\\.jar:"}),
+        EntryCase{"ExpandedValue", "A1${ZT_DIR}/exists.jar", 0, "", "@/exists\\.jar"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinuxLaunch, ExceptionInMainShowsMessage1005) {
@@ -266,7 +267,7 @@ TEST_P(FirstRun, HookDecidesWhetherMainRuns) {
     EXPECT_EQ(recorded().find("main done") != std::string::npos, GetParam().mainRuns);
     if (GetParam().mainRuns) {
         EXPECT_EQ(recordedProperty("zelto.isTarvelkin"), "true");
-        EXPECT_NE(classPath().find((ws->dir() / "inst" / ".tarvelkin" / "tvkruntime.jar").string() + ":"),
+        EXPECT_NE(classPath().find((ws->dir() / "inst" / ".tarvelkin" / "tvkruntime.jar").string()),
                   std::string::npos);
     }
 }

@@ -112,7 +112,7 @@ TEST_F(WindowsLaunch, OptionsArePropertiesThenConfiguredThenClassPath) {
     EXPECT_EQ(got[6], "-Xmx64m");
     EXPECT_EQ(got[7], "-Dtest.spaced=a b");
     EXPECT_EQ(got[8], "-Dtest.fromJ=1");
-    EXPECT_TRUE(std::regex_match(got[9], std::regex("-Djava\\.class\\.path=.*\\\\app\\.jar;"))) << got[9];
+    EXPECT_TRUE(std::regex_match(got[9], std::regex("-Djava\\.class\\.path=.*\\\\app\\.jar"))) << got[9];
     EXPECT_EQ(mainArgs().back(), "one");  // the -J switch is withheld from main
     EXPECT_NE(readFile(record).find("create version=0x00010002 ignoreUnrecognized=1 nOptions=10\n"),
               std::string::npos);

@@ -14,6 +14,7 @@
 #include "Scratch.h"
 #include "launch/ClassPath.h"
 #include "launch/VmOptions.h"
+#include "platform/Platform.h"
 #include "runtime/Messages.h"
 
 namespace {
@@ -72,5 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& option : state.options) checkOption(option);
     std::string classPath = composeClassPath(state);
     FUZZ_CHECK(startsWith(classPath, "-Djava.class.path="));
+    // An empty entry would put the current directory on the class path.
+    std::string entries = classPath.substr(18);
+    const std::string separator(1, platform::kPathListSeparator);
+    FUZZ_CHECK(!startsWith(entries, separator.c_str()));
+    FUZZ_CHECK(entries.empty() || entries.back() != separator[0]);
+    FUZZ_CHECK(entries.find(separator + separator) == std::string::npos);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "SemaphoreSandbox.h"
 #include "platform/PlatformSemaphore.h"
 #include "platform/posix/LockDirectory.h"
+#include "runtime/TempDir.h"
 
 namespace {
 
@@ -151,6 +152,34 @@ TEST_F(LockFiles, ADirectoryThatIsALinkOrAFileIsRefused) {
     EXPECT_FALSE(lock_files::usableDirectory(sandbox.dir().file("missing/below")));
     EXPECT_TRUE(lock_files::usableDirectory(sandbox.dir().file("fresh")));
     EXPECT_TRUE(lock_files::usableDirectory(sandbox.dir().file("fresh")));  // and again, once it exists
+}
+
+// Another user who may write into it could replace the files: refused as well.
+TEST_F(LockFiles, AGroupOrWorldWritableDirectoryIsRefused) {
+    for (fs::perms writable : {fs::perms::group_write, fs::perms::others_write}) {
+        fs::path open = sandbox.dir().path() / "open";
+        fs::create_directory(open);
+        fs::permissions(open, fs::perms::owner_all | writable);
+        EXPECT_FALSE(lock_files::usableDirectory(open.string()));
+        fs::remove(open);
+    }
+}
+
+// The home fallback, for when /tmp/zelto-<uid> is taken: the cache directory's.
+TEST_F(LockFiles, HomeFallbackLiesInTheCacheDirectory) {
+    {
+        testing_support::ScopedEnv cache("XDG_CACHE_HOME", sandbox.dir().file("cache"));
+        EXPECT_EQ(lock_files::homeFallback(), sandbox.dir().file("cache") + "/zelto/locks");
+    }
+    testing_support::ScopedEnv cache("XDG_CACHE_HOME", "relative");
+    testing_support::ScopedEnv home("HOME", sandbox.dir().path().string());
+    EXPECT_EQ(lock_files::homeFallback(), sandbox.dir().file(".cache") + "/zelto/locks");
+    EXPECT_TRUE(lock_files::usableDirectory(lock_files::homeFallback()));
+}
+
+// The hand-over file lies beside the lock files, not in a shared temporary directory.
+TEST_F(LockFiles, HandOverFileLiesInTheLockDirectory) {
+    EXPECT_EQ(commFileName(1234), (sandbox.dir().path() / "run" / "zelto" / "zto_p1234.tmp").string());
 }
 
 TEST_F(LockFiles, AnotherUsersDirectoryIsRefused) {

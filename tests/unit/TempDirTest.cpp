@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 #include "platform/Platform.h"
 #include "runtime/Messages.h"
+#include "runtime/Paths.h"
 #include "runtime/TempDir.h"
 
 namespace {
@@ -54,8 +55,11 @@ class UnusableTempDirectory : public TempDirectory, public ::testing::WithParamI
 TEST_P(UnusableTempDirectory, FallsBackToTheFirstWritableCandidate) {
     testing_support::setEnv(kTempVariable, GetParam().directory);
     EXPECT_EQ(findTempDir(), firstFallback());
-    // No separator is inserted between a fallback directory and the file name.
-    EXPECT_EQ(commFileName(1234), firstFallback() + "zto_p1234.tmp");
+    // No separator is inserted between a fallback directory and the file name
+    // (elsewhere the hand-over file lies in the private lock directory).
+    if (kWindows) {
+        EXPECT_EQ(commFileName(1234), firstFallback() + "zto_p1234.tmp");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnusableTempDirectory,
@@ -79,8 +83,36 @@ TEST_F(TempDirectory, TempFileNameCreatesAnEmptyUniqueFile) {
     }
 }
 
-TEST_F(TempDirectory, CommFileNameFollowsTheTemporaryDirectory) {
+TEST_F(TempDirectory, CommFileNameFollowsTheTemporaryDirectoryOnWindows) {
+    if (!kWindows) GTEST_SKIP() << "the hand-over file lies in the private lock directory";
     EXPECT_EQ(commFileName(1234), dir.path().string() + platform::kPathSeparator + "zto_p1234.tmp");
+}
+
+// Probes are named after their process: those of processes that are gone are
+// removed, a running one's stays; a new probe leaves nothing behind.
+TEST_F(TempDirectory, WritabilityProbeRemovesStaleProbesOnly) {
+    const std::string gone = "zto_w_testdir_2147483000";
+    const std::string goneSuffixed = "zto_w_testdir_2147483000_abc123";
+    const std::string running = "zto_w_testdir_" + std::to_string(platform::currentProcessId()) + "_keep";
+    const std::string unrelated = "zto_w_testdir_notapid";
+    for (const std::string& name : {gone, goneSuffixed, running, unrelated})
+        std::filesystem::create_directory(dir.path() / name);
+    EXPECT_TRUE(isDirWritable(dir.path().string()));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / gone));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / goneSuffixed));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / running));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / unrelated));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+// A probe name that another user could create first for the next process ids
+// does not make a writable directory look unwritable.
+TEST_F(TempDirectory, ProbeNamesOfThisProcessTakenInAdvanceDoNotMatter) {
+    std::string own = "zto_w_testdir_" + std::to_string(platform::currentProcessId());
+    std::filesystem::create_directory(dir.path() / own);
+    testing_support::writeBytes((dir.path() / own / "content").string(), "x");  // cannot be removed as a probe
+    EXPECT_TRUE(isDirWritable(dir.path().string()));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / own / "content"));
 }
 
 }  // namespace

@@ -60,6 +60,19 @@ std::string createUniqueLogFile() {
 
 const char* logFallbackPath() { return "/tmp/tvk_nlog"; }
 
+std::FILE* openLogFile(const std::string& path, bool append) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : 0), 0600);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() || (!append && ftruncate(fd, 0) != 0)) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, append ? "a" : "w");
+    if (!file) close(fd);
+    return file;
+}
+
 std::string longPathName(const std::string& path) { return path; }
 
 }  // namespace platform

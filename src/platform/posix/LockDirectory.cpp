@@ -53,15 +53,33 @@ std::string fileStem(const std::string& name) {
     return stem.substr(0, kKeptPrefix) + "~" + hex(fnv1a(name), 16);
 }
 
+// Another user who can write into the directory could replace the lock files
+// (or a hand-over file) with their own: such a directory is refused too.
 bool usableDirectory(const std::string& directory) {
     if (mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) return false;
     struct stat st;
     if (lstat(directory.c_str(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()) {
+    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         errno = EACCES;
         return false;
     }
     return true;
+}
+
+std::string homeFallback() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    std::string base;
+    if (cache && cache[0] == '/') {
+        base = cache;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/') return {};
+        base = std::string(home) + "/.cache";
+    }
+    // The parents may exist already with any mode; only the last level must be private.
+    mkdir(base.c_str(), 0700);
+    mkdir((base + "/zelto").c_str(), 0700);
+    return base + "/zelto/locks";
 }
 
 std::string directory() {
@@ -72,7 +90,11 @@ std::string directory() {
         if (usableDirectory(candidate)) return candidate;
     }
     std::string fallback = "/tmp/zelto-" + std::to_string(geteuid());
-    return usableDirectory(fallback) ? fallback : std::string();
+    if (usableDirectory(fallback)) return fallback;
+    // Someone else took the name in /tmp: without a private directory of its own
+    // single-instance mode would let two instances run side by side.
+    std::string home = homeFallback();
+    return !home.empty() && usableDirectory(home) ? home : std::string();
 }
 
 }  // namespace lock_files

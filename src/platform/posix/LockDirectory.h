@@ -13,12 +13,17 @@ namespace lock_files {
 std::string fileStem(const std::string& name);
 
 // True when `directory` is (or, created mode 0700, has become) a real
-// directory owned by this user; a symbolic link or another user's directory
-// is refused.
+// directory owned by this user that no one else can write; a symbolic link,
+// another user's or a group- or world-writable directory is refused.
 bool usableDirectory(const std::string& directory);
 
-// $XDG_RUNTIME_DIR/zelto, else /tmp/zelto-<uid>: the first usable one, or
-// the empty text.
+// $XDG_CACHE_HOME/zelto/locks, else ~/.cache/zelto/locks, with its parents made
+// (the directory itself is left to usableDirectory); the empty text without an
+// absolute home.
+std::string homeFallback();
+
+// $XDG_RUNTIME_DIR/zelto, else /tmp/zelto-<uid>, else the home directory's
+// one: the first usable one, or the empty text.
 std::string directory();
 
 }  // namespace lock_files

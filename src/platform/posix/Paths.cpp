@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "platform/Platform.h"
 #include "platform/PlatformFile.h"
 #include "platform/PlatformPath.h"
+#include "platform/posix/LockDirectory.h"
 
 extern char** environ;
 
@@ -76,6 +79,8 @@ bool findFile(const std::string& path, uint64_t* lastWriteTime) {
 
 bool makeDirectory(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
 
+bool makePrivateDirectory(const std::string& path) { return mkdir(path.c_str(), 0700) == 0; }
+
 bool removeDirectory(const std::string& path) { return rmdir(path.c_str()) == 0; }
 
 bool deleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
@@ -98,6 +103,16 @@ std::vector<DirectoryEntry> listDirectory(const std::string& directory) {
     return entries;
 }
 
+std::vector<std::string> namesStartingWith(const std::string& directory, const std::string& prefix) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(directory.c_str());
+    if (!dir) return names;
+    while (dirent* entry = readdir(dir))
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) names.push_back(entry->d_name);
+    closedir(dir);
+    return names;
+}
+
 std::string systemTempPath() {
     std::string dir;
     if (!getEnvironmentVariable("TMPDIR", dir) || dir.empty()) return "/tmp/";
@@ -108,6 +123,12 @@ std::string homeDirectory() {
     std::string home;
     getEnvironmentVariable("HOME", home);
     return home;
+}
+
+// The lock files' directory: owner-checked, never another user's or shared.
+bool privateDirectory(std::string& directory) {
+    directory = lock_files::directory();
+    return !directory.empty();
 }
 
 bool longPathOf(const std::string& path, std::string& longForm) {
@@ -137,7 +158,7 @@ std::vector<std::string> environmentEntries() {
 }
 
 FileHandle createFileForWrite(const std::string& path) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     return fd < 0 ? kNoFile : fd;
 }
 

@@ -1,5 +1,6 @@
 // Process, command line and environment on POSIX systems.
 #include <errno.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -52,7 +53,15 @@ void* moduleHandle() { return nullptr; }
 
 uint32_t currentProcessId() { return static_cast<uint32_t>(getpid()); }
 
+// Id 0 and ids past pid_t would address a process group or nothing.
+bool processRunning(uint32_t processId) {
+    if (processId == 0 || processId > 0x7fffffffu) return false;
+    return kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
+}
+
 uint32_t lastErrorCode() { return static_cast<uint32_t>(errno); }
+
+void hardenSearchPaths() {}
 
 void initCommonControls() {}
 

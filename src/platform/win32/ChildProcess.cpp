@@ -1,6 +1,7 @@
 // Child processes on Windows.
 #include <windows.h>
 
+#include "platform/Platform.h"
 #include "platform/PlatformProcess.h"
 
 namespace platform {
@@ -90,11 +91,28 @@ void closeChild(ChildProcess& child) {
     child = ChildProcess{};
 }
 
+// The places of the system's safe search order without the current directory,
+// which even safe search mode searches before PATH: a java.exe planted where the
+// user happens to start the launcher is never run.
+std::string searchPathWithoutCurrentDirectory() {
+    std::string launcher = moduleFileName();
+    std::string places = launcher.substr(0, launcher.find_last_of('\\'));
+    char buffer[MAX_PATH + 1];
+    UINT n = GetSystemDirectoryA(buffer, sizeof buffer);
+    if (n > 0 && n < sizeof buffer) places += ";" + std::string(buffer, n);
+    n = GetWindowsDirectoryA(buffer, sizeof buffer);
+    if (n > 0 && n < sizeof buffer) places += ";" + std::string(buffer, n) + "\\system;" + std::string(buffer, n);
+    std::string path;
+    if (getEnvironmentVariable("PATH", path) && !path.empty()) places += ";" + path;
+    return places;
+}
+
 bool findOnSearchPath(const std::string& fileName, std::string& found) {
-    DWORD n = SearchPathA(nullptr, fileName.c_str(), nullptr, 0, nullptr, nullptr);
+    std::string places = searchPathWithoutCurrentDirectory();
+    DWORD n = SearchPathA(places.c_str(), fileName.c_str(), nullptr, 0, nullptr, nullptr);
     if (n == 0) return false;
     std::string out(n, '\0');
-    n = SearchPathA(nullptr, fileName.c_str(), nullptr, static_cast<DWORD>(out.size()), &out[0], nullptr);
+    n = SearchPathA(places.c_str(), fileName.c_str(), nullptr, static_cast<DWORD>(out.size()), &out[0], nullptr);
     if (n == 0 || n >= out.size()) return false;
     out.resize(n);
     found = out;

@@ -77,6 +77,8 @@ std::string createUniqueLogFile() {
 
 const char* logFallbackPath() { return "c:\\tvk_nlog"; }
 
+std::FILE* openLogFile(const std::string& path, bool append) { return std::fopen(path.c_str(), append ? "a" : "w"); }
+
 // A long form that the ANSI code page cannot write shows '?' for the lost
 // characters and names no file: the given (short) path, which does, is kept.
 std::string longPathName(const std::string& path) {

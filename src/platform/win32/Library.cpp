@@ -1,9 +1,11 @@
 // The Java runtime's files, shared libraries and the environment on Windows.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/PlatformLibrary.h"
+#include "platform/PlatformPath.h"
 
 namespace platform {
 
@@ -16,7 +18,14 @@ std::vector<std::string> jvmLibraryCandidates(const std::string& binDirectory, c
     return {binDirectory + "\\" + type + "\\jvm.dll"};
 }
 
-void* loadLibrary(const std::string& path) { return reinterpret_cast<void*>(LoadLibraryA(path.c_str())); }
+// With an absolute path the library's own dependencies are searched in its own
+// directory first, not beside the launcher (the altered search wants backslashes).
+void* loadLibrary(const std::string& path) {
+    if (!isAbsolutePath(path)) return reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
+    std::string native = path;
+    std::replace(native.begin(), native.end(), '/', '\\');
+    return reinterpret_cast<void*>(LoadLibraryExA(native.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+}
 
 void* findSymbol(void* library, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/PlatformFile.h"
 #include "platform/PlatformPath.h"
+#include "platform/win32/OwnerOnlyAccess.h"
 
 namespace platform {
 namespace {
@@ -70,6 +71,13 @@ bool findFile(const std::string& path, uint64_t* lastWriteTime) {
 
 bool makeDirectory(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != FALSE; }
 
+// A fallback temporary directory such as the Windows directory's temp lets
+// every user create entries there.
+bool makePrivateDirectory(const std::string& path) {
+    OwnerOnlyAccess access;
+    return access.valid() && CreateDirectoryA(path.c_str(), access.attributes()) != FALSE;
+}
+
 bool removeDirectory(const std::string& path) { return RemoveDirectoryA(path.c_str()) != FALSE; }
 
 bool deleteFile(const std::string& path) { return DeleteFileA(path.c_str()) != FALSE; }
@@ -92,6 +100,19 @@ std::vector<DirectoryEntry> listDirectory(const std::string& directory) {
     return entries;
 }
 
+std::vector<std::string> namesStartingWith(const std::string& directory, const std::string& prefix) {
+    std::vector<std::string> names;
+    std::string pattern = directory;
+    if (pattern.empty() || pattern.back() != '\\') pattern += '\\';
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA((pattern + prefix + "*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(data.cFileName);
+    while (FindNextFileA(search, &data));
+    FindClose(search);
+    return names;
+}
+
 std::string systemTempPath() {
     DWORD n = GetTempPathA(0, nullptr);
     if (n == 0) return {};
@@ -107,6 +128,8 @@ std::string homeDirectory() {
     getEnvironmentVariable("HOMEPATH", path);
     return drive + path;
 }
+
+bool privateDirectory(std::string&) { return false; }
 
 bool longPathOf(const std::string& path, std::string& longForm) {
     DWORD n = GetLongPathNameA(path.c_str(), nullptr, 0);

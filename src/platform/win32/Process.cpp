@@ -1,6 +1,5 @@
 // Process, command line and environment on Windows.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,9 +38,40 @@ void* moduleHandle() { return GetModuleHandleA(nullptr); }
 
 uint32_t currentProcessId() { return GetCurrentProcessId(); }
 
+// A process that may not be opened exists all the same.
+bool processRunning(uint32_t processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
 uint32_t lastErrorCode() { return GetLastError(); }
 
-void initCommonControls() { InitCommonControls(); }
+// With an empty DLL directory the current directory leaves the library search;
+// safe search mode puts it after the system directories for SearchPath.
+void hardenSearchPaths() {
+    SetDllDirectoryA("");
+    SetSearchPathMode(BASE_SEARCH_PATH_ENABLE_SAFE_SEARCHMODE | BASE_SEARCH_PATH_PERMANENT);
+}
+
+// From the system directory only: a comctl32.dll planted beside the launcher
+// (say, in a downloads folder) is never loaded.
+void initCommonControls() {
+    HMODULE library = LoadLibraryExA("comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!library) {
+        char system[MAX_PATH + 1];
+        UINT n = GetSystemDirectoryA(system, sizeof system);
+        if (n == 0 || n >= sizeof system) return;
+        library = LoadLibraryA((std::string(system, n) + "\\comctl32.dll").c_str());
+    }
+    if (!library) return;
+    using InitFunction = void(WINAPI*)();
+    auto init = reinterpret_cast<InitFunction>(reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControls")));
+    if (init) init();
+}
 
 bool requestReboot() {
     ExitWindowsEx(EWX_REBOOT, 0);
