@@ -17,7 +17,7 @@ TEST(CommandLine, ReadsAllOptionsInBothSpellings) {
     EXPECT_EQ(options.outPath, "o.exe");
     ASSERT_EQ(options.settings.size(), 4u);
     const std::pair<std::string, std::string> expected[] = {
-        {"101", "a=b"}, {"file", "x.jar"}, {"main.class", "  M "}, {"file", "y.jar"}};
+        {"101", "a=b"}, {"file", "x.jar"}, {"main.class", "M"}, {"file", "y.jar"}};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(options.settings[i].key, expected[i].first) << i;
         EXPECT_EQ(options.settings[i].value, expected[i].second) << i;

@@ -28,19 +28,23 @@ void setOnce(std::string& field, const std::string& value, const std::string& na
     field = value;
 }
 
+std::string trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
 CommandSetting parseSet(const std::string& text) {
     size_t equals = text.find('=');
     if (equals == std::string::npos) throw usageError("--set needs KEY=VALUE, got '" + text + "'");
-    std::string key = text.substr(0, equals);
-    size_t first = key.find_first_not_of(" \t"), last = key.find_last_not_of(" \t");
-    key = first == std::string::npos ? "" : key.substr(first, last - first + 1);
-    return {key, text.substr(equals + 1), "--set " + text};
+    // Blanks around the key and the value go, as they do in the configuration file.
+    return {trimmed(text.substr(0, equals)), trimmed(text.substr(equals + 1)), "--set " + text};
 }
 
-// The configuration key behind a resource option, or null.
+// The configuration key behind an option that sets one, or null.
 const char* resourceKey(const std::string& argument) {
     static const char* const options[][2] = {
-        {"--splash-bitmap", "splash.bitmap"}, {"--splash-icon", "splash.icon"}, {"--splash-image", "splash.image"}};
+        {"--splash-bitmap", "splash.bitmap"}, {"--splash-icon", "splash.icon"}, {"--splash-image", "splash.image"},
+        {"--icon", "app.icon"}, {"--codepage", "codepage"}};
     for (const auto& option : options)
         if (matches(argument, option[0])) return option[1];
     return nullptr;

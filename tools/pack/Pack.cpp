@@ -1,11 +1,14 @@
 #include "Pack.h"
 
+#include <iostream>
+
 #include "AtomicOutput.h"
 #include "BlockWriter.h"
 #include "ByteCopy.h"
 #include "InputFile.h"
 #include "PackConfig.h"
 #include "PackError.h"
+#include "PlanChecks.h"
 #include "SplashResources.h"
 #include "TemplateEnd.h"
 
@@ -16,7 +19,8 @@ PackPlan buildPlan(const PackOptions& options) {
     if (!options.configPath.empty()) readConfigFile(plan, options.configPath);
     // Command-line paths are relative to the current directory, so no base directory applies.
     for (const CommandSetting& setting : options.settings)
-        applySetting(plan, setting.key, setting.value, "", setting.origin);
+        applySetting(plan, setting.key, setting.value, "", setting.origin,
+                     setting.origin.substr(0, setting.origin.find(' ')) == "--set" ? "--set" : setting.origin);
     finishPlan(plan);
     return plan;
 }
@@ -36,12 +40,23 @@ std::string templateWithResources(InputFile& launcher, int64_t contentEnd, const
     }
 }
 
+bool isPeTemplate(InputFile& launcher) {
+    char magic[2] = {};
+    launcher.stream.seekg(0);
+    bool pe = launcher.stream.read(magic, 2) && magic[0] == 'M' && magic[1] == 'Z';
+    launcher.stream.clear();
+    launcher.stream.seekg(0);
+    return pe;
+}
+
 }  // namespace
 
 void runPack(const PackOptions& options) {
     PackPlan plan = buildPlan(options);
     InputFile launcher = openInputFile(options.templatePath, "template");
     int64_t contentEnd = checkedTemplateEnd(launcher.stream, launcher.size, options.templatePath);
+    for (const std::string& warning : checkPlan(plan, options, isPeTemplate(launcher)))
+        std::cerr << "zelto-pack: warning: " << warning << '\n';
     std::string image;
     if (plan.resources.any()) image = templateWithResources(launcher, contentEnd, plan, options.templatePath);
     AtomicOutput output(options.outPath);

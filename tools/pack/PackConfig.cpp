@@ -29,6 +29,9 @@ std::string resolvePath(const std::string& path, const std::string& baseDir) {
     return baseDir + (baseDir.back() == '/' ? "" : "/") + path;
 }
 
+// Builder keys that name a file, taken relative to the configuration file like "file".
+bool isPathKey(const std::string& name) { return name == "app.icon" || name == "manifest.file"; }
+
 [[noreturn]] void failAt(const std::string& problem, const std::string& where) {
     throw PackError(problem + " (" + where + ")");
 }
@@ -47,7 +50,7 @@ void readConfigLine(PackPlan& plan, std::string line, const std::string& name, i
     std::string where = "line " + std::to_string(number) + " of " + name;
     if (equals == std::string::npos) failAt("line without '='", where);
     applySetting(plan, trimBlanks(line.substr(0, equals)), trimBlanks(line.substr(equals + 1)), directoryOf(name),
-                 where);
+                 where, name + ":" + std::to_string(number));
 }
 
 void setResource(ResourceFiles& files, int32_t kind, const std::string& path, const std::string& where) {
@@ -64,11 +67,19 @@ std::string baseName(const std::string& path) {
 }
 
 void applySetting(PackPlan& plan, const std::string& key, const std::string& value, const std::string& baseDir,
-                  const std::string& where) {
+                  const std::string& where, const std::string& place) {
     std::optional<ConfigKey> parsed = parseConfigKey(key);
     if (!parsed) failAt("unknown key name '" + key + "'", where);
+    std::string origin = place == "--set" ? "--set " + key : (place.empty() ? where : place) + ": " + key;
     switch (parsed->target) {
-        case KeyTarget::Narrow: plan.narrow[parsed->number] = value; break;
+        case KeyTarget::Narrow:
+            plan.narrow[parsed->number] = value;
+            plan.narrowOrigins[parsed->number] = origin;
+            break;
+        case KeyTarget::Builder:
+            plan.builder[parsed->name] = isPathKey(parsed->name) && !value.empty() ? resolvePath(value, baseDir) : value;
+            plan.builderOrigins[parsed->name] = origin;
+            break;
         case KeyTarget::Wide: addWide(plan, parsed->number, value, where); break;
         case KeyTarget::File:
             if (value.empty()) failAt("empty file path", where);
