@@ -85,4 +85,30 @@ TEST(PackChecks, NamesDifferingInCaseAreDistinctOnLinux) {
     EXPECT_EQ(packed.narrow.at(2003), "a.bin;A.BIN");
 }
 
+TEST(PackChecks, WindowsTextsAreWrittenInTheirCodePageAndLinuxTextsStayUtf8) {
+    TempDir dir;
+    const std::string config = "message.caption = Z\xC3\xA9lto\nfile = caf\xC3\xA9.txt\n";
+    pack_test::writeBytes(dir.file("caf\xC3\xA9.txt"), "x");
+    Packed windows = pack(dir, pack_test::simplePe(), config);
+    ASSERT_EQ(windows.result.exitCode, 0) << windows.result.standardError;
+    EXPECT_EQ(windows.narrow.at(1000), "Z\xE9lto");
+    EXPECT_EQ(windows.narrow.at(2003), "caf\xE9.txt");
+
+    Packed greek = pack(dir, pack_test::simplePe(), "message.caption = \xCE\xA9\ncodepage = 1253\n");
+    ASSERT_EQ(greek.result.exitCode, 0) << greek.result.standardError;
+    EXPECT_EQ(greek.narrow.at(1000), "\xD9");
+
+    Packed linux = pack(dir, pack_test::simpleElf(), config);
+    ASSERT_EQ(linux.result.exitCode, 0) << linux.result.standardError;
+    EXPECT_EQ(linux.narrow.at(1000), "Z\xC3\xA9lto");
+}
+
+TEST(PackChecks, WindowsResourceKeysAreWarnedAboutForLinux) {
+    TempDir dir;
+    Packed packed = pack(dir, pack_test::simpleElf(), "version.file = 1.0\n");
+    ASSERT_EQ(packed.result.exitCode, 0);
+    EXPECT_EQ(packed.result.standardError,
+              "zelto-pack: warning: app.conf:1: version.file: has no effect in a Linux launcher\n");
+}
+
 }  // namespace

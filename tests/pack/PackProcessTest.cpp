@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <sstream>
 
 #include "BlockParser.h"
 #include "PackProcess.h"
 #include "PackTestFiles.h"
+#include "TemplateEnd.h"
 #include "TemplateFixtures.h"
 
 namespace {
@@ -49,8 +51,15 @@ TEST(PackProcess, PacksConfigSettingsAndFilesOntoPeAndElfTemplates) {
         EXPECT_EQ(result.standardError, "");
         std::string packed = pack_test::readBytes(dir.file("packed"));
         ASSERT_GT(packed.size(), launcher.size());
-        EXPECT_EQ(packed.substr(0, launcher.size()), launcher);
-        pack_test::ParsedBlock block = pack_test::parseBlock(packed, launcher.size());
+        // A Windows template also gets its manifest: only the ELF one stays as it was.
+        bool pe = launcher.compare(0, 2, "MZ") == 0;
+        std::istringstream in(packed);
+        size_t blockAt = static_cast<size_t>(pack::templateContentEnd(in, static_cast<int64_t>(packed.size())));
+        EXPECT_EQ(blockAt == launcher.size(), !pe);
+        if (!pe) {
+            EXPECT_EQ(packed.substr(0, launcher.size()), launcher);
+        }
+        pack_test::ParsedBlock block = pack_test::parseBlock(packed, blockAt);
         EXPECT_EQ(block.narrow, (Table{{101, "third"}, {108, "1"}, {122, "com.example.Main"}, {123, "-Xmx512m"}, {2001, "e"},
                                        {2002, "3"}, {2003, "a.bin;b.bin;empty.bin"}}));
         EXPECT_EQ(block.wide, (Table{{101, bytes("Z\0\xE9\0l\0t\0o\0 \0\x13\x27")}}));
@@ -153,6 +162,15 @@ const ErrorCase kErrorCases[] = {
      "--out 'a.bin' is the included file 'a.bin'"},
     {"MissingSplashBitmapIsNamed", {}, validRunPlus({"--splash-bitmap", "absent.bmp"}), 1,
      "zelto-pack: cannot open splash bitmap 'absent.bmp': No such file or directory\n"},
+    {"BrokenManifest", {{"app.conf", "manifest.file = own.xml\n"}, {"own.xml", "<assembly>"}}, kValidRun, 1,
+     "manifest file 'own.xml' is not well-formed XML: <assembly> is not closed"},
+    {"MissingAppIcon", {}, validRunPlus({"--icon", "absent.ico"}), 1,
+     "zelto-pack: cannot open application icon 'absent.ico'"},
+    {"BrokenAppIcon", {{"x.ico", "not an icon"}}, validRunPlus({"--icon", "x.ico"}), 1,
+     "zelto-pack: application icon 'x.ico' is not a usable ICO file"},
+    {"CharacterOutsideTheCodePage", {{"app.conf", "message.caption = \xCE\xA9mega\n"}}, kValidRun, 1,
+     "zelto-pack: app.conf:1: message.caption: the character '\xCE\xA9' (U+03A9) cannot be written in code page 1252"},
+    {"UnknownCodePage", {}, validRunPlus({"--codepage", "4242"}), 1, "code page 4242 is not one the builder knows"},
     {"BrokenSplashBitmapIsNamed", {{"s.bmp", "BM not really"}}, validRunPlus({"--splash-bitmap", "s.bmp"}), 1,
      "zelto-pack: splash bitmap 's.bmp' is not a usable BMP file"},
 };

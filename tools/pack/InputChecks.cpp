@@ -6,6 +6,7 @@
 #include "IconFile.h"
 #include "InputFile.h"
 #include "PackError.h"
+#include "WindowsResources.h"
 
 namespace pack {
 
@@ -48,6 +49,8 @@ void checkInputFiles(const PackPlan& plan) {
         bitmapResourceData(readWholeFile(plan.resources.bitmap, "splash bitmap"), plan.resources.bitmap);
     if (!plan.resources.icon.empty())
         iconResources(readWholeFile(plan.resources.icon, "splash icon"), u"X", 1, plan.resources.icon);
+    auto appIcon = plan.builder.find("app.icon");
+    if (appIcon != plan.builder.end() && !appIcon->second.empty()) appIconResources(appIcon->second, 1);
 }
 
 void checkOutputIsNoInput(const PackOptions& options, const PackPlan& plan) {

@@ -6,6 +6,7 @@
 #include "PackError.h"
 #include "PeResourceDirectory.h"
 #include "SplashResources.h"
+#include "WindowsResources.h"
 
 namespace pack {
 
@@ -151,6 +152,8 @@ std::string withPeResources(const std::string& template_, const ResourceFiles& f
     uint32_t directoryRva = get32(image, pe.directories + 8 * kResourceDirectory);
     ResourceList resources = existingResources(image, pe, directoryRva);
     mergeResources(resources, splashResources(files, highestIconId(resources) + 1));
+    if (!files.appIcon.empty()) mergeResources(resources, appIconResources(files.appIcon, highestIconId(resources) + 1));
+    mergeResources(resources, files.prepared);
 
     bool inPlace = rebuildsLastSection(pe, directoryRva);
     const Section& last = pe.sections.back();

@@ -3,7 +3,9 @@
 #include "CodePage.h"
 #include "IncludedNames.h"
 #include "InputChecks.h"
+#include "PackConfig.h"
 #include "ValueChecks.h"
+#include "WindowsResources.h"
 
 namespace pack {
 
@@ -13,8 +15,17 @@ std::vector<std::string> checkPlan(PackPlan& plan, const PackOptions& options, b
     checkInputFiles(plan);
     checkOutputIsNoInput(options, plan);
     takeSplashSizeFromBitmap(plan);
-    if (windows) encodeNarrowTexts(plan);
-    return uselessKeyWarnings(plan);
+    std::vector<std::string> warnings = uselessKeyWarnings(plan);
+    if (windows) {
+        encodeNarrowTexts(plan);
+        auto icon = plan.builder.find("app.icon");
+        if (icon != plan.builder.end()) plan.resources.appIcon = icon->second;
+        plan.resources.prepared = windowsResources(plan, baseName(options.outPath));
+    } else {
+        for (const auto& [name, origin] : plan.builderOrigins)
+            if (name != "codepage") warnings.push_back(origin + ": has no effect in a Linux launcher");
+    }
+    return warnings;
 }
 
 }  // namespace pack
