@@ -100,9 +100,16 @@ std::string Workspace::launcherName(const std::string& stem) const {
     return (dir_ / (platform_ == Platform::Windows ? stem + ".exe" : stem)).string();
 }
 
+// The tests pack exactly what their configuration says: every key the builder would fill in is given empty first,
+// so a test's own line still wins (the builder's defaults have tests of their own).
+const std::string kNoBuilderDefaults =
+    "app.type =\njvm.search =\nmessage.caption =\nflavour =\nmessage.1005 =\nmessage.1006 =\nmessage.1007 =\n"
+    "message.1008 =\nmessage.1009 =\nmessage.1010 =\nmessage.1011 =\nmessage.1015 =\nmessage.1016 =\n"
+    "message.1019 =\nmessage.1021 =\n";
+
 ProcessResult Workspace::pack(const std::string& config, const std::string& out, std::vector<std::string> extra) const {
     std::filesystem::path configPath = dir_ / "launcher.cfg";
-    writeFile(configPath, config);
+    writeFile(configPath, kNoBuilderDefaults + config);
     std::vector<std::string> argv = {envOr("ZELTO_PACK", ZELTO_PACK_DEFAULT), "--template", templatePath(),
                                      "--config", configPath.string(), "--out", out};
     argv.insert(argv.end(), extra.begin(), extra.end());

@@ -111,4 +111,39 @@ TEST(PackChecks, WindowsResourceKeysAreWarnedAboutForLinux) {
               "zelto-pack: warning: app.conf:1: version.file: has no effect in a Linux launcher\n");
 }
 
+TEST(PackChecks, MinimalConfigurationGetsWorkingDefaults) {
+    TempDir dir;
+    Packed windows = pack(dir, pack_test::simplePe(), "main.class = M\njava.version.min = 11\n");
+    ASSERT_EQ(windows.result.exitCode, 0) << windows.result.standardError;
+    EXPECT_EQ(windows.narrow.at(128), "Ajre;EJAVA_HOME;Y;S");
+    EXPECT_EQ(windows.narrow.at(107), "1");
+    EXPECT_EQ(windows.narrow.at(2001), "e");
+    EXPECT_EQ(windows.narrow.at(1000), "out");
+    EXPECT_EQ(windows.narrow.at(1016),
+              "No suitable Java runtime was found. Install Java 11 or later, or set JAVA_HOME. (error {0})");
+    for (int32_t message : {1005, 1006, 1007, 1008, 1009, 1010, 1011, 1015, 1016, 1019, 1021})
+        EXPECT_GT(windows.narrow.at(message).size(), 40u) << message;
+    for (int32_t withDetail : {1006, 1008, 1009, 1016})
+        EXPECT_NE(windows.narrow.at(withDetail).find("{0}"), std::string::npos) << withDetail;
+
+    Packed linux = pack(dir, pack_test::simpleElf(), "main.class = M\nversion.product.name = Demo\n");
+    ASSERT_EQ(linux.result.exitCode, 0);
+    EXPECT_EQ(linux.narrow.at(128), "Ajre;EJAVA_HOME;S");
+    EXPECT_EQ(linux.narrow.count(107), 0u);  // quiet: the messages go to standard error
+    EXPECT_EQ(linux.narrow.at(1000), "Demo");
+    EXPECT_NE(linux.narrow.at(1016).find(" Install Java 8 or later, "), std::string::npos);
+}
+
+TEST(PackChecks, GivenValuesWinOverDefaultsEvenWhenEmpty) {
+    TempDir dir;
+    Packed packed = pack(dir, pack_test::simplePe(),
+                         "app.type = 2\njvm.search =\nmessage.1016 = Custom {0}\nflavour = i\nmessage.caption =\n");
+    ASSERT_EQ(packed.result.exitCode, 0) << packed.result.standardError;
+    EXPECT_EQ(packed.narrow.at(107), "2");
+    EXPECT_EQ(packed.narrow.at(128), "");
+    EXPECT_EQ(packed.narrow.at(1016), "Custom {0}");
+    EXPECT_EQ(packed.narrow.at(2001), "i");
+    EXPECT_EQ(packed.narrow.at(1000), "");
+}
+
 }  // namespace

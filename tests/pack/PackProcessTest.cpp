@@ -60,6 +60,9 @@ TEST(PackProcess, PacksConfigSettingsAndFilesOntoPeAndElfTemplates) {
             EXPECT_EQ(packed.substr(0, launcher.size()), launcher);
         }
         pack_test::ParsedBlock block = pack_test::parseBlock(packed, blockAt);
+        // What the builder fills in by itself has a test of its own.
+        for (int32_t filled : {107, 128, 1000, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1015, 1016, 1019, 1021})
+            block.narrow.erase(filled);
         EXPECT_EQ(block.narrow, (Table{{101, "third"}, {108, "1"}, {122, "com.example.Main"}, {123, "-Xmx512m"}, {2001, "e"},
                                        {2002, "3"}, {2003, "a.bin;b.bin;empty.bin"}}));
         EXPECT_EQ(block.wide, (Table{{101, bytes("Z\0\xE9\0l\0t\0o\0 \0\x13\x27")}}));

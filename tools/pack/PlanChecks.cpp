@@ -1,5 +1,6 @@
 #include "PlanChecks.h"
 
+#include "BuilderDefaults.h"
 #include "CodePage.h"
 #include "IncludedNames.h"
 #include "InputChecks.h"
@@ -16,6 +17,7 @@ std::vector<std::string> checkPlan(PackPlan& plan, const PackOptions& options, b
     checkOutputIsNoInput(options, plan);
     takeSplashSizeFromBitmap(plan);
     std::vector<std::string> warnings = uselessKeyWarnings(plan);
+    fillDefaults(plan, windows, baseName(options.outPath));
     if (windows) {
         encodeNarrowTexts(plan);
         auto icon = plan.builder.find("app.icon");
