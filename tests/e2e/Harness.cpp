@@ -108,8 +108,13 @@ const std::string kNoBuilderDefaults =
     "message.1019 =\nmessage.1021 =\n";
 
 ProcessResult Workspace::pack(const std::string& config, const std::string& out, std::vector<std::string> extra) const {
+    return packWithDefaults(kNoBuilderDefaults + config, out, extra);
+}
+
+ProcessResult Workspace::packWithDefaults(const std::string& config, const std::string& out,
+                                          std::vector<std::string> extra) const {
     std::filesystem::path configPath = dir_ / "launcher.cfg";
-    writeFile(configPath, kNoBuilderDefaults + config);
+    writeFile(configPath, config);
     std::vector<std::string> argv = {envOr("ZELTO_PACK", ZELTO_PACK_DEFAULT), "--template", templatePath(),
                                      "--config", configPath.string(), "--out", out};
     argv.insert(argv.end(), extra.begin(), extra.end());

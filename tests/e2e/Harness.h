@@ -38,7 +38,11 @@ public:
 
     // Packs the template with `config` (config file text) and extra builder
     // arguments; the builder's result is returned and the launcher is at `out`.
+    // Every key the builder would fill in is given empty first, so the launcher holds only what `config` says.
     ProcessResult pack(const std::string& config, const std::string& out, std::vector<std::string> extra = {}) const;
+    // Like pack(), with the builder's defaults for whatever `config` leaves out.
+    ProcessResult packWithDefaults(const std::string& config, const std::string& out,
+                                   std::vector<std::string> extra = {}) const;
     // The template followed by `block`, written by hand (for damaged blocks).
     std::string stamp(const std::string& name, const std::string& block) const;
 

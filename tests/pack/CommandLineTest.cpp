@@ -26,6 +26,19 @@ TEST(CommandLine, ReadsAllOptionsInBothSpellings) {
     EXPECT_FALSE(options.help);
 }
 
+TEST(CommandLine, InspectNeedsOnlyTheLauncherAndTheWindowsOptionsSetKeys) {
+    pack::PackOptions inspect = pack::parseCommandLine({"--inspect", "app.exe", "--json", "--codepage=1251"});
+    EXPECT_EQ(inspect.inspectPath, "app.exe");
+    EXPECT_TRUE(inspect.json);
+    pack::PackOptions options =
+        pack::parseCommandLine({"--template", "t", "--out", "o", "--icon", "a.ico", "--codepage", "1250"});
+    ASSERT_EQ(options.settings.size(), 2u);
+    EXPECT_EQ(options.settings[0].key, "app.icon");
+    EXPECT_EQ(options.settings[0].value, "a.ico");
+    EXPECT_EQ(options.settings[1].key, "codepage");
+    EXPECT_EQ(options.settings[1].value, "1250");
+}
+
 TEST(CommandLine, ConfigIsOptionalAndHelpNeedsNothingElse) {
     EXPECT_EQ(pack::parseCommandLine({"--out", "o", "--template", "t"}).configPath, "");
     EXPECT_TRUE(pack::parseCommandLine({"--help"}).help);
@@ -44,6 +57,9 @@ TEST(CommandLine, MalformedCommandLinesAreUsageErrors) {
         {{"--template", "t", "--out", "o", "--bogus"}, "unknown argument '--bogus'"},
         {{"--template", "t", "--out", "o", "stray"}, "unknown argument 'stray'"},
         {{"--templatex", "t", "--out", "o"}, "unknown argument '--templatex'"},
+        {{"--inspect", "l", "--out", "o"}, "--inspect takes no --template, --config or --out"},
+        {{"--inspect"}, "--inspect needs a value"},
+        {{"--template", "t", "--out", "o", "--json"}, "--json goes with --inspect"},
     };
     for (const auto& [arguments, message] : cases) {
         try {

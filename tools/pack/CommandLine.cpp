@@ -57,6 +57,9 @@ void parseOne(Cursor& cursor, PackOptions& options) {
         setOnce(options.templatePath, optionValue(cursor, "--template", argument), "--template");
     else if (matches(argument, "--config"))
         setOnce(options.configPath, optionValue(cursor, "--config", argument), "--config");
+    else if (matches(argument, "--inspect"))
+        setOnce(options.inspectPath, optionValue(cursor, "--inspect", argument), "--inspect");
+    else if (argument == "--json") options.json = true;
     else if (matches(argument, "--out")) setOnce(options.outPath, optionValue(cursor, "--out", argument), "--out");
     else if (matches(argument, "--set")) options.settings.push_back(parseSet(optionValue(cursor, "--set", argument)));
     else if (const char* key = resourceKey(argument)) {
@@ -76,6 +79,12 @@ PackOptions parseCommandLine(const std::vector<std::string>& arguments) {
     PackOptions options;
     for (Cursor cursor{arguments}; cursor.at < arguments.size(); ++cursor.at) parseOne(cursor, options);
     if (options.help) return options;
+    if (!options.inspectPath.empty()) {
+        if (!options.templatePath.empty() || !options.outPath.empty() || !options.configPath.empty())
+            throw usageError("--inspect takes no --template, --config or --out");
+        return options;
+    }
+    if (options.json) throw usageError("--json goes with --inspect");
     if (options.templatePath.empty()) throw usageError("missing --template (see --help)");
     if (options.outPath.empty()) throw usageError("missing --out (see --help)");
     return options;

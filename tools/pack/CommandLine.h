@@ -19,6 +19,8 @@ struct PackOptions {
     std::string outPath;
     std::vector<CommandSetting> settings;
     bool help = false;
+    std::string inspectPath;  // --inspect: show what this launcher holds instead of packing
+    bool json = false;        // --inspect output as JSON
 };
 
 // Throws a usage PackError for unknown options, missing values, repeated or missing required options.

@@ -5,6 +5,8 @@
 #include "AtomicOutput.h"
 #include "BlockWriter.h"
 #include "ByteCopy.h"
+#include "CodePage.h"
+#include "Inspect.h"
 #include "InputFile.h"
 #include "PackConfig.h"
 #include "PackError.h"
@@ -50,6 +52,24 @@ bool isPeTemplate(InputFile& launcher) {
 }
 
 }  // namespace
+
+std::string runInspect(const PackOptions& options) {
+    int codePage = kDefaultCodePage;
+    for (const CommandSetting& setting : options.settings) {
+        if (setting.key != "codepage") throw usageError("--inspect takes only --json and --codepage");
+        if (setting.value.empty() || setting.value.find_first_not_of("0123456789") != std::string::npos ||
+            setting.value.size() > 5)
+            throw usageError("--codepage needs a code page number");
+        codePage = std::stoi(setting.value);
+    }
+    LauncherContents contents;
+    try {
+        contents = inspectLauncher(options.inspectPath, codePage);
+    } catch (const PackError& error) {
+        throw PackError("'" + options.inspectPath + "': " + error.what());
+    }
+    return options.json ? inspectJson(contents) : inspectText(contents);
+}
 
 void runPack(const PackOptions& options) {
     PackPlan plan = buildPlan(options);

@@ -146,6 +146,16 @@ void updateOptionalHeader(std::string& image, const PeHeaders& pe, const Section
 
 }  // namespace
 
+ResourceList peResources(const std::string& image) {
+    PeHeaders pe = readHeaders(image);
+    return existingResources(image, pe, get32(image, pe.directories + 8 * kResourceDirectory));
+}
+
+bool peIsGui(const std::string& image) {
+    PeHeaders pe = readHeaders(image);
+    return getLe(image, pe.optional + 68, 2, "a PE header field") == 2;
+}
+
 std::string withPeResources(const std::string& template_, const ResourceFiles& files) {
     std::string image = template_;
     PeHeaders pe = readHeaders(image);

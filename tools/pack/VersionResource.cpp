@@ -1,5 +1,7 @@
 #include "VersionResource.h"
 
+#include <algorithm>
+
 #include "Bytes.h"
 #include "PackError.h"
 #include "Utf16Text.h"
@@ -82,6 +84,63 @@ Resource versionResource(const std::string& fileVersion, const std::string& prod
     std::string fixed = fixedInfo(packedVersion(fileVersion), packedVersion(productVersion));
     std::string root = node("VS_VERSION_INFO", fixed, static_cast<uint16_t>(fixed.size()), kBinary, children);
     return {{kVersionType, {}}, {1, {}}, kEnglishUs, 0, root};
+}
+
+namespace {
+
+struct Node {
+    std::string key;
+    std::string value;
+    uint64_t childrenAt, end;
+};
+
+Node readNode(const std::string& data, uint64_t at, uint64_t limit) {
+    uint64_t length = getLe(data, at, 2, "the version information");
+    uint64_t valueLength = getLe(data, at + 2, 2, "the version information");
+    bool text = getLe(data, at + 4, 2, "the version information") == kText;
+    if (length < 6 || at + length > limit) throw PackError("the version information is damaged");
+    Node node{"", "", 0, at + length};
+    uint64_t keyEnd = at + 6;
+    while (keyEnd + 1 < node.end && (data[keyEnd] != 0 || data[keyEnd + 1] != 0)) keyEnd += 2;
+    node.key = utf16leToUtf8(data.substr(at + 6, keyEnd - at - 6));
+    uint64_t valueAt = alignUp(keyEnd + 2, 4);
+    uint64_t valueSize = std::min(text ? valueLength * 2 : valueLength, node.end > valueAt ? node.end - valueAt : 0);
+    node.value = data.substr(std::min<uint64_t>(valueAt, data.size()), valueSize);
+    node.childrenAt = alignUp(valueAt + valueSize, 4);
+    return node;
+}
+
+std::vector<Node> children(const std::string& data, const Node& parent) {
+    std::vector<Node> nodes;
+    for (uint64_t at = parent.childrenAt; at + 6 <= parent.end; at = alignUp(nodes.back().end, 4))
+        nodes.push_back(readNode(data, at, parent.end));
+    return nodes;
+}
+
+std::string dotted(uint64_t high, uint64_t low) {
+    return std::to_string(high >> 16) + "." + std::to_string(high & 0xFFFF) + "." + std::to_string(low >> 16) + "." +
+           std::to_string(low & 0xFFFF);
+}
+
+}  // namespace
+
+VersionInfo readVersionResource(const std::string& data) {
+    Node root = readNode(data, 0, data.size());
+    if (root.key != "VS_VERSION_INFO" || root.value.size() < 52 || getLe(root.value, 0, 4, "") != 0xFEEF04BD)
+        throw PackError("not a version resource");
+    VersionInfo info;
+    info.fileVersion = dotted(getLe(root.value, 8, 4, ""), getLe(root.value, 12, 4, ""));
+    info.productVersion = dotted(getLe(root.value, 16, 4, ""), getLe(root.value, 20, 4, ""));
+    for (const Node& block : children(data, root)) {
+        if (block.key != "StringFileInfo") continue;
+        for (const Node& table : children(data, block))
+            for (const Node& entry : children(data, table)) {
+                std::string value = utf16leToUtf8(entry.value);
+                while (!value.empty() && value.back() == '\0') value.pop_back();
+                info.strings.emplace_back(entry.key, value);
+            }
+    }
+    return info;
 }
 
 }  // namespace pack

@@ -3,6 +3,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ResourceList.h"
 
@@ -18,5 +20,14 @@ uint64_t packedVersion(const std::string& text);
 // `strings` (version information name to UTF-8 value; empty values are left out), translation 0x0409/1200.
 Resource versionResource(const std::string& fileVersion, const std::string& productVersion,
                          const std::map<std::string, std::string>& strings);
+
+// What a version resource holds, read back.
+struct VersionInfo {
+    std::string fileVersion, productVersion;                  // "a.b.c.d" from the fixed part
+    std::vector<std::pair<std::string, std::string>> strings;  // in stored order, UTF-8
+};
+
+// Throws PackError when `data` is not a version resource.
+VersionInfo readVersionResource(const std::string& data);
 
 }  // namespace pack
