@@ -10,6 +10,7 @@ packages=(
   openjdk-17-jdk-headless                     # the real JDK the Linux launcher starts
   openjdk-17-jre                              # its splash library (libsplashscreen.so)
   imagemagick xdotool                         # screenshots and message boxes in the splash tests
+  osslsigncode openssl                        # signing tests: a packed launcher signed afterwards
   clang-14 libclang-rt-14-dev                 # fuzz targets: clang with libFuzzer and the sanitizers
 )
 

@@ -21,33 +21,37 @@ namespace {
 
 class BlockReader {
 public:
-    BlockReader(const std::string& image, uint64_t at) : image_(image), at_(at) {}
+    BlockReader(const std::string& image, uint64_t at, uint64_t end) : image_(image), at_(at), end_(end) {}
 
     int64_t int32() { return static_cast<int32_t>(static_cast<uint32_t>(take(4))); }
     int64_t int64() { return static_cast<int64_t>(take(8)); }
     std::string text() {
         int64_t length = int32();
-        if (length < 0 || static_cast<uint64_t>(length) > image_.size() - at_) damaged("a text runs past the end");
+        if (length < 0 || static_cast<uint64_t>(length) > end_ - at_) damaged("a text runs past the end");
         std::string value = image_.substr(at_, static_cast<size_t>(length));
         at_ += static_cast<uint64_t>(length);
         return value;
     }
     void skip(int64_t size) {
-        if (size > 0 && static_cast<uint64_t>(size) > image_.size() - at_) damaged("an included file runs past the end");
+        if (size > 0 && static_cast<uint64_t>(size) > end_ - at_) damaged("an included file runs past the end");
         if (size > 0) at_ += static_cast<uint64_t>(size);
     }
-    bool atEnd() const { return at_ == image_.size(); }
+    bool atEnd() const { return at_ == end_; }
+    // A signature's certificate table starts on an 8-byte boundary: zero bytes may pad the block up to it.
+    bool onlyPaddingLeft() const {
+        return end_ - at_ < 8 && image_.find_first_not_of('\0', at_) >= end_;
+    }
     [[noreturn]] static void damaged(const std::string& why) { throw PackError("the launcher's block is damaged: " + why); }
 
 private:
     uint64_t take(int width) {
-        if (static_cast<uint64_t>(width) > image_.size() - at_) damaged("it ends in the middle of a field");
+        if (static_cast<uint64_t>(width) > end_ - at_) damaged("it ends in the middle of a field");
         uint64_t value = getLe(image_, at_, width, "the block");
         at_ += static_cast<uint64_t>(width);
         return value;
     }
     const std::string& image_;
-    uint64_t at_;
+    uint64_t at_, end_;
 };
 
 std::vector<std::string> splitNames(const std::string& names) {
@@ -59,9 +63,9 @@ std::vector<std::string> splitNames(const std::string& names) {
     return list;
 }
 
-void readBlock(const std::string& image, LauncherContents& contents) {
-    BlockReader reader(image, static_cast<uint64_t>(contents.templateSize));
-    if (image.size() - contents.templateSize < 4 || reader.int32() != static_cast<int32_t>(kBlockMagic))
+void readBlock(const std::string& image, uint64_t end, LauncherContents& contents) {
+    BlockReader reader(image, static_cast<uint64_t>(contents.templateSize), end);
+    if (end < static_cast<uint64_t>(contents.templateSize) + 4 || reader.int32() != static_cast<int32_t>(kBlockMagic))
         throw PackError("the file carries no launcher data block");
     for (int64_t count = reader.int32(), i = 0; i < count; ++i) {
         int32_t key = static_cast<int32_t>(reader.int32());
@@ -79,7 +83,7 @@ void readBlock(const std::string& image, LauncherContents& contents) {
         reader.skip(size);
         contents.files.push_back({static_cast<size_t>(i) < names.size() ? names[i] : "", size < 0 ? 0 : size});
     }
-    if (!reader.atEnd()) BlockReader::damaged("bytes follow the last included file");
+    if (!reader.atEnd() && !reader.onlyPaddingLeft()) BlockReader::damaged("bytes follow the last included file");
 }
 
 std::string typeName(const ResourceName& type) {
@@ -134,14 +138,19 @@ LauncherContents inspectLauncher(const std::string& path, int codePage) {
     contents.templateSize = templateContentEnd(in, static_cast<int64_t>(image.size()));
     contents.pe = image.compare(0, 2, "MZ") == 0;
     std::string launcherImage = image.substr(0, static_cast<size_t>(contents.templateSize));
+    uint64_t blockEnd = image.size();
     if (contents.pe) {
         contents.gui = peIsGui(launcherImage);
+        contents.signedAt = peSignatureOffset(launcherImage);
+        if (contents.signedAt > blockEnd || contents.signedAt < static_cast<uint64_t>(contents.templateSize))
+            throw PackError("the signature lies outside the file");
+        if (contents.signedAt) blockEnd = contents.signedAt;
         contents.codePage = codePage;
         contents.resources = peResources(launcherImage);
     } else {
         contents.resources = elfResources(launcherImage);
     }
-    readBlock(image, contents);
+    readBlock(image, blockEnd, contents);
     return contents;
 }
 
@@ -150,6 +159,7 @@ std::string inspectText(const LauncherContents& contents) {
     out << "kind: " << (contents.pe ? (contents.gui ? "PE GUI" : "PE console") : "ELF") << '\n';
     out << "template size: " << contents.templateSize << '\n';
     if (contents.codePage) out << "code page: " << contents.codePage << '\n';
+    if (contents.signedAt) out << "signed: the signature follows the block at offset " << contents.signedAt << '\n';
     out << "narrow keys:\n";
     for (const auto& [key, value] : contents.narrow) {
         std::string name = readableKey(key);
@@ -175,7 +185,8 @@ std::string inspectJson(const LauncherContents& contents) {
     std::ostringstream out;
     out << "{\"kind\": " << json(contents.pe ? "PE" : "ELF");
     if (contents.pe) out << ", \"subsystem\": " << json(contents.gui ? "GUI" : "console");
-    out << ", \"templateSize\": " << contents.templateSize << ", \"codePage\": " << contents.codePage;
+    out << ", \"templateSize\": " << contents.templateSize << ", \"codePage\": " << contents.codePage
+        << ", \"signed\": " << (contents.signedAt ? "true" : "false");
     out << ",\n \"narrow\": [";
     const char* separator = "";
     for (const auto& [key, value] : contents.narrow) {

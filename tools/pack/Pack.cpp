@@ -51,6 +51,21 @@ bool isPeTemplate(InputFile& launcher) {
     return pe;
 }
 
+// A signature covers the whole file, data block included: packing would break it, so signing comes last.
+void refuseSignedTemplate(InputFile& launcher, const std::string& path) {
+    if (!isPeTemplate(launcher)) return;
+    std::string image = readWholeFile(path, "template");
+    uint64_t signature = 0;
+    try {
+        signature = peSignatureOffset(image);
+    } catch (const PackError&) {
+        return;  // the template checks below report a broken header
+    }
+    if (signature != 0)
+        throw PackError("template '" + path + "' is signed: pack an unsigned template, then sign the packed launcher "
+                        "(a signature covers the data block, so packing would break it)");
+}
+
 }  // namespace
 
 std::string runInspect(const PackOptions& options) {
@@ -74,6 +89,7 @@ std::string runInspect(const PackOptions& options) {
 void runPack(const PackOptions& options) {
     PackPlan plan = buildPlan(options);
     InputFile launcher = openInputFile(options.templatePath, "template");
+    refuseSignedTemplate(launcher, options.templatePath);
     int64_t contentEnd = checkedTemplateEnd(launcher.stream, launcher.size, options.templatePath);
     for (const std::string& warning : checkPlan(plan, options, isPeTemplate(launcher)))
         std::cerr << "zelto-pack: warning: " << warning << '\n';

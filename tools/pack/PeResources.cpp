@@ -156,6 +156,14 @@ bool peIsGui(const std::string& image) {
     return getLe(image, pe.optional + 68, 2, "a PE header field") == 2;
 }
 
+uint64_t peSignatureOffset(const std::string& image) {
+    constexpr uint32_t kCertificateDirectory = 4;
+    PeHeaders pe = readHeaders(image);
+    if (pe.directoryCount <= kCertificateDirectory) return 0;
+    uint64_t entry = pe.directories + 8 * kCertificateDirectory;
+    return get32(image, entry + 4) == 0 ? 0 : get32(image, entry);
+}
+
 std::string withPeResources(const std::string& template_, const ResourceFiles& files) {
     std::string image = template_;
     PeHeaders pe = readHeaders(image);

@@ -20,6 +20,8 @@ std::string withElfResources(const std::string& image, const ResourceFiles& file
 // The resources a PE image carries, and whether it is a GUI program (subsystem 2); throw PackError on a broken image.
 ResourceList peResources(const std::string& image);
 bool peIsGui(const std::string& image);
+// The file offset of a PE file's Authenticode signature (the certificate table), 0 when it is not signed.
+uint64_t peSignatureOffset(const std::string& image);
 
 // The resource table an ELF launcher carries in its ".zelto.res" section (empty without one).
 ResourceList elfResources(const std::string& image);
