@@ -92,12 +92,27 @@ PackOptions parseCommandLine(const std::vector<std::string>& arguments) {
 
 const char* usageText() {
     return "usage: zelto-pack --template TEMPLATE --out OUTPUT [--config CONFIG]\n"
-           "                  [--set KEY=VALUE]... [--file PATH]...\n"
+           "                  [--set KEY=VALUE]... [--file PATH]... [--icon ICO] [--codepage N]\n"
            "                  [--splash-bitmap BMP] [--splash-icon ICO] [--splash-image FILE]\n"
-           "Writes OUTPUT: a copy of the TEMPLATE launcher with the splash resources added and a launcher data\n"
-           "block appended.\n"
-           "KEY is a key number, a readable name, wide.N or file (see the README).\n"
-           "Exit codes: 0 packed, 1 the inputs could not be packed, 2 malformed command line.\n";
+           "       zelto-pack --inspect LAUNCHER [--json] [--codepage N]\n"
+           "\n"
+           "Writes OUTPUT: a copy of the TEMPLATE launcher with its resources added and a launcher data block\n"
+           "appended.\n"
+           "  --template TEMPLATE   the unpacked template launcher (Windows .exe or Linux executable)\n"
+           "  --out OUTPUT          the product launcher to write; it must not be the template or an input\n"
+           "  --config CONFIG       configuration file: KEY = VALUE lines, UTF-8\n"
+           "  --set KEY=VALUE       one setting; overrides the configuration file\n"
+           "  --file PATH           include a file; it is extracted at start-up\n"
+           "  --icon ICO            the Windows launcher's own icon (icon group 1)\n"
+           "  --codepage N          Windows code page of the 8-bit texts (default 1252)\n"
+           "  --splash-bitmap BMP   the native splash window's picture\n"
+           "  --splash-icon ICO     the native splash window's icon\n"
+           "  --splash-image FILE   the image for the Java runtime's splash library\n"
+           "  --inspect LAUNCHER    print what a packed launcher holds (--json: as one JSON document)\n"
+           "  --help, -h            this text\n"
+           "KEY is a key number, a readable name, a builder key, wide.N or file.\n"
+           "Exit codes: 0 done, 1 the inputs could not be packed or inspected, 2 malformed command line.\n"
+           "Details: docs/builder.md; the keys are listed in the README.\n";
 }
 
 }  // namespace pack

@@ -142,9 +142,11 @@ LauncherContents inspectLauncher(const std::string& path, int codePage) {
     if (contents.pe) {
         contents.gui = peIsGui(launcherImage);
         contents.signedAt = peSignatureOffset(launcherImage);
-        if (contents.signedAt > blockEnd || contents.signedAt < static_cast<uint64_t>(contents.templateSize))
-            throw PackError("the signature lies outside the file");
-        if (contents.signedAt) blockEnd = contents.signedAt;
+        if (contents.signedAt) {
+            if (contents.signedAt > blockEnd || contents.signedAt < static_cast<uint64_t>(contents.templateSize))
+                throw PackError("the signature lies outside the file");
+            blockEnd = contents.signedAt;
+        }
         contents.codePage = codePage;
         contents.resources = peResources(launcherImage);
     } else {
