@@ -231,6 +231,25 @@ std::string narrowEntry(int32_t key, const std::string& text) {
     return int32(key) + int32(static_cast<int32_t>(text.size())) + text;
 }
 
+namespace {
+
+uint64_t littleEndian(const std::string& bytes, size_t at, int width) {
+    uint64_t value = 0;
+    for (int i = width - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+}  // namespace
+
+uint64_t blockStart(const std::string& launcher, const std::string& templatePath) {
+    std::string bytes = readFile(launcher);
+    if (bytes.compare(0, 2, "MZ") != 0) return std::filesystem::file_size(templatePath);
+    size_t headers = littleEndian(bytes, 60, 4);
+    size_t sections = littleEndian(bytes, headers + 6, 2), optional = littleEndian(bytes, headers + 20, 2);
+    size_t last = headers + 24 + optional + 40 * (sections - 1);
+    return littleEndian(bytes, last + 16, 4) + littleEndian(bytes, last + 20, 4);
+}
+
 std::string blockMagic() { return std::string("\xD5\x13\xE4\xE8", 4); }
 
 }  // namespace e2e

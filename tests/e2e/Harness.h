@@ -73,6 +73,11 @@ private:
     std::filesystem::path dir_;
 };
 
+// Where a launcher's block starts: after its own content as its headers describe it (the builder may have grown
+// a Windows template by a resource section, so its size is not enough; a Linux template packed without splash
+// resources keeps its size).
+uint64_t blockStart(const std::string& launcher, const std::string& templatePath);
+
 // Calls `ready` every `step` until it returns true; false when the hang guard ran out first.
 bool pollUntil(const std::function<bool()>& ready, int guardSeconds = 60,
                std::chrono::milliseconds step = std::chrono::milliseconds(100));

@@ -1,6 +1,6 @@
 #include "InputChecks.h"
 
-#include <sys/stat.h>
+#include <filesystem>
 
 #include "BitmapFile.h"
 #include "IconFile.h"
@@ -36,9 +36,9 @@ std::vector<NamedInput> inputsOf(const PackPlan& plan) {
     return inputs;
 }
 
-bool sameFile(const struct stat& a, const std::string& path) {
-    struct stat b {};
-    return stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 }  // namespace
@@ -54,13 +54,13 @@ void checkInputFiles(const PackPlan& plan) {
 }
 
 void checkOutputIsNoInput(const PackOptions& options, const PackPlan& plan) {
-    struct stat out {};
-    if (stat(options.outPath.c_str(), &out) != 0) return;  // a file that does not exist yet is no input
+    std::error_code error;
+    if (!std::filesystem::exists(options.outPath, error)) return;  // a file that does not exist yet is no input
     std::vector<NamedInput> inputs = inputsOf(plan);
     inputs.push_back({options.templatePath, "template"});
     if (!options.configPath.empty()) inputs.push_back({options.configPath, "config file"});
     for (const NamedInput& input : inputs)
-        if (sameFile(out, input.path))
+        if (sameFile(options.outPath, input.path))
             throw PackError("--out '" + options.outPath + "' is the " + input.what + " '" + input.path +
                             "': packing would overwrite an input; choose another output");
 }

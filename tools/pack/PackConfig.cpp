@@ -1,6 +1,7 @@
 #include "PackConfig.h"
 
 #include "ConfigKey.h"
+#include "HostFiles.h"
 #include "InputFile.h"
 #include "PackError.h"
 #include "Utf16Text.h"
@@ -18,15 +19,18 @@ std::string trimBlanks(const std::string& text) {
     return text.substr(first, last - first);
 }
 
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return "";
-    return path.substr(0, slash + 1);
+// Where the last path part begins.
+size_t lastPartAt(const std::string& path) {
+    size_t at = path.size();
+    while (at > 0 && !isPathSeparator(path[at - 1])) --at;
+    return at;
 }
 
+std::string directoryOf(const std::string& path) { return path.substr(0, lastPartAt(path)); }
+
 std::string resolvePath(const std::string& path, const std::string& baseDir) {
-    if (path.empty() || path[0] == '/' || baseDir.empty()) return path;
-    return baseDir + (baseDir.back() == '/' ? "" : "/") + path;
+    if (path.empty() || isAbsolutePath(path) || baseDir.empty()) return path;
+    return baseDir + (isPathSeparator(baseDir.back()) ? "" : "/") + path;
 }
 
 // Builder keys that name a file, taken relative to the configuration file like "file".
@@ -61,10 +65,7 @@ void setResource(ResourceFiles& files, int32_t kind, const std::string& path, co
 
 }  // namespace
 
-std::string baseName(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string baseName(const std::string& path) { return path.substr(lastPartAt(path)); }
 
 void applySetting(PackPlan& plan, const std::string& key, const std::string& value, const std::string& baseDir,
                   const std::string& where, const std::string& place) {

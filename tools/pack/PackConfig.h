@@ -24,7 +24,7 @@ void readConfigFile(PackPlan& plan, const std::string& path);
 // Fills the included files' count and names unless they were set explicitly.
 void finishPlan(PackPlan& plan);
 
-// The part after the last '/'.
+// The part after the last path separator ('/', and '\\' on Windows hosts).
 std::string baseName(const std::string& path);
 
 }  // namespace pack
