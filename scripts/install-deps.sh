@@ -11,6 +11,7 @@ packages=(
   openjdk-17-jre                              # its splash library (libsplashscreen.so)
   junit5                                      # unit tests of the Java runtime library
   imagemagick xdotool                         # screenshots and message boxes in the splash tests
+  osslsigncode openssl                        # signing tests: a packed launcher signed afterwards
   clang-14 libclang-rt-14-dev                 # fuzz targets: clang with libFuzzer and the sanitizers
 )
 

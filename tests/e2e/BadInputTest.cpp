@@ -45,7 +45,7 @@ std::vector<BlockField> packBlockLauncher(Scene& scene) {
     writeFile(scene.ws.dir() / "more.bin", "more");
     if (!scene.pack(kBlockConfig, {(scene.ws.dir() / "data.bin").string(), (scene.ws.dir() / "more.bin").string()}))
         return {};
-    return pack_test::blockFields(readFile(scene.launcher), fs::file_size(scene.ws.templatePath()));
+    return pack_test::blockFields(readFile(scene.launcher), blockStart(scene.launcher, scene.ws.templatePath()));
 }
 
 // The first field of a kind, or the last one.

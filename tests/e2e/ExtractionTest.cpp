@@ -92,7 +92,16 @@ struct Mismatch {
     const char* name;
     std::vector<std::string> settings;
     std::set<std::string> files;  // empty: no directory at all
+    const char* storedNames = nullptr;  // names the builder refuses, written over key 2003 after packing
 };
+
+// Replaces the text of narrow key `key` in a packed launcher; the block is read in order, so its length may change.
+void rewriteNarrow(const std::string& launcher, int32_t key, const std::string& from, const std::string& to) {
+    std::string image = readFile(launcher);
+    size_t at = image.rfind(narrowEntry(key, from));
+    ASSERT_NE(at, std::string::npos);
+    writeFile(launcher, image.replace(at, narrowEntry(key, from).size(), narrowEntry(key, to)));
+}
 
 class ExtractionMismatch : public ::testing::TestWithParam<std::tuple<Platform, Mismatch>> {};
 
@@ -114,6 +123,7 @@ TEST_P(ExtractionMismatch, FollowsTheShorterOfCountAndNames) {
     }
     std::string launcher = ws.launcherName("app");
     ASSERT_EQ(ws.pack("app.type = 2\n" + ws.runtimeConfig(), launcher, extra).exitCode, 0);
+    if (mismatch.storedNames) rewriteNarrow(launcher, 2003, "a.jar;b.jar;c.jar", mismatch.storedNames);
     ProcessResult r = ws.run(launcher, {});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::set<std::string> found;
@@ -131,7 +141,7 @@ const Mismatch kMismatches[] = {
     {"CountZeroWithNames", {"files.count=0"}, {}},
     {"CountTwoWithThreeNames", {"files.count=2"}, {"a.jar"}},  // b.jar is empty: no file, but its record is read
     {"CountThreeWithTwoNames", {"files.names=a.jar;b.jar"}, {"a.jar"}},
-    {"EmptyNamesAreSkipped", {"files.names=;a.jar;;b.jar;c.jar"}, {"a.jar", "c.jar"}},
+    {"EmptyNamesAreSkipped", {}, {"a.jar", "c.jar"}, ";a.jar;;b.jar;c.jar"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Linux, ExtractionMismatch,
@@ -143,7 +153,9 @@ INSTANTIATE_TEST_SUITE_P(Windows, ExtractionMismatch,
 
 TEST_P(Extraction, NameWithMissingDirectoryEndsWith11AndLeavesNothing) {
     std::string separator = GetParam() == Platform::Windows ? "\\" : "/";
-    ProcessResult r = ws->run(packWith({"files.names=a.jar;empty.txt;missing" + separator + "c.zip"}), {});
+    std::string launcher = packWith({});
+    rewriteNarrow(launcher, 2003, "a.jar;empty.txt;c.zip", "a.jar;empty.txt;missing" + separator + "c.zip");
+    ProcessResult r = ws->run(launcher, {});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "Cannot prepare the application: 11" + nl());
     EXPECT_TRUE(leftInTmp().empty());

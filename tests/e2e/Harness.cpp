@@ -100,13 +100,31 @@ std::string Workspace::launcherName(const std::string& stem) const {
     return (dir_ / (platform_ == Platform::Windows ? stem + ".exe" : stem)).string();
 }
 
+// The tests pack exactly what their configuration says: every key the builder would fill in is given empty first,
+// so a test's own line still wins (the builder's defaults have tests of their own).
+const std::string kNoBuilderDefaults =
+    "app.type =\njvm.search =\nmessage.caption =\nflavour =\nmessage.1005 =\nmessage.1006 =\nmessage.1007 =\n"
+    "message.1008 =\nmessage.1009 =\nmessage.1010 =\nmessage.1011 =\nmessage.1015 =\nmessage.1016 =\n"
+    "message.1019 =\nmessage.1021 =\n";
+
 ProcessResult Workspace::pack(const std::string& config, const std::string& out, std::vector<std::string> extra) const {
     extra.insert(extra.begin(), "--no-runtime");
-    return packWithRuntime(config, out, std::move(extra));
+    return packExactly(kNoBuilderDefaults + config, out, std::move(extra));
 }
 
 ProcessResult Workspace::packWithRuntime(const std::string& config, const std::string& out,
                                          std::vector<std::string> extra) const {
+    return packExactly(kNoBuilderDefaults + config, out, std::move(extra));
+}
+
+ProcessResult Workspace::packWithDefaults(const std::string& config, const std::string& out,
+                                          std::vector<std::string> extra) const {
+    extra.insert(extra.begin(), "--no-runtime");
+    return packExactly(config, out, std::move(extra));
+}
+
+ProcessResult Workspace::packExactly(const std::string& config, const std::string& out,
+                                     const std::vector<std::string>& extra) const {
     std::filesystem::path configPath = dir_ / "launcher.cfg";
     writeFile(configPath, config);
     std::vector<std::string> argv = {envOr("ZELTO_PACK", ZELTO_PACK_DEFAULT), "--template", templatePath(),
@@ -223,6 +241,25 @@ std::string int32(int32_t value) {
 
 std::string narrowEntry(int32_t key, const std::string& text) {
     return int32(key) + int32(static_cast<int32_t>(text.size())) + text;
+}
+
+namespace {
+
+uint64_t littleEndian(const std::string& bytes, size_t at, int width) {
+    uint64_t value = 0;
+    for (int i = width - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+}  // namespace
+
+uint64_t blockStart(const std::string& launcher, const std::string& templatePath) {
+    std::string bytes = readFile(launcher);
+    if (bytes.compare(0, 2, "MZ") != 0) return std::filesystem::file_size(templatePath);
+    size_t headers = littleEndian(bytes, 60, 4);
+    size_t sections = littleEndian(bytes, headers + 6, 2), optional = littleEndian(bytes, headers + 20, 2);
+    size_t last = headers + 24 + optional + 40 * (sections - 1);
+    return littleEndian(bytes, last + 16, 4) + littleEndian(bytes, last + 20, 4);
 }
 
 std::string blockMagic() { return std::string("\xD5\x13\xE4\xE8", 4); }

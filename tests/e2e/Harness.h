@@ -38,11 +38,15 @@ public:
 
     // Packs the template with `config` (config file text) and extra builder
     // arguments; the builder's result is returned and the launcher is at `out`.
-    // The test classes stand in for the Java side: the runtime library is left out.
+    // The test classes stand in for the Java side: the runtime library is left out, and every key the builder
+    // would fill in is given empty first, so the launcher holds only what `config` says.
     ProcessResult pack(const std::string& config, const std::string& out, std::vector<std::string> extra = {}) const;
-    // As pack(), with the builder's defaults: the Java runtime library included.
+    // As pack(), with the Java runtime library included.
     ProcessResult packWithRuntime(const std::string& config, const std::string& out,
                                   std::vector<std::string> extra = {}) const;
+    // Like pack(), with the builder's defaults for whatever `config` leaves out.
+    ProcessResult packWithDefaults(const std::string& config, const std::string& out,
+                                   std::vector<std::string> extra = {}) const;
     // The template followed by `block`, written by hand (for damaged blocks).
     std::string stamp(const std::string& name, const std::string& block) const;
 
@@ -69,9 +73,17 @@ public:
     std::filesystem::path tmpDir() const { return dir_ / "tmp"; }
 
 private:
+    ProcessResult packExactly(const std::string& config, const std::string& out,
+                              const std::vector<std::string>& extra) const;
+
     Platform platform_;
     std::filesystem::path dir_;
 };
+
+// Where a launcher's block starts: after its own content as its headers describe it (the builder may have grown
+// a Windows template by a resource section, so its size is not enough; a Linux template packed without splash
+// resources keeps its size).
+uint64_t blockStart(const std::string& launcher, const std::string& templatePath);
 
 // Calls `ready` every `step` until it returns true; false when the hang guard ran out first.
 bool pollUntil(const std::function<bool()>& ready, int guardSeconds = 60,

@@ -129,7 +129,7 @@ TEST_P(LauncherTest, LogHasHeaderBlankLineAndTheLoadersLines) {
     EXPECT_NE(header[1].str().find(windows() ? "app.exe" : "/app"), std::string::npos) << header[1];
     EXPECT_TRUE(std::regex_match(header[2].str(), std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}")))
         << header[2];
-    std::string templateSize = std::to_string(std::filesystem::file_size(ws->templatePath()));
+    std::string templateSize = std::to_string(blockStart(launcher, ws->templatePath()));
     if (windows()) {
         std::smatch raw;
         ASSERT_TRUE(std::regex_search(content, raw, std::regex("rawDataSize: (\\d+), rawDataOffset: (\\d+)\r\n")));

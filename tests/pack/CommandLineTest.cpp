@@ -17,13 +17,26 @@ TEST(CommandLine, ReadsAllOptionsInBothSpellings) {
     EXPECT_EQ(options.outPath, "o.exe");
     ASSERT_EQ(options.settings.size(), 4u);
     const std::pair<std::string, std::string> expected[] = {
-        {"101", "a=b"}, {"file", "x.jar"}, {"main.class", "  M "}, {"file", "y.jar"}};
+        {"101", "a=b"}, {"file", "x.jar"}, {"main.class", "M"}, {"file", "y.jar"}};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(options.settings[i].key, expected[i].first) << i;
         EXPECT_EQ(options.settings[i].value, expected[i].second) << i;
     }
     EXPECT_EQ(options.settings[0].origin, "--set 101=a=b");
     EXPECT_FALSE(options.help);
+}
+
+TEST(CommandLine, InspectNeedsOnlyTheLauncherAndTheWindowsOptionsSetKeys) {
+    pack::PackOptions inspect = pack::parseCommandLine({"--inspect", "app.exe", "--json", "--codepage=1251"});
+    EXPECT_EQ(inspect.inspectPath, "app.exe");
+    EXPECT_TRUE(inspect.json);
+    pack::PackOptions options =
+        pack::parseCommandLine({"--template", "t", "--out", "o", "--icon", "a.ico", "--codepage", "1250"});
+    ASSERT_EQ(options.settings.size(), 2u);
+    EXPECT_EQ(options.settings[0].key, "app.icon");
+    EXPECT_EQ(options.settings[0].value, "a.ico");
+    EXPECT_EQ(options.settings[1].key, "codepage");
+    EXPECT_EQ(options.settings[1].value, "1250");
 }
 
 TEST(CommandLine, ConfigIsOptionalAndHelpNeedsNothingElse) {
@@ -44,6 +57,9 @@ TEST(CommandLine, MalformedCommandLinesAreUsageErrors) {
         {{"--template", "t", "--out", "o", "--bogus"}, "unknown argument '--bogus'"},
         {{"--template", "t", "--out", "o", "stray"}, "unknown argument 'stray'"},
         {{"--templatex", "t", "--out", "o"}, "unknown argument '--templatex'"},
+        {{"--inspect", "l", "--out", "o"}, "--inspect takes no --template, --config or --out"},
+        {{"--inspect"}, "--inspect needs a value"},
+        {{"--template", "t", "--out", "o", "--json"}, "--json goes with --inspect"},
     };
     for (const auto& [arguments, message] : cases) {
         try {

@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <sstream>
 
 #include "BlockParser.h"
 #include "PackProcess.h"
 #include "PackTestFiles.h"
+#include "TemplateEnd.h"
 #include "TemplateFixtures.h"
 
 namespace {
@@ -32,6 +34,7 @@ TEST(PackProcess, PacksConfigSettingsAndFilesOntoPeAndElfTemplates) {
                               "123 = -Xmx512m\n"
                               "wide.101 = Z\xC3\xA9lto \xE2\x9C\x93\n"
                               "file = lib/a.bin\n"
+                              "splash.enabled = 1\n"
                               "splash.title = first\n"
                               "splash.title = second\n");
         pack_test::writeBytes(dir.file("cfg/lib/a.bin"), bytes("\x01\x88"));
@@ -48,9 +51,19 @@ TEST(PackProcess, PacksConfigSettingsAndFilesOntoPeAndElfTemplates) {
         EXPECT_EQ(result.standardError, "");
         std::string packed = pack_test::readBytes(dir.file("packed"));
         ASSERT_GT(packed.size(), launcher.size());
-        EXPECT_EQ(packed.substr(0, launcher.size()), launcher);
-        pack_test::ParsedBlock block = pack_test::parseBlock(packed, launcher.size());
-        EXPECT_EQ(block.narrow, (Table{{101, "third"}, {122, "com.example.Main"}, {123, "-Xmx512m"}, {2001, "e"},
+        // A Windows template also gets its manifest: only the ELF one stays as it was.
+        bool pe = launcher.compare(0, 2, "MZ") == 0;
+        std::istringstream in(packed);
+        size_t blockAt = static_cast<size_t>(pack::templateContentEnd(in, static_cast<int64_t>(packed.size())));
+        EXPECT_EQ(blockAt == launcher.size(), !pe);
+        if (!pe) {
+            EXPECT_EQ(packed.substr(0, launcher.size()), launcher);
+        }
+        pack_test::ParsedBlock block = pack_test::parseBlock(packed, blockAt);
+        // What the builder fills in by itself has a test of its own.
+        for (int32_t filled : {107, 128, 1000, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1015, 1016, 1019, 1021})
+            block.narrow.erase(filled);
+        EXPECT_EQ(block.narrow, (Table{{101, "third"}, {108, "1"}, {122, "com.example.Main"}, {123, "-Xmx512m"}, {2001, "e"},
                                        {2002, "3"}, {2003, "a.bin;b.bin;empty.bin"}}));
         EXPECT_EQ(block.wide, (Table{{101, bytes("Z\0\xE9\0l\0t\0o\0 \0\x13\x27")}}));
         EXPECT_EQ(block.payloads, (std::vector<std::string>{bytes("\x01\x88"), "hello", ""}));
@@ -98,7 +111,7 @@ const ErrorCase kErrorCases[] = {
      "cannot open config file 'absent.conf'"},
     {"MissingFileFromConfig", {{"app.conf", "file = lib/absent.jar\n"}}, kValidRun, 1,
      "cannot open included file 'lib/absent.jar'"},
-    {"MissingFileFromCommandLine", {}, validRunPlus({"--file", "a.bin", "--file", "absent.bin"}), 1,
+    {"MissingFileFromCommandLine", {}, validRunPlus({"--file", "absent.bin"}), 1,
      "cannot open included file 'absent.bin'"},
     {"IncludedDirectory", {{"lib/x", "1"}}, validRunPlus({"--file", "lib"}), 1, "not a regular file"},
     {"TemplateCarriesBlock", {{"launcher", pack_test::simplePe() + bytes("\xD5\x13\xE4\xE8\0\0\0\0\0\0\0\0")}},
@@ -112,6 +125,57 @@ const ErrorCase kErrorCases[] = {
     {"UnknownOption", {}, validRunPlus({"--bogus"}), 2, "unknown argument '--bogus'"},
     {"SetWithoutEquals", {}, validRunPlus({"--set", "101"}), 2, "--set needs KEY=VALUE"},
     {"MissingTemplateOption", {}, {"--out", "out.exe"}, 2, "missing --template"},
+    {"SwitchNotZeroOrOne", {{"app.conf", "main.class = M\nsingle.instance = yes\n"}}, kValidRun, 1,
+     "zelto-pack: app.conf:2: single.instance: yes: expected 0 or 1\n"},
+    {"SwitchByNumber", {{"app.conf", "108 = true\n"}}, kValidRun, 1, "app.conf:1: 108: true: expected 0 or 1"},
+    {"ColourByName", {}, validRunPlus({"--set", "splash.status.color = red"}), 1,
+     "zelto-pack: --set splash.status.color: red: expected a colour r,g,b"},
+    {"ColourPartTooLarge", {}, validRunPlus({"--set", "10121=0,256,0"}), 1, "--set 10121: 0,256,0: expected"},
+    {"NumberWithUnit", {{"app.conf", "splash.width = 12px\n"}}, kValidRun, 1,
+     "app.conf:1: splash.width: 12px: expected a decimal integer"},
+    {"VersionInWords", {{"app.conf", "java.version.min = seventeen\n"}}, kValidRun, 1,
+     "java.version.min: seventeen: expected a Java version"},
+    {"SearchUnknownLetter", {{"app.conf", "jvm.search = Q/opt/java\n"}}, kValidRun, 1,
+     "jvm.search: Q/opt/java: expected ';'-separated entries"},
+    {"SearchDirectoryMissing", {{"app.conf", "jvm.search = B;S\n"}}, kValidRun, 1, "jvm.search: B;S: expected"},
+    {"ClassPathUnknownType", {{"app.conf", "classpath = X1app.jar\n"}}, kValidRun, 1,
+     "classpath: X1app.jar: expected"},
+    {"ClassPathWithoutValue", {{"app.conf", "classpath = A1app.jar;D1\n"}}, kValidRun, 1, "classpath: A1app.jar;D1"},
+    {"UnknownAppType", {{"app.conf", "app.type = 9\n"}}, kValidRun, 1, "app.type: 9: expected an application type"},
+    {"UnknownFlavour", {{"app.conf", "flavour = standalone\n"}}, kValidRun, 1, "flavour: standalone: expected e"},
+    {"FileVersionPartTooLarge", {{"app.conf", "version.file = 1.2.3.65536\n"}}, kValidRun, 1,
+     "version.file: 1.2.3.65536: expected 1 to 4"},
+    {"FileVersionTooLong", {}, validRunPlus({"--set", "version.product=1.2.3.4.5"}), 1,
+     "--set version.product: 1.2.3.4.5: expected"},
+    {"UnknownExecutionLevel", {{"app.conf", "manifest.execution.level = admin\n"}}, kValidRun, 1,
+     "manifest.execution.level: admin: expected asInvoker"},
+    {"SplashLibraryWithoutImage", {{"app.conf", "splash.enabled = 1\nsplash.library = 1\n"}}, kValidRun, 1,
+     "app.conf:2: splash.library: 1: expected --splash-image"},
+    {"SameNameTwice", {{"lib/a.bin", "other"}}, validRunPlus({"--file", "lib/a.bin"}), 1,
+     "two included files have the name 'a.bin'"},
+    {"SameNameInOtherCaseOnWindows", {{"A.BIN", "other"}}, validRunPlus({"--file", "A.BIN"}), 1,
+     "two included files have the name 'A.BIN' (Windows"},
+    {"HostileExplicitName", {{"app.conf", "file = a.bin\nfiles.names = ../../x\n"}}, kValidRun, 1,
+     "included file name '../../x' cannot be used"},
+    {"OutIsTheTemplate", {}, {"--template", "launcher", "--config", "app.conf", "--out", "./launcher"}, 1,
+     "--out './launcher' is the template 'launcher'"},
+    {"OutIsTheConfigFile", {}, {"--template", "launcher", "--config", "app.conf", "--out", "app.conf"}, 1,
+     "is the config file 'app.conf'"},
+    {"OutIsAnIncludedFile", {}, {"--template", "launcher", "--config", "app.conf", "--out", "a.bin"}, 1,
+     "--out 'a.bin' is the included file 'a.bin'"},
+    {"MissingSplashBitmapIsNamed", {}, validRunPlus({"--splash-bitmap", "absent.bmp"}), 1,
+     "zelto-pack: cannot open splash bitmap 'absent.bmp': No such file or directory\n"},
+    {"BrokenManifest", {{"app.conf", "manifest.file = own.xml\n"}, {"own.xml", "<assembly>"}}, kValidRun, 1,
+     "manifest file 'own.xml' is not well-formed XML: <assembly> is not closed"},
+    {"MissingAppIcon", {}, validRunPlus({"--icon", "absent.ico"}), 1,
+     "zelto-pack: cannot open application icon 'absent.ico'"},
+    {"BrokenAppIcon", {{"x.ico", "not an icon"}}, validRunPlus({"--icon", "x.ico"}), 1,
+     "zelto-pack: application icon 'x.ico' is not a usable ICO file"},
+    {"CharacterOutsideTheCodePage", {{"app.conf", "message.caption = \xCE\xA9mega\n"}}, kValidRun, 1,
+     "zelto-pack: app.conf:1: message.caption: the character '\xCE\xA9' (U+03A9) cannot be written in code page 1252"},
+    {"UnknownCodePage", {}, validRunPlus({"--codepage", "4242"}), 1, "code page 4242 is not one the builder knows"},
+    {"BrokenSplashBitmapIsNamed", {{"s.bmp", "BM not really"}}, validRunPlus({"--splash-bitmap", "s.bmp"}), 1,
+     "zelto-pack: splash bitmap 's.bmp' is not a usable BMP file"},
 };
 
 class PackProcessError : public testing::TestWithParam<std::tuple<ErrorCase, bool>> {};

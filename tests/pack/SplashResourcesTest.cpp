@@ -87,7 +87,7 @@ struct SplashFiles {
         pack_test::writeBytes(dir.file("a.bmp"), bmp);
         pack_test::writeBytes(dir.file("a.ico"), ico);
         pack_test::writeBytes(dir.file("a.png"), png);
-        files = {dir.file("a.bmp"), dir.file("a.ico"), dir.file("a.png")};
+        files = {dir.file("a.bmp"), dir.file("a.ico"), dir.file("a.png"), "", {}};
     }
 };
 
@@ -135,7 +135,7 @@ TEST(PeResources, DirectoryHoldsTheBitmapIconGroupAndImage) {
 
 TEST(PeResources, SecondRunRebuildsTheLastSectionInPlaceAndKeepsOtherResources) {
     SplashFiles splash;
-    pack::ResourceFiles iconOnly{"", splash.files.icon, ""};
+    pack::ResourceFiles iconOnly{"", splash.files.icon, "", "", {}};
     std::string first = pack::withPeResources(alignedPe(), iconOnly);
     std::string second = pack::withPeResources(first, splash.files);
 
@@ -184,7 +184,8 @@ TEST(PackProcess, ResourceOptionsAndConfigKeysReachTheLauncher) {
     std::string packed = pack_test::readBytes(dir.file("packed"));
     std::string image = packed.substr(0, static_cast<size_t>(contentEnd(packed)));
     pack::ResourceList list = readBack(image);
-    ASSERT_EQ(list.size(), 2u);
+    ASSERT_EQ(list.size(), 3u);  // and the manifest every Windows launcher gets
+    EXPECT_TRUE(find(list, 24, {1, {}}));
     EXPECT_EQ(find(list, pack::kDataType, {pack::kSplashId, {}})->data, png);
     EXPECT_TRUE(find(list, pack::kBitmapType, {pack::kSplashId, {}}));
     EXPECT_EQ(packed.substr(image.size(), 4), std::string("\xD5\x13\xE4\xE8", 4));  // the block follows

@@ -24,8 +24,10 @@ std::string filler(size_t size) {
     return image;
 }
 
-void putPeSection(std::string& image, size_t header, const PeSection& section) {
+void putPeSection(std::string& image, size_t header, const PeSection& section, size_t index) {
     image.replace(header, 8, std::string(".sect\0\0\0", 8));
+    put(image, header + 8, section.rawSize, 4);
+    put(image, header + 12, 0x1000 * (index + 1), 4);
     put(image, header + 16, section.rawSize, 4);
     put(image, header + 20, section.rawOffset, 4);
 }
@@ -49,7 +51,12 @@ std::string peTemplate(const std::vector<PeSection>& sections, size_t fileSize) 
     put(image, kPeHeaders + 6, sections.size(), 2);
     put(image, kPeHeaders + 20, kPeOptionalSize, 2);
     put(image, kPeHeaders + 24, 0x20B, 2);  // PE32+ magic
-    for (size_t i = 0; i < sections.size(); ++i) putPeSection(image, table + 40 * i, sections[i]);
+    // Alignments, header size and an empty data directory, so resources can be added as a real template takes them.
+    put(image, kPeHeaders + 24 + 32, 0x1000, 4);
+    put(image, kPeHeaders + 24 + 36, 0x200, 4);
+    put(image, kPeHeaders + 24 + 60, 0x200, 4);
+    put(image, kPeHeaders + 24 + 108, 16, 4);
+    for (size_t i = 0; i < sections.size(); ++i) putPeSection(image, table + 40 * i, sections[i], i);
     image.resize(fileSize);
     return image;
 }

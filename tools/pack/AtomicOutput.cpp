@@ -1,13 +1,11 @@
 #include "AtomicOutput.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "HostFiles.h"
 #include "PackError.h"
 
 namespace pack {
@@ -16,21 +14,22 @@ namespace {
 
 // A hidden name beside the target, so the rename stays within one file system.
 std::string tempPattern(const std::string& target) {
-    size_t slash = target.rfind('/');
-    std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    return directory + "." + name + ".zelto-pack-XXXXXX";
+    size_t slash = target.size();
+    while (slash > 0 && !isPathSeparator(target[slash - 1])) --slash;
+    return target.substr(0, slash) + "." + target.substr(slash) + ".zelto-pack-XXXXXX";
 }
 
 std::string createTempFile(const std::string& target) {
-    std::string pattern = tempPattern(target);
-    std::vector<char> path(pattern.begin(), pattern.end());
-    path.push_back('\0');
-    int fd = mkstemp(path.data());
-    if (fd < 0)
+    std::string path = tempPattern(target);
+    if (!createUniqueFile(path))
         throw PackError("cannot create a temporary file beside '" + target + "': " + std::strerror(errno));
-    close(fd);
-    return path.data();
+    return path;
+}
+
+std::string directoryOf(const std::string& target) {
+    size_t slash = target.size();
+    while (slash > 0 && !isPathSeparator(target[slash - 1])) --slash;
+    return slash == 0 ? "." : target.substr(0, slash);
 }
 
 }  // namespace
@@ -53,11 +52,15 @@ void AtomicOutput::commit(mode_t mode) {
     out_.flush();
     out_.close();
     if (!out_) throw PackError("cannot write temporary file '" + temp_ + "'");
-    if (chmod(temp_.c_str(), mode) != 0)
+    if (!setFileMode(temp_, mode))
         throw PackError("cannot set the mode of '" + temp_ + "': " + std::strerror(errno));
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0)
+    // The content reaches the disk before the rename makes it the target, so a crash never leaves a target that is
+    // complete by name but empty or cut.
+    if (!flushToDisk(temp_)) throw PackError("cannot flush '" + temp_ + "' to disk: " + std::strerror(errno));
+    if (!replaceFile(temp_, target_))
         throw PackError("cannot rename '" + temp_ + "' to '" + target_ + "': " + std::strerror(errno));
     committed_ = true;
+    flushDirectory(directoryOf(target_));
 }
 
 }  // namespace pack

@@ -78,6 +78,12 @@ void check(const BitmapHeader& header, const std::string& path) {
 
 }  // namespace
 
+BitmapSize bitmapSize(const std::string& file, const std::string& path) {
+    bitmapResourceData(file, path);
+    BitmapHeader header = readHeader(file);
+    return {header.width, std::llabs(header.height)};
+}
+
 std::string bitmapResourceData(const std::string& file, const std::string& path) {
     if (file.size() < kFileHeaderSize + kCoreHeaderSize || file.compare(0, 2, "BM") != 0)
         broken(path, "no BMP file header");

@@ -28,19 +28,23 @@ void setOnce(std::string& field, const std::string& value, const std::string& na
     field = value;
 }
 
+std::string trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
 CommandSetting parseSet(const std::string& text) {
     size_t equals = text.find('=');
     if (equals == std::string::npos) throw usageError("--set needs KEY=VALUE, got '" + text + "'");
-    std::string key = text.substr(0, equals);
-    size_t first = key.find_first_not_of(" \t"), last = key.find_last_not_of(" \t");
-    key = first == std::string::npos ? "" : key.substr(first, last - first + 1);
-    return {key, text.substr(equals + 1), "--set " + text};
+    // Blanks around the key and the value go, as they do in the configuration file.
+    return {trimmed(text.substr(0, equals)), trimmed(text.substr(equals + 1)), "--set " + text};
 }
 
-// The configuration key behind a resource option, or null.
+// The configuration key behind an option that sets one, or null.
 const char* resourceKey(const std::string& argument) {
     static const char* const options[][2] = {
-        {"--splash-bitmap", "splash.bitmap"}, {"--splash-icon", "splash.icon"}, {"--splash-image", "splash.image"}};
+        {"--splash-bitmap", "splash.bitmap"}, {"--splash-icon", "splash.icon"}, {"--splash-image", "splash.image"},
+        {"--icon", "app.icon"}, {"--codepage", "codepage"}};
     for (const auto& option : options)
         if (matches(argument, option[0])) return option[1];
     return nullptr;
@@ -53,6 +57,9 @@ void parseOne(Cursor& cursor, PackOptions& options) {
         setOnce(options.templatePath, optionValue(cursor, "--template", argument), "--template");
     else if (matches(argument, "--config"))
         setOnce(options.configPath, optionValue(cursor, "--config", argument), "--config");
+    else if (matches(argument, "--inspect"))
+        setOnce(options.inspectPath, optionValue(cursor, "--inspect", argument), "--inspect");
+    else if (argument == "--json") options.json = true;
     else if (matches(argument, "--out")) setOnce(options.outPath, optionValue(cursor, "--out", argument), "--out");
     else if (matches(argument, "--set")) options.settings.push_back(parseSet(optionValue(cursor, "--set", argument)));
     else if (const char* key = resourceKey(argument)) {
@@ -76,6 +83,12 @@ PackOptions parseCommandLine(const std::vector<std::string>& arguments) {
     PackOptions options;
     for (Cursor cursor{arguments}; cursor.at < arguments.size(); ++cursor.at) parseOne(cursor, options);
     if (options.help) return options;
+    if (!options.inspectPath.empty()) {
+        if (!options.templatePath.empty() || !options.outPath.empty() || !options.configPath.empty())
+            throw usageError("--inspect takes no --template, --config or --out");
+        return options;
+    }
+    if (options.json) throw usageError("--json goes with --inspect");
     if (options.templatePath.empty()) throw usageError("missing --template (see --help)");
     if (options.outPath.empty()) throw usageError("missing --out (see --help)");
     if (options.noRuntime && !options.runtimeJar.empty())
@@ -85,15 +98,27 @@ PackOptions parseCommandLine(const std::vector<std::string>& arguments) {
 
 const char* usageText() {
     return "usage: zelto-pack --template TEMPLATE --out OUTPUT [--config CONFIG]\n"
-           "                  [--set KEY=VALUE]... [--file PATH]...\n"
+           "                  [--set KEY=VALUE]... [--file PATH]... [--icon ICO] [--codepage N]\n"
            "                  [--splash-bitmap BMP] [--splash-icon ICO] [--splash-image FILE]\n"
-           "                  [--no-runtime | --runtime-jar JAR]\n"
-           "Writes OUTPUT: a copy of the TEMPLATE launcher with the splash resources added and a launcher data\n"
-           "block appended.\n"
-           "The Java runtime library (zelto-runtime.jar, from ../lib beside zelto-pack or --runtime-jar) is\n"
-           "included unless --no-runtime is given; without --no-runtime, main.class must be set.\n"
-           "KEY is a key number, a readable name, wide.N or file (see the README).\n"
-           "Exit codes: 0 packed, 1 the inputs could not be packed, 2 malformed command line.\n";
+           "       zelto-pack --inspect LAUNCHER [--json] [--codepage N]\n"
+           "\n"
+           "Writes OUTPUT: a copy of the TEMPLATE launcher with its resources added and a launcher data block\n"
+           "appended.\n"
+           "  --template TEMPLATE   the unpacked template launcher (Windows .exe or Linux executable)\n"
+           "  --out OUTPUT          the product launcher to write; it must not be the template or an input\n"
+           "  --config CONFIG       configuration file: KEY = VALUE lines, UTF-8\n"
+           "  --set KEY=VALUE       one setting; overrides the configuration file\n"
+           "  --file PATH           include a file; it is extracted at start-up\n"
+           "  --icon ICO            the Windows launcher's own icon (icon group 1)\n"
+           "  --codepage N          Windows code page of the 8-bit texts (default 1252)\n"
+           "  --splash-bitmap BMP   the native splash window's picture\n"
+           "  --splash-icon ICO     the native splash window's icon\n"
+           "  --splash-image FILE   the image for the Java runtime's splash library\n"
+           "  --inspect LAUNCHER    print what a packed launcher holds (--json: as one JSON document)\n"
+           "  --help, -h            this text\n"
+           "KEY is a key number, a readable name, a builder key, wide.N or file.\n"
+           "Exit codes: 0 done, 1 the inputs could not be packed or inspected, 2 malformed command line.\n"
+           "Details: docs/builder.md; the keys are listed in the README.\n";
 }
 
 }  // namespace pack

@@ -21,6 +21,8 @@ struct PackOptions {
     bool noRuntime = false;   // --no-runtime: no Java runtime library, and main.class may be missing
     std::string runtimeJar;   // --runtime-jar: the library to include instead of the one beside the builder
     bool help = false;
+    std::string inspectPath;  // --inspect: show what this launcher holds instead of packing
+    bool json = false;        // --inspect output as JSON
 };
 
 // Throws a usage PackError for unknown options, missing values, repeated or missing required options.

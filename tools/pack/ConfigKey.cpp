@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "BuilderKeys.h"
 #include "KeyNames.h"
 
 namespace pack {
@@ -33,6 +34,7 @@ std::optional<ConfigKey> parseConfigKey(const std::string& text) {
     if (text == "splash.bitmap") return ConfigKey{KeyTarget::Resource, kSplashBitmap};
     if (text == "splash.icon") return ConfigKey{KeyTarget::Resource, kSplashIcon};
     if (text == "splash.image") return ConfigKey{KeyTarget::Resource, kSplashImage};
+    if (isBuilderKey(text)) return ConfigKey{KeyTarget::Builder, 0, text};
     if (std::optional<int32_t> number = parseKeyNumber(text)) return ConfigKey{KeyTarget::Narrow, *number};
     if (std::optional<int32_t> named = keyForName(text)) return ConfigKey{KeyTarget::Narrow, *named};
     if (text.compare(0, kWidePrefix.size(), kWidePrefix) == 0) {

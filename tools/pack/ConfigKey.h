@@ -12,13 +12,15 @@ enum class KeyTarget {
     Wide,      // an entry of the UTF-16LE text table ("wide.N")
     File,      // an included file ("file")
     Resource,  // a splash resource file ("splash.bitmap", "splash.icon", "splash.image")
+    Builder,   // a setting of the builder itself (see BuilderKeys.h); not stored as a key
 };
 
 enum ResourceKind : int32_t { kSplashBitmap, kSplashIcon, kSplashImage };
 
 struct ConfigKey {
     KeyTarget target;
-    int32_t number;  // unused for KeyTarget::File; for KeyTarget::Resource a ResourceKind
+    int32_t number;  // unused for KeyTarget::File and Builder; for KeyTarget::Resource a ResourceKind
+    std::string name = {};  // for KeyTarget::Builder
 };
 
 // A decimal int32 (optional '-', digits only); nothing on any other text or on overflow.

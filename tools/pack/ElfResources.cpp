@@ -100,6 +100,33 @@ std::string sectionHeader(uint64_t entrySize, uint64_t name, uint64_t offset, ui
 
 }  // namespace
 
+ResourceList elfResources(const std::string& image) {
+    ElfTables elf = readTables(image);
+    std::string names = slice(image, elf.namesOffset, elf.namesSize, "the section name table");
+    for (uint64_t i = 0; i < elf.count; ++i) {
+        uint64_t header = elf.sectionHeaders + i * elf.entrySize;
+        uint64_t name = getLe(image, header, 4, "a section header");
+        if (name >= names.size() || names.compare(name, sizeof kSectionName, kSectionName, sizeof kSectionName) != 0)
+            continue;
+        std::string table = slice(image, getLe(image, header + 24, 8, "a section header"),
+                                  getLe(image, header + 32, 8, "a section header"), "the resource table");
+        if (table.compare(0, 4, kTableMagic) != 0) throw PackError("the resource table has no magic");
+        ResourceList resources;
+        uint64_t count = getLe(table, 4, 4, "the resource table");
+        for (uint64_t entry = 0; entry < count; ++entry) {
+            uint64_t at = 8 + entry * kTableEntry;
+            Resource resource;
+            resource.type.id = static_cast<uint32_t>(getLe(table, at, 4, "a resource entry"));
+            resource.name.id = static_cast<uint32_t>(getLe(table, at + 4, 4, "a resource entry"));
+            resource.data = slice(table, getLe(table, at + 8, 4, "a resource entry"),
+                                  getLe(table, at + 12, 4, "a resource entry"), "a resource");
+            resources.push_back(resource);
+        }
+        return resources;
+    }
+    return {};
+}
+
 std::string withElfResources(const std::string& template_, const ResourceFiles& files) {
     std::string image = template_;
     ElfTables elf = readTables(image);

@@ -1,11 +1,16 @@
 #include "Pack.h"
 
+#include <iostream>
+
 #include "AtomicOutput.h"
 #include "BlockWriter.h"
 #include "ByteCopy.h"
+#include "CodePage.h"
+#include "Inspect.h"
 #include "InputFile.h"
 #include "PackConfig.h"
 #include "PackError.h"
+#include "PlanChecks.h"
 #include "RuntimeJar.h"
 #include "SplashResources.h"
 #include "TemplateEnd.h"
@@ -17,7 +22,8 @@ PackPlan buildPlan(const PackOptions& options) {
     if (!options.configPath.empty()) readConfigFile(plan, options.configPath);
     // Command-line paths are relative to the current directory, so no base directory applies.
     for (const CommandSetting& setting : options.settings)
-        applySetting(plan, setting.key, setting.value, "", setting.origin);
+        applySetting(plan, setting.key, setting.value, "", setting.origin,
+                     setting.origin.substr(0, setting.origin.find(' ')) == "--set" ? "--set" : setting.origin);
     addRuntimeJar(plan, options);
     finishPlan(plan);
     return plan;
@@ -38,12 +44,57 @@ std::string templateWithResources(InputFile& launcher, int64_t contentEnd, const
     }
 }
 
+bool isPeTemplate(InputFile& launcher) {
+    char magic[2] = {};
+    launcher.stream.seekg(0);
+    bool pe = launcher.stream.read(magic, 2) && magic[0] == 'M' && magic[1] == 'Z';
+    launcher.stream.clear();
+    launcher.stream.seekg(0);
+    return pe;
+}
+
+// A signature covers the whole file, data block included: packing would break it, so signing comes last.
+void refuseSignedTemplate(InputFile& launcher, const std::string& path) {
+    if (!isPeTemplate(launcher)) return;
+    std::string image = readWholeFile(path, "template");
+    uint64_t signature = 0;
+    try {
+        signature = peSignatureOffset(image);
+    } catch (const PackError&) {
+        return;  // the template checks below report a broken header
+    }
+    if (signature != 0)
+        throw PackError("template '" + path + "' is signed: pack an unsigned template, then sign the packed launcher "
+                        "(a signature covers the data block, so packing would break it)");
+}
+
 }  // namespace
+
+std::string runInspect(const PackOptions& options) {
+    int codePage = kDefaultCodePage;
+    for (const CommandSetting& setting : options.settings) {
+        if (setting.key != "codepage") throw usageError("--inspect takes only --json and --codepage");
+        if (setting.value.empty() || setting.value.find_first_not_of("0123456789") != std::string::npos ||
+            setting.value.size() > 5)
+            throw usageError("--codepage needs a code page number");
+        codePage = std::stoi(setting.value);
+    }
+    LauncherContents contents;
+    try {
+        contents = inspectLauncher(options.inspectPath, codePage);
+    } catch (const PackError& error) {
+        throw PackError("'" + options.inspectPath + "': " + error.what());
+    }
+    return options.json ? inspectJson(contents) : inspectText(contents);
+}
 
 void runPack(const PackOptions& options) {
     PackPlan plan = buildPlan(options);
     InputFile launcher = openInputFile(options.templatePath, "template");
+    refuseSignedTemplate(launcher, options.templatePath);
     int64_t contentEnd = checkedTemplateEnd(launcher.stream, launcher.size, options.templatePath);
+    for (const std::string& warning : checkPlan(plan, options, isPeTemplate(launcher)))
+        std::cerr << "zelto-pack: warning: " << warning << '\n';
     std::string image;
     if (plan.resources.any()) image = templateWithResources(launcher, contentEnd, plan, options.templatePath);
     AtomicOutput output(options.outPath);

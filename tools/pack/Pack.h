@@ -12,4 +12,7 @@ PackPlan buildPlan(const PackOptions& options);
 // Writes options.outPath, or on a PackError leaves no trace of an output (an existing one stays as it was).
 void runPack(const PackOptions& options);
 
+// What options.inspectPath holds, as text or JSON.
+std::string runInspect(const PackOptions& options);
+
 }  // namespace pack

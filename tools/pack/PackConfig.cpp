@@ -1,6 +1,7 @@
 #include "PackConfig.h"
 
 #include "ConfigKey.h"
+#include "HostFiles.h"
 #include "InputFile.h"
 #include "PackError.h"
 #include "Utf16Text.h"
@@ -18,16 +19,22 @@ std::string trimBlanks(const std::string& text) {
     return text.substr(first, last - first);
 }
 
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return "";
-    return path.substr(0, slash + 1);
+// Where the last path part begins.
+size_t lastPartAt(const std::string& path) {
+    size_t at = path.size();
+    while (at > 0 && !isPathSeparator(path[at - 1])) --at;
+    return at;
 }
 
+std::string directoryOf(const std::string& path) { return path.substr(0, lastPartAt(path)); }
+
 std::string resolvePath(const std::string& path, const std::string& baseDir) {
-    if (path.empty() || path[0] == '/' || baseDir.empty()) return path;
-    return baseDir + (baseDir.back() == '/' ? "" : "/") + path;
+    if (path.empty() || isAbsolutePath(path) || baseDir.empty()) return path;
+    return baseDir + (isPathSeparator(baseDir.back()) ? "" : "/") + path;
 }
+
+// Builder keys that name a file, taken relative to the configuration file like "file".
+bool isPathKey(const std::string& name) { return name == "app.icon" || name == "manifest.file"; }
 
 [[noreturn]] void failAt(const std::string& problem, const std::string& where) {
     throw PackError(problem + " (" + where + ")");
@@ -47,7 +54,7 @@ void readConfigLine(PackPlan& plan, std::string line, const std::string& name, i
     std::string where = "line " + std::to_string(number) + " of " + name;
     if (equals == std::string::npos) failAt("line without '='", where);
     applySetting(plan, trimBlanks(line.substr(0, equals)), trimBlanks(line.substr(equals + 1)), directoryOf(name),
-                 where);
+                 where, name + ":" + std::to_string(number));
 }
 
 void setResource(ResourceFiles& files, int32_t kind, const std::string& path, const std::string& where) {
@@ -58,17 +65,22 @@ void setResource(ResourceFiles& files, int32_t kind, const std::string& path, co
 
 }  // namespace
 
-std::string baseName(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string baseName(const std::string& path) { return path.substr(lastPartAt(path)); }
 
 void applySetting(PackPlan& plan, const std::string& key, const std::string& value, const std::string& baseDir,
-                  const std::string& where) {
+                  const std::string& where, const std::string& place) {
     std::optional<ConfigKey> parsed = parseConfigKey(key);
     if (!parsed) failAt("unknown key name '" + key + "'", where);
+    std::string origin = place == "--set" ? "--set " + key : (place.empty() ? where : place) + ": " + key;
     switch (parsed->target) {
-        case KeyTarget::Narrow: plan.narrow[parsed->number] = value; break;
+        case KeyTarget::Narrow:
+            plan.narrow[parsed->number] = value;
+            plan.narrowOrigins[parsed->number] = origin;
+            break;
+        case KeyTarget::Builder:
+            plan.builder[parsed->name] = isPathKey(parsed->name) && !value.empty() ? resolvePath(value, baseDir) : value;
+            plan.builderOrigins[parsed->name] = origin;
+            break;
         case KeyTarget::Wide: addWide(plan, parsed->number, value, where); break;
         case KeyTarget::File:
             if (value.empty()) failAt("empty file path", where);

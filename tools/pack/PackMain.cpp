@@ -14,6 +14,10 @@ int main(int argc, char** argv) {
             std::cout << pack::usageText();
             return 0;
         }
+        if (!options.inspectPath.empty()) {
+            std::cout << pack::runInspect(options);
+            return 0;
+        }
         pack::runPack(options);
         return 0;
     } catch (const pack::PackError& error) {

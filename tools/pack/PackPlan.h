@@ -15,6 +15,11 @@ struct PackPlan {
     std::map<int32_t, std::string> wide;    // already UTF-16LE bytes
     std::vector<std::string> files;         // paths to read, in payload order
     ResourceFiles resources;                // splash resources to add to the launcher itself
+    // Settings for the builder itself (code page, Windows resources), by name.
+    std::map<std::string, std::string> builder;
+    // Where each narrow key and builder setting was last given, as "FILE:LINE: KEY" or "--set KEY".
+    std::map<int32_t, std::string> narrowOrigins;
+    std::map<std::string, std::string> builderOrigins;
 };
 
 }  // namespace pack

@@ -6,6 +6,7 @@
 #include "PackError.h"
 #include "PeResourceDirectory.h"
 #include "SplashResources.h"
+#include "WindowsResources.h"
 
 namespace pack {
 
@@ -145,12 +146,32 @@ void updateOptionalHeader(std::string& image, const PeHeaders& pe, const Section
 
 }  // namespace
 
+ResourceList peResources(const std::string& image) {
+    PeHeaders pe = readHeaders(image);
+    return existingResources(image, pe, get32(image, pe.directories + 8 * kResourceDirectory));
+}
+
+bool peIsGui(const std::string& image) {
+    PeHeaders pe = readHeaders(image);
+    return getLe(image, pe.optional + 68, 2, "a PE header field") == 2;
+}
+
+uint64_t peSignatureOffset(const std::string& image) {
+    constexpr uint32_t kCertificateDirectory = 4;
+    PeHeaders pe = readHeaders(image);
+    if (pe.directoryCount <= kCertificateDirectory) return 0;
+    uint64_t entry = pe.directories + 8 * kCertificateDirectory;
+    return get32(image, entry + 4) == 0 ? 0 : get32(image, entry);
+}
+
 std::string withPeResources(const std::string& template_, const ResourceFiles& files) {
     std::string image = template_;
     PeHeaders pe = readHeaders(image);
     uint32_t directoryRva = get32(image, pe.directories + 8 * kResourceDirectory);
     ResourceList resources = existingResources(image, pe, directoryRva);
     mergeResources(resources, splashResources(files, highestIconId(resources) + 1));
+    if (!files.appIcon.empty()) mergeResources(resources, appIconResources(files.appIcon, highestIconId(resources) + 1));
+    mergeResources(resources, files.prepared);
 
     bool inPlace = rebuildsLastSection(pe, directoryRva);
     const Section& last = pe.sections.back();

@@ -40,8 +40,10 @@ struct ResourceFiles {
     std::string bitmap;  // a BMP file: bitmap 10000
     std::string icon;    // an ICO file: icon group "ID_SPLASH_ICON"
     std::string image;   // any file: RCDATA 10000
+    std::string appIcon;  // an ICO file: icon group 1 (Windows only)
+    ResourceList prepared;  // resources the builder made itself: manifest, version information (Windows only)
 
-    bool any() const { return !bitmap.empty() || !icon.empty() || !image.empty(); }
+    bool any() const { return !bitmap.empty() || !icon.empty() || !image.empty() || !appIcon.empty() || !prepared.empty(); }
 };
 
 // The whole content of a file named in the configuration; `what` names it in errors.

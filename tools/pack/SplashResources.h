@@ -17,6 +17,15 @@ std::string withPeResources(const std::string& image, const ResourceFiles& files
 // An ELF template with a ".zelto.res" section holding the resource table (see docs/builder.md).
 std::string withElfResources(const std::string& image, const ResourceFiles& files);
 
+// The resources a PE image carries, and whether it is a GUI program (subsystem 2); throw PackError on a broken image.
+ResourceList peResources(const std::string& image);
+bool peIsGui(const std::string& image);
+// The file offset of a PE file's Authenticode signature (the certificate table), 0 when it is not signed.
+uint64_t peSignatureOffset(const std::string& image);
+
+// The resource table an ELF launcher carries in its ".zelto.res" section (empty without one).
+ResourceList elfResources(const std::string& image);
+
 // Dispatches on the template's format.
 std::string withResources(const std::string& image, const ResourceFiles& files);
 

@@ -1,0 +1,149 @@
+// What the builder completes or reports on its own when packing: trimmed --set values, the splash size taken from
+// the bitmap, warnings for keys without effect, and names that only differ in case on Linux.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "BlockParser.h"
+#include "ImageFiles.h"
+#include "PackProcess.h"
+#include "PackTestFiles.h"
+#include "TemplateEnd.h"
+#include "TemplateFixtures.h"
+
+namespace {
+
+using pack_test::TempDir;
+
+struct Packed {
+    pack_test::ProcessResult result;
+    std::map<int32_t, std::string> narrow;
+};
+
+Packed pack(const TempDir& dir, const std::string& launcher, const std::string& config,
+            std::vector<std::string> extra = {}) {
+    pack_test::writeBytes(dir.file("launcher"), launcher);
+    pack_test::writeBytes(dir.file("app.conf"), config);
+    std::vector<std::string> arguments = {"--template", "launcher", "--config", "app.conf", "--out", "out"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    Packed packed{pack_test::runPackProcess(arguments, dir.path().string()), {}};
+    if (packed.result.exitCode != 0) return packed;
+    // Resources may have grown the template: its headers say where the block starts.
+    std::string image = pack_test::readBytes(dir.file("out"));
+    std::istringstream in(image);
+    int64_t blockAt = pack::templateContentEnd(in, static_cast<int64_t>(image.size()));
+    packed.narrow = pack_test::parseBlock(image, static_cast<size_t>(blockAt)).narrow;
+    return packed;
+}
+
+TEST(PackChecks, SetValuesAreTrimmedLikeFileValues) {
+    TempDir dir;
+    Packed packed = pack(dir, pack_test::simpleElf(), "main.class = M\n",
+                         {"--set", " java.version.min =  17 ", "--set", "message.1005=\t a b \t"});
+    ASSERT_EQ(packed.result.exitCode, 0) << packed.result.standardError;
+    EXPECT_EQ(packed.narrow.at(126), "17");
+    EXPECT_EQ(packed.narrow.at(1005), "a b");
+}
+
+TEST(PackChecks, SplashSizeComesFromTheBitmapUnlessGiven) {
+    TempDir dir;
+    pack_test::writeBytes(dir.file("s.bmp"), test_images::bmpFile(48, 20, [](int, int) { return 0u; }));
+    std::string linuxTemplate = pack_test::readBytes(ZELTO_LINUX_TEMPLATE);
+    Packed fromBitmap = pack(dir, linuxTemplate, "splash.enabled = 1\n", {"--splash-bitmap", "s.bmp"});
+    ASSERT_EQ(fromBitmap.result.exitCode, 0) << fromBitmap.result.standardError;
+    EXPECT_EQ(fromBitmap.narrow.at(141), "48");
+    EXPECT_EQ(fromBitmap.narrow.at(142), "20");
+
+    Packed given = pack(dir, linuxTemplate, "splash.enabled = 1\nsplash.width = 30\n",
+                        {"--splash-bitmap", "s.bmp"});
+    ASSERT_EQ(given.result.exitCode, 0) << given.result.standardError;
+    EXPECT_EQ(given.narrow.at(141), "30");
+    EXPECT_EQ(given.narrow.at(142), "20");
+}
+
+TEST(PackChecks, KeysWithoutEffectAreWarnedAboutButPacked) {
+    TempDir dir;
+    Packed packed = pack(dir, pack_test::simpleElf(), "splash.title = T\nmain.path1 = x\nsplash.status.size = 9\n");
+    ASSERT_EQ(packed.result.exitCode, 0);
+    EXPECT_EQ(packed.result.standardError,
+              "zelto-pack: warning: app.conf:1: splash.title: has no effect without splash.enabled = 1\n"
+              "zelto-pack: warning: app.conf:2: main.path1: has no effect without main.path1.enabled = 1\n"
+              "zelto-pack: warning: app.conf:3: splash.status.size: has no effect without splash.enabled = 1\n");
+    EXPECT_EQ(packed.narrow.at(101), "T");
+
+    Packed quiet = pack(dir, pack_test::simpleElf(), "splash.enabled = 1\nsplash.title = T\n");
+    EXPECT_EQ(quiet.result.standardError, "");
+}
+
+TEST(PackChecks, NamesDifferingInCaseAreDistinctOnLinux) {
+    TempDir dir;
+    pack_test::writeBytes(dir.file("a.bin"), "1");
+    pack_test::writeBytes(dir.file("up/A.BIN"), "2");
+    Packed packed = pack(dir, pack_test::simpleElf(), "file = a.bin\nfile = up/A.BIN\n");
+    ASSERT_EQ(packed.result.exitCode, 0) << packed.result.standardError;
+    EXPECT_EQ(packed.narrow.at(2003), "a.bin;A.BIN");
+}
+
+TEST(PackChecks, WindowsTextsAreWrittenInTheirCodePageAndLinuxTextsStayUtf8) {
+    TempDir dir;
+    const std::string config = "message.caption = Z\xC3\xA9lto\nfile = caf\xC3\xA9.txt\n";
+    pack_test::writeBytes(dir.file("caf\xC3\xA9.txt"), "x");
+    Packed windows = pack(dir, pack_test::simplePe(), config);
+    ASSERT_EQ(windows.result.exitCode, 0) << windows.result.standardError;
+    EXPECT_EQ(windows.narrow.at(1000), "Z\xE9lto");
+    EXPECT_EQ(windows.narrow.at(2003), "caf\xE9.txt");
+
+    Packed greek = pack(dir, pack_test::simplePe(), "message.caption = \xCE\xA9\ncodepage = 1253\n");
+    ASSERT_EQ(greek.result.exitCode, 0) << greek.result.standardError;
+    EXPECT_EQ(greek.narrow.at(1000), "\xD9");
+
+    Packed linux = pack(dir, pack_test::simpleElf(), config);
+    ASSERT_EQ(linux.result.exitCode, 0) << linux.result.standardError;
+    EXPECT_EQ(linux.narrow.at(1000), "Z\xC3\xA9lto");
+}
+
+TEST(PackChecks, WindowsResourceKeysAreWarnedAboutForLinux) {
+    TempDir dir;
+    Packed packed = pack(dir, pack_test::simpleElf(), "version.file = 1.0\n");
+    ASSERT_EQ(packed.result.exitCode, 0);
+    EXPECT_EQ(packed.result.standardError,
+              "zelto-pack: warning: app.conf:1: version.file: has no effect in a Linux launcher\n");
+}
+
+TEST(PackChecks, MinimalConfigurationGetsWorkingDefaults) {
+    TempDir dir;
+    Packed windows = pack(dir, pack_test::simplePe(), "main.class = M\njava.version.min = 11\n");
+    ASSERT_EQ(windows.result.exitCode, 0) << windows.result.standardError;
+    EXPECT_EQ(windows.narrow.at(128), "Ajre;EJAVA_HOME;Y;S");
+    EXPECT_EQ(windows.narrow.at(107), "1");
+    EXPECT_EQ(windows.narrow.at(2001), "e");
+    EXPECT_EQ(windows.narrow.at(1000), "out");
+    EXPECT_EQ(windows.narrow.at(1016),
+              "No suitable Java runtime was found. Install Java 11 or later, or set JAVA_HOME. (error {0})");
+    for (int32_t message : {1005, 1006, 1007, 1008, 1009, 1010, 1011, 1015, 1016, 1019, 1021})
+        EXPECT_GT(windows.narrow.at(message).size(), 40u) << message;
+    for (int32_t withDetail : {1006, 1008, 1009, 1016})
+        EXPECT_NE(windows.narrow.at(withDetail).find("{0}"), std::string::npos) << withDetail;
+
+    Packed linux = pack(dir, pack_test::simpleElf(), "main.class = M\nversion.product.name = Demo\n");
+    ASSERT_EQ(linux.result.exitCode, 0);
+    EXPECT_EQ(linux.narrow.at(128), "Ajre;EJAVA_HOME;S");
+    EXPECT_EQ(linux.narrow.count(107), 0u);  // quiet: the messages go to standard error
+    EXPECT_EQ(linux.narrow.at(1000), "Demo");
+    EXPECT_NE(linux.narrow.at(1016).find(" Install Java 8 or later, "), std::string::npos);
+}
+
+TEST(PackChecks, GivenValuesWinOverDefaultsEvenWhenEmpty) {
+    TempDir dir;
+    Packed packed = pack(dir, pack_test::simplePe(),
+                         "app.type = 2\njvm.search =\nmessage.1016 = Custom {0}\nflavour = i\nmessage.caption =\n");
+    ASSERT_EQ(packed.result.exitCode, 0) << packed.result.standardError;
+    EXPECT_EQ(packed.narrow.at(107), "2");
+    EXPECT_EQ(packed.narrow.at(128), "");
+    EXPECT_EQ(packed.narrow.at(1016), "Custom {0}");
+    EXPECT_EQ(packed.narrow.at(2001), "i");
+    EXPECT_EQ(packed.narrow.at(1000), "");
+}
+
+}  // namespace

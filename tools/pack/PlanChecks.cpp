@@ -1,0 +1,33 @@
+#include "PlanChecks.h"
+
+#include "BuilderDefaults.h"
+#include "CodePage.h"
+#include "IncludedNames.h"
+#include "InputChecks.h"
+#include "PackConfig.h"
+#include "ValueChecks.h"
+#include "WindowsResources.h"
+
+namespace pack {
+
+std::vector<std::string> checkPlan(PackPlan& plan, const PackOptions& options, bool windows) {
+    checkValues(plan);
+    checkIncludedNames(plan, windows);
+    checkInputFiles(plan);
+    checkOutputIsNoInput(options, plan);
+    takeSplashSizeFromBitmap(plan);
+    std::vector<std::string> warnings = uselessKeyWarnings(plan);
+    fillDefaults(plan, windows, baseName(options.outPath));
+    if (windows) {
+        encodeNarrowTexts(plan);
+        auto icon = plan.builder.find("app.icon");
+        if (icon != plan.builder.end()) plan.resources.appIcon = icon->second;
+        plan.resources.prepared = windowsResources(plan, baseName(options.outPath));
+    } else {
+        for (const auto& [name, origin] : plan.builderOrigins)
+            if (name != "codepage") warnings.push_back(origin + ": has no effect in a Linux launcher");
+    }
+    return warnings;
+}
+
+}  // namespace pack
