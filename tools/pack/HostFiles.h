@@ -11,6 +11,9 @@ bool isPathSeparator(char c);
 // Whether `path` does not depend on the current directory.
 bool isAbsolutePath(const std::string& path);
 
+// The running builder's own file, where it looks for what ships beside it; empty when unknown.
+std::string builderExecutablePath();
+
 // Creates a new file from `pattern` (ending in "XXXXXX", replaced in place); false when it cannot.
 bool createUniqueFile(std::string& pattern);
 // Gives the file its permission bits (on Windows only the read-only bit follows them).

@@ -13,6 +13,13 @@ bool isPathSeparator(char c) { return c == '/'; }
 
 bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
+std::string builderExecutablePath() {
+    std::vector<char> buffer(4096);
+    ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<size_t>(length) >= buffer.size()) return {};
+    return std::string(buffer.data(), static_cast<size_t>(length));
+}
+
 bool createUniqueFile(std::string& pattern) {
     std::vector<char> path(pattern.begin(), pattern.end());
     path.push_back('\0');

@@ -18,6 +18,18 @@ bool isAbsolutePath(const std::string& path) {
     return path.size() > 2 && path[1] == ':' && isPathSeparator(path[2]);
 }
 
+// The builder's paths are ANSI texts, so the module name is asked for in the ANSI code page.
+std::string builderExecutablePath() {
+    std::vector<char> buffer(MAX_PATH);
+    for (;;) {
+        DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return {};
+        if (length < buffer.size()) return std::string(buffer.data(), length);
+        if (buffer.size() >= 32768) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
 bool createUniqueFile(std::string& pattern) {
     std::vector<char> path(pattern.begin(), pattern.end());
     path.push_back('\0');

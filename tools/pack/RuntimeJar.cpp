@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "HostFiles.h"
 #include "PackConfig.h"
 #include "PackError.h"
 
@@ -11,10 +12,9 @@ namespace pack {
 const char kRuntimeJarName[] = "zelto-runtime.jar";
 
 std::string runtimeJarBesideBuilder() {
-    std::error_code error;
-    std::filesystem::path builder = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return {};
-    return (builder.parent_path().parent_path() / "lib" / kRuntimeJarName).string();
+    std::string builder = builderExecutablePath();
+    if (builder.empty()) return {};
+    return (std::filesystem::path(builder).parent_path().parent_path() / "lib" / kRuntimeJarName).string();
 }
 
 namespace {
