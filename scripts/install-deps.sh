@@ -10,6 +10,8 @@ packages=(
   openjdk-17-jdk-headless                     # the real JDK the Linux launcher starts
   openjdk-17-jre                              # its splash library (libsplashscreen.so)
   imagemagick xdotool                         # screenshots and message boxes in the splash tests
+  libx11-dev                                  # X11 headers: the launcher loads libX11 at run time, never links it
+  openbox x11-utils                           # the desktop tests' window manager, and xprop to read its properties
   clang-14 libclang-rt-14-dev                 # fuzz targets: clang with libFuzzer and the sanitizers
 )
 

@@ -1,5 +1,6 @@
 #include "Screen.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "Harness.h"
 #include "ProcessRunner.h"
 
 namespace e2e {
@@ -77,6 +79,43 @@ OwnDisplay::~OwnDisplay() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
+}
+
+OwnDesktop::OwnDesktop() {
+    if (display_.name().empty()) return;
+    managerPid_ = fork();
+    if (managerPid_ == 0) {
+        setpgid(0, 0);
+        setenv("DISPLAY", display_.name().c_str(), 1);
+        int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+        execl("/usr/bin/openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The manager is ready once it announces itself on the root window.
+    bool ready = pollUntil([this] {
+        return windowProperty(display_.name(), "root", "_NET_SUPPORTING_WM_CHECK").find("window id") !=
+               std::string::npos;
+    });
+    if (ready) name_ = display_.name();
+}
+
+OwnDesktop::~OwnDesktop() {
+    if (managerPid_ <= 0) return;
+    kill(managerPid_, SIGTERM);
+    waitpid(managerPid_, nullptr, 0);
+}
+
+std::string windowProperty(const std::string& display, const std::string& window, const std::string& property) {
+    std::vector<std::string> argv = {"/usr/bin/xprop"};
+    if (window == "root")
+        argv.push_back("-root");
+    else
+        argv.insert(argv.end(), {"-id", window});
+    argv.push_back(property);
+    ProcessResult r = runProcess(argv, {{"DISPLAY", display}}, 60);
+    return r.exitCode == 0 ? r.out : std::string();
 }
 
 }  // namespace e2e

@@ -1,0 +1,307 @@
+// The Linux launcher on an X desktop of the test's own (Xvfb with a window manager): the native splash window with
+// its picture and texts, driven by the Java controller of a real application, taken down by the application's first
+// window, kept above it when configured; a second start raising the running instance's minimised window; and a start
+// without a display or without the X library, which goes on without a splash.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Harness.h"
+#include "ImageFiles.h"
+#include "Screen.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kWidth = 320, kHeight = 200;            // the window
+constexpr int kImageWidth = 240, kImageHeight = 160;  // the bitmap: yellow left half, blue right half
+constexpr uint32_t kYellow = 0xE0E020, kBlue = 0x3060C0, kLightGrey = 0xC0C0C0;
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x008000;
+const char kSplashTitle[] = "^Zelto splash test$";
+const char kAppWindow[] = "Zelto application window";
+
+const char kSplashConfig[] =
+    "splash.enabled = 1\n"
+    "splash.title = Zelto splash test\n"
+    "splash.width = 320\n"
+    "splash.height = 200\n"
+    "splash.status.text = Loading\n"
+    "splash.status.x = 130\n"
+    "splash.status.y = 40\n"
+    "splash.status.font = Tahoma\n"
+    "splash.status.size = 18\n"
+    "splash.status.color = 255,0,0\n"
+    "splash.status.weight = 700\n"
+    "splash.version.text = Version 9.8\n"
+    "splash.version.x = 10\n"
+    "splash.version.y = 170\n"
+    "splash.version.font = Tahoma\n"
+    "splash.version.size = 10\n"
+    "splash.version.color = 0,128,0\n"
+    "splash.version.weight = 400\n";
+
+class LinuxDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ws = std::make_unique<Workspace>(Platform::Linux);
+        if (ws->templatePath().empty()) GTEST_SKIP();
+        launcher = ws->launcherName("app");
+        controls = ws->dir() / "controls";
+        std::filesystem::create_directories(controls);
+        record = ws->dir() / "record.txt";
+        writeFile(ws->dir() / "splash.bmp", test_images::bmpFile(kImageWidth, kImageHeight, [](int x, int) {
+                      return x < kImageWidth / 2 ? kYellow : kBlue;
+                  }));
+    }
+
+    // A desktop of the test's own; every test that shows something has one.
+    void startDesktop() {
+        desktop = std::make_unique<OwnDesktop>();
+        ASSERT_FALSE(desktop->name().empty()) << "Xvfb or the window manager did not start";
+    }
+    std::string display() const { return desktop ? desktop->name() : std::string(); }
+
+    void pack(const std::string& config) {
+        ProcessResult packed = ws->pack("app.type = 2\n" + ws->runtimeConfig() + config, launcher,
+                                        {"--splash-bitmap", (ws->dir() / "splash.bmp").string()});
+        ASSERT_EQ(packed.exitCode, 0) << packed.err;
+    }
+
+    LaunchCommand command(std::map<std::string, std::string> env) const {
+        env["ZELTO_LOG"] = "yes";
+        env["ZELTO_TEST_RECORD"] = record.string();
+        if (!env.count("DISPLAY")) env["DISPLAY"] = display();
+        return ws->command(launcher, {}, env);
+    }
+    std::unique_ptr<BackgroundProcess> start(std::map<std::string, std::string> env) const {
+        LaunchCommand run = command(std::move(env));
+        return std::make_unique<BackgroundProcess>(run.argv, run.environment);
+    }
+    // The application drives the controller from the files in `controls`.
+    std::map<std::string, std::string> splashDriver() const { return {{"ZELTO_TEST_MAIN", "splash:" + controls.string()}}; }
+    void control(const std::string& name, const std::string& text = "") const { writeFile(controls / name, text); }
+
+    std::vector<std::string> logs() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(ws->tmpDir()))
+            if (entry.path().filename().string().rfind("tvk_nlog_", 0) == 0) found.push_back(readFile(entry.path()));
+        return found;
+    }
+    std::string log() const {
+        std::string all;
+        for (const std::string& text : logs()) all += text;
+        return all;
+    }
+    bool recorded(const std::string& line) const { return readFile(record).find(line + "\n") != std::string::npos; }
+
+    Screenshot screenshot(const std::string& name) const {
+        return takeScreenshot(display(), artefactDirectory() / (name + ".png"));
+    }
+    // The id of the visible window whose name matches `pattern`, once there is one; empty if none came.
+    std::string findWindow(const std::string& pattern) const {
+        ProcessResult r = runProcess({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", pattern},
+                                     {{"DISPLAY", display()}}, 60);
+        return r.exitCode == 0 ? r.out.substr(0, r.out.find('\n')) : std::string();
+    }
+    bool splashShown() const {
+        return runProcess({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", kSplashTitle},
+                          {{"DISPLAY", display()}})
+                   .exitCode == 0;
+    }
+
+    std::unique_ptr<Workspace> ws;
+    std::unique_ptr<OwnDesktop> desktop;
+    std::string launcher;
+    std::filesystem::path controls, record;
+};
+
+// Red pixels of the status text, as positions relative to the window.
+std::vector<int> statusPixels(const Screenshot& shot, int left, int top) {
+    std::vector<int> found;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (shot.at(left + x, top + y) == kRed) found.push_back(y * kWidth + x);
+    return found;
+}
+
+TEST_F(LinuxDesktop, SplashShowsBitmapAndTextsThenFollowsTheController) {
+    startDesktop();
+    pack(kSplashConfig);
+    auto app = start(splashDriver());
+    Screenshot shot;
+    int left = 0, top = 0;
+    // Centred on the screen: the bitmap's corner lands where the centred window's corner is.
+    ASSERT_TRUE(pollUntil([&] {
+        shot = screenshot("linux-splash");
+        left = (shot.width - kWidth) / 2;
+        top = (shot.height - kHeight) / 2;
+        return shot.valid() && shot.at(left, top) == kYellow && shot.at(left - 1, top - 1) != kYellow;
+    })) << log();
+    EXPECT_EQ(shot.at(left + kImageWidth - 1, top + kImageHeight - 1), kBlue);
+    EXPECT_EQ(shot.at(left + kImageWidth, top + 20), kLightGrey);  // right of the bitmap
+    EXPECT_EQ(shot.at(left + 200, top + kImageHeight), kLightGrey);  // below it
+    EXPECT_EQ(shot.at(left + kWidth - 1, top + kHeight - 1), kLightGrey);
+    EXPECT_NE(shot.at(left + kWidth, top + kHeight), kLightGrey);  // the window ends there
+    // The status text in red from (130, 40), the version text in green from (10, 170); nowhere else.
+    int red = shot.count(left + 130, top + 40, left + kWidth, top + 80, kRed);
+    EXPECT_GT(red, 30);
+    EXPECT_EQ(shot.count(left, top, left + kWidth, top + kHeight, kRed), red);
+    int green = shot.count(left + 10, top + 170, left + 120, top + kHeight, kGreen);
+    EXPECT_GT(green, 10);
+    EXPECT_EQ(shot.count(left, top, left + kWidth, top + kHeight, kGreen), green);
+
+    std::vector<int> before = statusPixels(shot, left, top);
+    control("text", "Almost there and nearly done");
+    Screenshot changed;
+    ASSERT_TRUE(pollUntil([&] {
+        changed = screenshot("linux-splash-new-text");
+        return changed.valid() && statusPixels(changed, left, top) != before &&
+               statusPixels(changed, left, top).size() > before.size();
+    })) << log();
+    EXPECT_EQ(changed.at(left + 20, top + 20), kYellow);
+    EXPECT_TRUE(splashShown());
+
+    control("close");
+    ProcessResult r = app->wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(splashShown());
+    Screenshot after = screenshot("linux-splash-closed");
+    EXPECT_EQ(after.count(left, top, left + kWidth, top + kHeight, kYellow), 0);
+    std::string text = log();
+    EXPECT_NE(text.find("Initializing splash screen\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Hiding splash screen\n"), std::string::npos) << text;
+    EXPECT_TRUE(recorded("close requested"));
+}
+
+struct WindowCase {
+    const char* name;
+    const char* config;
+    bool autoOff;      // the splash goes when the window appears
+    bool splashAbove;  // otherwise: the splash stays, above the window or under it
+};
+
+class SplashBesideAppWindow : public LinuxDesktop, public ::testing::WithParamInterface<WindowCase> {};
+
+// The application's window (400x300) is centred over the splash (320x200).
+TEST_P(SplashBesideAppWindow, AutoOffAndTopmost) {
+    startDesktop();
+    pack(std::string(kSplashConfig) + GetParam().config);
+    control("text", "Loading");
+    std::map<std::string, std::string> env = splashDriver();
+    env["ZELTO_TEST_WINDOW"] = kAppWindow;
+    auto app = start(env);
+    ASSERT_FALSE(findWindow(std::string("^") + kAppWindow + "$").empty()) << log();
+    if (GetParam().autoOff) {
+        EXPECT_TRUE(pollUntil([&] { return log().find("Splash screen auto off\nHiding splash screen\n") !=
+                                           std::string::npos; }))
+            << log();
+        EXPECT_TRUE(pollUntil([&] { return !splashShown(); }));
+    } else {
+        // The window's own grey just above the splash tells that it is painted over the middle of the screen.
+        Screenshot shot;
+        int left = 0, top = 0;
+        EXPECT_TRUE(pollUntil([&] {
+            shot = screenshot(std::string("linux-splash-") + GetParam().name);
+            left = (shot.width - kWidth) / 2;
+            top = (shot.height - kHeight) / 2;
+            bool windowPainted = shot.valid() && shot.at(shot.width / 2, top - 20) == 0xEEEEEE;
+            bool splashSeen = shot.at(left + 20, top + 20) == kYellow;
+            return windowPainted && splashSeen == GetParam().splashAbove;
+        })) << log();
+        EXPECT_TRUE(splashShown());
+        EXPECT_EQ(log().find("Splash screen auto off"), std::string::npos);
+    }
+    control("close");
+    ProcessResult r = app->wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(recorded("window shown"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Linux, SplashBesideAppWindow,
+                         ::testing::Values(WindowCase{"AutoOff", "splash.auto.off = 1\n", true, false},
+                                           WindowCase{"Topmost", "splash.topmost = 1\n", false, true},
+                                           WindowCase{"NotTopmost", "splash.topmost = 0\n", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+bool hasState(const std::string& properties, const std::string& state) {
+    return properties.find(state) != std::string::npos;
+}
+
+TEST_F(LinuxDesktop, SecondStartRaisesTheMinimisedWindowOfTheRunningInstance) {
+    startDesktop();
+    pack("single.instance = 1\n");
+    std::filesystem::path stop = ws->dir() / "stop";
+    auto first = start({{"ZELTO_TEST_MAIN", "handover:" + stop.string()}, {"ZELTO_TEST_WINDOW", kAppWindow}});
+    std::string window = findWindow(std::string("^") + kAppWindow + "$");
+    ASSERT_FALSE(window.empty()) << log();
+    runProcess({"/usr/bin/xdotool", "windowminimize", "--sync", window}, {{"DISPLAY", display()}}, 60);
+    ASSERT_TRUE(pollUntil([&] {
+        return hasState(windowProperty(display(), window, "_NET_WM_STATE"), "_NET_WM_STATE_HIDDEN") &&
+               hasState(windowProperty(display(), window, "WM_STATE"), "Iconic");
+    })) << windowProperty(display(), window, "_NET_WM_STATE");
+
+    LaunchCommand again = command({{"ZELTO_TEST_MAIN", ""}});
+    ProcessResult second = runProcess(again.argv, again.environment);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_TRUE(pollUntil([&] {
+        std::string active = windowProperty(display(), "root", "_NET_ACTIVE_WINDOW");
+        char hex[32];
+        std::snprintf(hex, sizeof hex, "0x%lx", std::stoul(window));
+        return !hasState(windowProperty(display(), window, "_NET_WM_STATE"), "_NET_WM_STATE_HIDDEN") &&
+               hasState(windowProperty(display(), window, "WM_STATE"), "Normal") &&
+               active.find(std::string("# ") + hex + "\n") != std::string::npos;
+    })) << windowProperty(display(), window, "_NET_WM_STATE") << windowProperty(display(), "root", "_NET_ACTIVE_WINDOW");
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "found window 0x%lx\nrestore\nforeground\npopup\ndone\n",
+                  std::stoul(window));
+    EXPECT_NE(log().find(expected), std::string::npos) << log();
+    EXPECT_TRUE(pollUntil([&] { return readFile(record).find("handover: \\u000A") != std::string::npos; }));
+    writeFile(stop, "");
+    ProcessResult r = first->wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+struct MissingDesktopCase {
+    const char* name;
+    const char* display;  // "own": the test's own desktop
+    bool withoutXLibrary;
+    const char* logged;
+};
+
+class WithoutDesktop : public LinuxDesktop, public ::testing::WithParamInterface<MissingDesktopCase> {};
+
+TEST_P(WithoutDesktop, StartsWithoutASplash) {
+    std::map<std::string, std::string> env;
+    if (std::string(GetParam().display) == "own") {
+        startDesktop();
+        env["DISPLAY"] = display();
+    } else {
+        env["DISPLAY"] = GetParam().display;
+    }
+    if (GetParam().withoutXLibrary) {
+        std::filesystem::path libraries = ws->dir() / "libraries";
+        std::filesystem::create_directories(libraries);
+        std::filesystem::copy_file(ZELTO_NO_X11_LIBRARY, libraries / "libX11.so.6");
+        env["LD_LIBRARY_PATH"] = libraries.string();
+    }
+    pack(kSplashConfig);
+    LaunchCommand run = command(env);
+    ProcessResult r = runProcess(run.argv, run.environment);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(recorded("main done"));
+    std::string text = log();
+    EXPECT_NE(text.find(std::string("No splash screen window: ") + GetParam().logged),
+              std::string::npos)
+        << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Linux, WithoutDesktop,
+    ::testing::Values(MissingDesktopCase{"NoDisplay", "", false, "no X display (DISPLAY is not set)\n"},
+                      MissingDesktopCase{"NoServer", ":7919", false, "the X display :7919 could not be opened\n"},
+                      MissingDesktopCase{"NoXLibrary", "own", true,
+                                         "the X library libX11.so.6 could not be loaded\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
