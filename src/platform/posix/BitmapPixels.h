@@ -12,7 +12,8 @@ struct BitmapPixels {
     std::vector<uint32_t> rgb;  // 0xRRGGBB, rows top-down
 };
 
-// Uncompressed and bit-field BMPs of 1, 4, 8, 16, 24 and 32 bits; false for anything else or a damaged file.
+// Uncompressed, bit-field and run-length encoded BMPs of 1, 4, 8, 16, 24 and 32 bits; false for anything else or a
+// file too short for its pixels.
 bool decodeBitmap(const void* file, size_t size, BitmapPixels& pixels);
 
 }  // namespace platform
