@@ -61,8 +61,9 @@ protected:
     }
     std::string display() const { return desktop ? desktop->name() : std::string(); }
 
-    void pack(const std::string& config) {
-        ProcessResult packed = ws->pack("app.type = 2\n" + ws->runtimeConfig() + config, launcher,
+    // Application type 2 is a console application (messages on standard error), 1 a windowed one.
+    void pack(const std::string& config, const std::string& appType = "2") {
+        ProcessResult packed = ws->pack("app.type = " + appType + "\n" + ws->runtimeConfig() + config, launcher,
                                         {"--splash-bitmap", (ws->dir() / "splash.bmp").string()});
         ASSERT_EQ(packed.exitCode, 0) << packed.err;
     }
@@ -259,6 +260,35 @@ TEST_F(LinuxDesktop, SecondStartRaisesTheMinimisedWindowOfTheRunningInstance) {
     writeFile(stop, "");
     ProcessResult r = first->wait();
     EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST_F(LinuxDesktop, WithoutADialogProgramAMessageWindowShowsTheErrorInsteadOfTheSplash) {
+    startDesktop();
+    pack(std::string(kSplashConfig) + "message.caption = Splash test message\nmessage.1005 = The application failed\n",
+         "1");
+    std::filesystem::path noPrograms = ws->dir() / "no-programs";
+    std::filesystem::create_directories(noPrograms);
+    auto app = start({{"ZELTO_TEST_MAIN", "throw"}, {"PATH", noPrograms.string()}});
+    std::string box = findWindow("^Splash test message$");
+    ASSERT_FALSE(box.empty()) << log();
+    EXPECT_FALSE(splashShown());
+    EXPECT_NE(windowProperty(display(), box, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"),
+              std::string::npos);
+    // The text is on the window: dark pixels inside its white area.
+    ProcessResult geometry = runProcess({"/usr/bin/xdotool", "getwindowgeometry", "--shell", box},
+                                        {{"DISPLAY", display()}});
+    int x = 0, y = 0, width = 0, height = 0;
+    std::sscanf(geometry.out.c_str(), "WINDOW=%*d\nX=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &x, &y, &width, &height);
+    Screenshot shot = screenshot("linux-message-window");
+    EXPECT_GT(width, 0);
+    EXPECT_GT(shot.count(x, y, x + width, y + height, 0xFFFFFF), width * height / 2);
+    EXPECT_GT(shot.count(x, y, x + width, y + height, 0x000000), 20);
+    EXPECT_FALSE(app->finished());  // waiting for the user
+    runProcess({"/usr/bin/xdotool", "windowfocus", "--sync", box, "key", "Return"}, {{"DISPLAY", display()}}, 60);
+    ProcessResult r = app->wait();
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.err.find("The application failed"), std::string::npos) << r.err;
+    EXPECT_NE(log().find("Hiding splash screen"), std::string::npos);
 }
 
 struct MissingDesktopCase {

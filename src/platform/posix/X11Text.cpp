@@ -19,6 +19,10 @@ struct XftColour {
     unsigned long pixel;
     RenderColour color;
 };
+struct XftGlyphInfo {
+    unsigned short width, height;
+    short x, y, xOff, yOff;
+};
 constexpr int kTypeInteger = 1, kTypeDouble = 2, kTypeString = 3;  // FcType
 
 struct Xft {
@@ -29,6 +33,7 @@ struct Xft {
     void (*drawStringUtf8)(void*, const XftColour*, void*, int, int, const unsigned char*, int) = nullptr;
     int (*colourAllocValue)(Display*, Visual*, Colormap, const RenderColour*, XftColour*) = nullptr;
     void (*colourFree)(Display*, Visual*, Colormap, XftColour*) = nullptr;
+    void (*textExtentsUtf8)(Display*, void*, const unsigned char*, int, XftGlyphInfo*) = nullptr;
 };
 
 template <typename F>
@@ -48,7 +53,8 @@ const Xft* xft() {
                         resolve(library, "XftDrawDestroy", functions.drawDestroy) &&
                         resolve(library, "XftDrawStringUtf8", functions.drawStringUtf8) &&
                         resolve(library, "XftColorAllocValue", functions.colourAllocValue) &&
-                        resolve(library, "XftColorFree", functions.colourFree);
+                        resolve(library, "XftColorFree", functions.colourFree) &&
+                        resolve(library, "XftTextExtentsUtf8", functions.textExtentsUtf8);
         return complete ? &functions : nullptr;
     }();
     return loaded;
@@ -95,6 +101,15 @@ public:
         xft()->drawDestroy(draw);
     }
 
+    int width(const std::string& text) override {
+        XftGlyphInfo extents{};
+        xft()->textExtentsUtf8(display_, font_, reinterpret_cast<const unsigned char*>(text.data()),
+                               static_cast<int>(text.size()), &extents);
+        return extents.xOff;
+    }
+
+    int lineHeight() override { return static_cast<XftFontHead*>(font_)->height; }
+
 private:
     Display* display_;
     void* font_;
@@ -133,6 +148,13 @@ public:
         x_.XSetFont(display_, gc, font_->fid);
         x_.XDrawString(display_, target, gc, x, y + font_->ascent, shown.data(), static_cast<int>(shown.size()));
     }
+
+    int width(const std::string& text) override {
+        std::string shown = latin1(text);
+        return x_.XTextWidth(font_, shown.data(), static_cast<int>(shown.size()));
+    }
+
+    int lineHeight() override { return font_->ascent + font_->descent; }
 
 private:
     const x11::Library& x_;
