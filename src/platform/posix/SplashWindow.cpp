@@ -37,6 +37,7 @@ struct Splash {
     SplashLook look;
     BitmapPixels image;
     std::unique_ptr<X11Text> statusFont, versionFont;
+    bool textsDrawn = false;
 };
 
 thread_local Splash* tSplash = nullptr;
@@ -99,11 +100,15 @@ void drawText(Splash& splash, std::unique_ptr<X11Text>& font, const SplashTextLo
     if (font) font->draw(splash.canvas, splash.gc, look.text, look.x, look.y, look.colour);
 }
 
-// Composes the whole picture off-screen and lets the server repaint the window from it.
-void repaint(Splash& splash) {
+// Composes the whole picture off-screen and lets the server repaint the window from it. Without the texts it is
+// ready before the fonts are (the font library's first start can take a while): the window shows the picture first.
+void repaint(Splash& splash, bool withTexts) {
     drawBackground(splash);
-    drawText(splash, splash.statusFont, splash.look.status);
-    drawText(splash, splash.versionFont, splash.look.version);
+    if (withTexts) {
+        drawText(splash, splash.statusFont, splash.look.status);
+        drawText(splash, splash.versionFont, splash.look.version);
+        splash.textsDrawn = true;
+    }
     splash.x->XSetWindowBackgroundPixmap(splash.display, splash.window, splash.canvas);
     splash.x->XClearWindow(splash.display, splash.window);
     splash.x->XFlush(splash.display);
@@ -195,7 +200,7 @@ void* createSplashWindow(void*, const SplashLook& look) {
     splash->canvas = x->XCreatePixmap(d, splash->window, look.width, look.height, DefaultDepth(d, screen));
     splash->gc = x->XCreateGC(d, splash->canvas, 0, nullptr);
     setProperties(*splash);
-    repaint(*splash);
+    repaint(*splash, false);
     // Other connections (a hide from the main thread) may act on the window from now on.
     x->XSync(d, False);
     tSplash = splash.release();
@@ -214,6 +219,7 @@ void showWindow(void* window, int command) {
             x.XWithdrawWindow(display, toWindow(window), DefaultScreen(display));
         x.XSync(display, False);
     });
+    if (command != 0 && tSplash && tSplash->window == toWindow(window) && !tSplash->textsDrawn) repaint(*tSplash, true);
 }
 
 // The above-others state: a request to the window manager, and the property it reads when it manages the window
@@ -234,7 +240,7 @@ void makeWindowTopmost(void* window) {
 void setSplashStatusText(void* window, const std::string& text) {
     if (!tSplash || tSplash->window != toWindow(window)) return;
     tSplash->look.status.text = text;
-    repaint(*tSplash);
+    repaint(*tSplash, true);
 }
 
 // The window needs no events of its own (the server paints it from its background); whatever arrives anyway is
