@@ -1,6 +1,6 @@
 // How soon the native splash is on the screen: the time from starting a launcher to the X server's map
 // notification of its splash window, on the display that DISPLAY names (one without a window manager, so the map
-// is the splash's own). Prints the median and the slowest of the runs.
+// is the splash's own). Prints the median and the slowest of the runs, and the first (the one with cold caches).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -70,8 +70,9 @@ int main(int argc, char** argv) {
         }
         times.push_back(milliseconds);
     }
+    double first = times.front();
     std::sort(times.begin(), times.end());
-    std::printf("launcher start to splash window mapped, %zu runs: median %6.1f ms, slowest %6.1f ms\n", times.size(),
-                times[times.size() / 2], times.back());
+    std::printf("launcher start to splash window mapped, %zu runs: median %6.1f ms, slowest %6.1f ms, first %6.1f ms\n",
+                times.size(), times[times.size() / 2], times.back(), first);
     return 0;
 }
