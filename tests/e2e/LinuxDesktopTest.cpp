@@ -98,22 +98,37 @@ protected:
     Screenshot screenshot(const std::string& name) const {
         return takeScreenshot(display(), artefactDirectory() / (name + ".png"));
     }
-    // The id of the visible window whose name matches `pattern`, once there is one; empty if none came.
-    std::string findWindow(const std::string& pattern) const {
-        ProcessResult r = runProcess({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", pattern},
-                                     {{"DISPLAY", display()}}, 60);
-        return r.exitCode == 0 ? r.out.substr(0, r.out.find('\n')) : std::string();
+    // The ids of the visible windows whose names match `pattern`. xdotool stops with an X error when a window
+    // goes away while it looks at it (the Java toolkit makes and drops windows): such a search is repeated.
+    std::vector<std::string> visibleWindows(const std::string& pattern) {
+        for (;;) {
+            ProcessResult r = runProcess({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", pattern},
+                                         {{"DISPLAY", display()}}, 60);
+            searchError = "xdotool exit code " + std::to_string(r.exitCode) + ": " + r.err;
+            if (r.err.find("X Error") != std::string::npos) continue;
+            std::vector<std::string> ids;
+            for (size_t at = 0; at < r.out.size();) {
+                size_t end = r.out.find('\n', at);
+                if (end == std::string::npos) end = r.out.size();
+                if (end > at) ids.push_back(r.out.substr(at, end - at));
+                at = end + 1;
+            }
+            return ids;
+        }
     }
-    bool splashShown() const {
-        return runProcess({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", kSplashTitle},
-                          {{"DISPLAY", display()}})
-                   .exitCode == 0;
+    // The first such window once there is one; empty if none came.
+    std::string findWindow(const std::string& pattern) {
+        std::vector<std::string> ids;
+        pollUntil([&] { return !(ids = visibleWindows(pattern)).empty(); });
+        return ids.empty() ? std::string() : ids.front();
     }
+    bool splashShown() { return !visibleWindows(kSplashTitle).empty(); }
 
     std::unique_ptr<Workspace> ws;
     std::unique_ptr<OwnDesktop> desktop;
     std::string launcher;
     std::filesystem::path controls, record;
+    std::string searchError;  // what the last window search said
 };
 
 // Red pixels of the status text, as positions relative to the window.
@@ -126,7 +141,7 @@ std::vector<int> statusPixels(const Screenshot& shot, int left, int top) {
 }
 
 TEST_F(LinuxDesktop, SplashShowsBitmapAndTextsThenFollowsTheController) {
-    startDesktop();
+    ASSERT_NO_FATAL_FAILURE(startDesktop());
     pack(kSplashConfig);
     auto app = start(splashDriver());
     Screenshot shot;
@@ -185,13 +200,13 @@ class SplashBesideAppWindow : public LinuxDesktop, public ::testing::WithParamIn
 
 // The application's window (400x300) is centred over the splash (320x200).
 TEST_P(SplashBesideAppWindow, AutoOffAndTopmost) {
-    startDesktop();
+    ASSERT_NO_FATAL_FAILURE(startDesktop());
     pack(std::string(kSplashConfig) + GetParam().config);
     control("text", "Loading");
     std::map<std::string, std::string> env = splashDriver();
     env["ZELTO_TEST_WINDOW"] = kAppWindow;
     auto app = start(env);
-    ASSERT_FALSE(findWindow(std::string("^") + kAppWindow + "$").empty()) << log();
+    ASSERT_FALSE(findWindow(std::string("^") + kAppWindow + "$").empty()) << searchError << "\n" << log();
     if (GetParam().autoOff) {
         EXPECT_TRUE(pollUntil([&] { return log().find("Splash screen auto off\nHiding splash screen\n") !=
                                            std::string::npos; }))
@@ -229,12 +244,12 @@ bool hasState(const std::string& properties, const std::string& state) {
 }
 
 TEST_F(LinuxDesktop, SecondStartRaisesTheMinimisedWindowOfTheRunningInstance) {
-    startDesktop();
+    ASSERT_NO_FATAL_FAILURE(startDesktop());
     pack("single.instance = 1\n");
     std::filesystem::path stop = ws->dir() / "stop";
     auto first = start({{"ZELTO_TEST_MAIN", "handover:" + stop.string()}, {"ZELTO_TEST_WINDOW", kAppWindow}});
     std::string window = findWindow(std::string("^") + kAppWindow + "$");
-    ASSERT_FALSE(window.empty()) << log();
+    ASSERT_FALSE(window.empty()) << searchError << "\n" << log();
     runProcess({"/usr/bin/xdotool", "windowminimize", "--sync", window}, {{"DISPLAY", display()}}, 60);
     ASSERT_TRUE(pollUntil([&] {
         return hasState(windowProperty(display(), window, "_NET_WM_STATE"), "_NET_WM_STATE_HIDDEN") &&
@@ -263,14 +278,14 @@ TEST_F(LinuxDesktop, SecondStartRaisesTheMinimisedWindowOfTheRunningInstance) {
 }
 
 TEST_F(LinuxDesktop, WithoutADialogProgramAMessageWindowShowsTheErrorInsteadOfTheSplash) {
-    startDesktop();
+    ASSERT_NO_FATAL_FAILURE(startDesktop());
     pack(std::string(kSplashConfig) + "message.caption = Splash test message\nmessage.1005 = The application failed\n",
          "1");
     std::filesystem::path noPrograms = ws->dir() / "no-programs";
     std::filesystem::create_directories(noPrograms);
     auto app = start({{"ZELTO_TEST_MAIN", "throw"}, {"PATH", noPrograms.string()}});
     std::string box = findWindow("^Splash test message$");
-    ASSERT_FALSE(box.empty()) << log();
+    ASSERT_FALSE(box.empty()) << searchError << "\n" << log();
     EXPECT_FALSE(splashShown());
     EXPECT_NE(windowProperty(display(), box, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"),
               std::string::npos);
@@ -296,6 +311,7 @@ struct MissingDesktopCase {
     const char* display;  // "own": the test's own desktop
     bool withoutXLibrary;
     const char* logged;
+    const char* config = "";  // after the splash configuration: a later line wins
 };
 
 class WithoutDesktop : public LinuxDesktop, public ::testing::WithParamInterface<MissingDesktopCase> {};
@@ -303,7 +319,7 @@ class WithoutDesktop : public LinuxDesktop, public ::testing::WithParamInterface
 TEST_P(WithoutDesktop, StartsWithoutASplash) {
     std::map<std::string, std::string> env;
     if (std::string(GetParam().display) == "own") {
-        startDesktop();
+        ASSERT_NO_FATAL_FAILURE(startDesktop());
         env["DISPLAY"] = display();
     } else {
         env["DISPLAY"] = GetParam().display;
@@ -314,7 +330,7 @@ TEST_P(WithoutDesktop, StartsWithoutASplash) {
         std::filesystem::copy_file(ZELTO_NO_X11_LIBRARY, libraries / "libX11.so.6");
         env["LD_LIBRARY_PATH"] = libraries.string();
     }
-    pack(kSplashConfig);
+    pack(std::string(kSplashConfig) + GetParam().config);
     LaunchCommand run = command(env);
     ProcessResult r = runProcess(run.argv, run.environment);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -330,7 +346,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MissingDesktopCase{"NoDisplay", "", false, "no X display (DISPLAY is not set)\n"},
                       MissingDesktopCase{"NoServer", ":7919", false, "the X display :7919 could not be opened\n"},
                       MissingDesktopCase{"NoXLibrary", "own", true,
-                                         "the X library libX11.so.6 could not be loaded\n"}),
+                                         "the X library libX11.so.6 could not be loaded\n"},
+                      MissingDesktopCase{"NoWindowSize", "own", false,
+                                         "the splash size 0x200 is not a window size\n", "splash.width = 0\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -55,16 +55,19 @@ Screenshot takeScreenshot(const std::string& display, const std::filesystem::pat
 
 std::filesystem::path artefactDirectory() { return std::filesystem::current_path() / "artefacts"; }
 
-OwnDisplay::OwnDisplay() {
+// One try: false when the server ended without naming its display (another server, such as one that xvfb-run
+// started at the same moment, took the number it had chosen).
+bool OwnDisplay::start() {
     int fds[2];
-    if (pipe(fds) != 0) return;
+    if (pipe(fds) != 0) return false;
     pid_ = fork();
     if (pid_ == 0) {
         close(fds[0]);
         setpgid(0, 0);
         std::string fd = std::to_string(fds[1]);
-        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-              static_cast<char*>(nullptr));
+        // No reset when the last client leaves: a client connecting during a reset would be refused.
+        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1024x768x24",
+              "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -72,7 +75,18 @@ OwnDisplay::OwnDisplay() {
     char c;
     while (read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
     close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
+    if (!number.empty()) {
+        name_ = ":" + number;
+        return true;
+    }
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    return false;
+}
+
+OwnDisplay::OwnDisplay() {
+    for (int attempt = 0; attempt < 5 && !start(); ++attempt) {
+    }
 }
 
 OwnDisplay::~OwnDisplay() {

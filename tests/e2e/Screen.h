@@ -37,6 +37,8 @@ public:
     const std::string& name() const { return name_; }
 
 private:
+    bool start();
+
     int pid_ = -1;
     std::string name_;
 };

@@ -182,9 +182,11 @@ void* createSplashWindow(void*, const SplashLook& look) {
         gFailure = "the X display " + display + " could not be opened";
         return nullptr;
     }
-    if (look.width <= 0 || look.height <= 0) {
+    // X11 sizes are 16-bit: a larger value would silently become another size.
+    if (look.width <= 0 || look.height <= 0 || look.width > 32767 || look.height > 32767) {
         x11::closeDisplay(splash->display);
-        gFailure = "the splash size is empty";
+        gFailure = "the splash size " + std::to_string(look.width) + "x" + std::to_string(look.height) +
+                   " is not a window size";
         return nullptr;
     }
     ResourceBytes bitmap = splashBitmapResource();
