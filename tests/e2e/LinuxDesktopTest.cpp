@@ -59,7 +59,14 @@ protected:
         desktop = std::make_unique<OwnDesktop>();
         ASSERT_FALSE(desktop->name().empty()) << "Xvfb or the window manager did not start";
     }
-    std::string display() const { return desktop ? desktop->name() : std::string(); }
+    // A bare X server: no window manager publishes a client list.
+    void startBareDisplay() {
+        bare = std::make_unique<OwnDisplay>();
+        ASSERT_FALSE(bare->name().empty()) << "Xvfb did not start";
+    }
+    std::string display() const {
+        return desktop ? desktop->name() : bare ? bare->name() : std::string();
+    }
 
     // Application type 2 is a console application (messages on standard error), 1 a windowed one.
     void pack(const std::string& config, const std::string& appType = "2") {
@@ -126,6 +133,7 @@ protected:
 
     std::unique_ptr<Workspace> ws;
     std::unique_ptr<OwnDesktop> desktop;
+    std::unique_ptr<OwnDisplay> bare;
     std::string launcher;
     std::filesystem::path controls, record;
     std::string searchError;  // what the last window search said
@@ -304,6 +312,29 @@ TEST_F(LinuxDesktop, WithoutADialogProgramAMessageWindowShowsTheErrorInsteadOfTh
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_EQ(r.err.find("The application failed"), std::string::npos) << r.err;
     EXPECT_NE(log().find("Hiding splash screen"), std::string::npos);
+}
+
+TEST_F(LinuxDesktop, WithoutAWindowManagerTheSecondStartFindsTheWindowInTheTree) {
+    ASSERT_NO_FATAL_FAILURE(startBareDisplay());
+    pack("single.instance = 1\n");
+    std::filesystem::path stop = ws->dir() / "stop";
+    auto first = start({{"ZELTO_TEST_MAIN", "handover:" + stop.string()}, {"ZELTO_TEST_WINDOW", kAppWindow}});
+    std::string window = findWindow(std::string("^") + kAppWindow + "$");
+    ASSERT_FALSE(window.empty()) << searchError << "\n" << log();
+    ASSERT_EQ(windowProperty(display(), "root", "_NET_SUPPORTING_WM_CHECK").find("window id"), std::string::npos);
+
+    LaunchCommand again = command({{"ZELTO_TEST_MAIN", ""}});
+    ProcessResult second = runProcess(again.argv, again.environment);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "found window 0x%lx\nforeground\npopup\ndone\n", std::stoul(window));
+    EXPECT_NE(log().find(expected), std::string::npos) << log();
+    // Without a manager the window is given the input focus itself.
+    ProcessResult focus = runProcess({"/usr/bin/xdotool", "getwindowfocus"}, {{"DISPLAY", display()}});
+    EXPECT_EQ(focus.out, window + "\n");
+    writeFile(stop, "");
+    ProcessResult r = first->wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
 struct MissingDesktopCase {
