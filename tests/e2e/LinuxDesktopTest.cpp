@@ -154,12 +154,15 @@ TEST_F(LinuxDesktop, SplashShowsBitmapAndTextsThenFollowsTheController) {
     auto app = start(splashDriver());
     Screenshot shot;
     int left = 0, top = 0;
-    // Centred on the screen: the bitmap's corner lands where the centred window's corner is.
+    // Centred on the screen: the bitmap's corner lands where the centred window's corner is. The picture shows
+    // first, the texts a moment later: shoot until both are there.
     ASSERT_TRUE(pollUntil([&] {
         shot = screenshot("linux-splash");
         left = (shot.width - kWidth) / 2;
         top = (shot.height - kHeight) / 2;
-        return shot.valid() && shot.at(left, top) == kYellow && shot.at(left - 1, top - 1) != kYellow;
+        return shot.valid() && shot.at(left, top) == kYellow && shot.at(left - 1, top - 1) != kYellow &&
+               shot.count(left, top, left + kWidth, top + kHeight, kRed) > 0 &&
+               shot.count(left, top, left + kWidth, top + kHeight, kGreen) > 0;
     })) << log();
     EXPECT_EQ(shot.at(left + kImageWidth - 1, top + kImageHeight - 1), kBlue);
     EXPECT_EQ(shot.at(left + kImageWidth, top + 20), kLightGrey);  // right of the bitmap
