@@ -73,3 +73,5 @@ bench: deps build-linux
 	@scripts/bench-extract.sh
 	@echo
 	@scripts/bench-version.sh
+	@echo
+	@scripts/bench-splash.sh

@@ -26,8 +26,9 @@ declare -A max_len=(
   [versions]=256
   [registry_store]=2048
   [pack_config]=2048
+  [bitmap]=2048
 )
-order=(data_block tokenizer expansion vm_options versions registry_store pack_config)
+order=(data_block tokenizer expansion vm_options versions registry_store pack_config bitmap)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${order[@]}")
 

@@ -12,6 +12,8 @@ packages=(
   junit5                                      # unit tests of the Java runtime library
   imagemagick xdotool                         # screenshots and message boxes in the splash tests
   osslsigncode openssl                        # signing tests: a packed launcher signed afterwards
+  libx11-dev                                  # X11 headers: the launcher loads libX11 at run time, never links it
+  openbox x11-utils                           # the desktop tests' window manager, and xprop to read its properties
   clang-14 libclang-rt-14-dev                 # fuzz targets: clang with libFuzzer and the sanitizers
 )
 

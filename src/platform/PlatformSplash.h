@@ -27,6 +27,8 @@ struct SplashLook {
 // Registers the splash window class and creates the window, hidden and centred on the desktop; null when either
 // fails or the platform has no such window. The window paints `look` with bitmap 10000 of `module`.
 void* createSplashWindow(void* module, const SplashLook& look);
+// Why the last createSplashWindow gave no window, for the log.
+std::string splashWindowFailure();
 void showWindow(void* window, int command);
 // Keeps the window above normal windows, without moving or sizing it.
 void makeWindowTopmost(void* window);

@@ -93,6 +93,7 @@ void runSplashThread(int showCommand) {
     if (!claimSplashWindow()) return;
     logDebug("Initializing splash screen");
     void* window = platform::createSplashWindow(moduleInstance(), configuredLook());
+    if (!window) logDebug("No splash screen window: %s", platform::splashWindowFailure().c_str());
     setMessageOwner(window);
     showUnlessHidden(window, showCommand);
     if (getConfigInt(147) != 0) platform::makeWindowTopmost(window);

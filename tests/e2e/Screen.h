@@ -37,8 +37,29 @@ public:
     const std::string& name() const { return name_; }
 
 private:
+    bool start();
+
     int pid_ = -1;
     std::string name_;
 };
+
+// An Xvfb server of the test's own with the openbox window manager on it, stopped when the object goes away.
+class OwnDesktop {
+public:
+    OwnDesktop();
+    ~OwnDesktop();
+    OwnDesktop(const OwnDesktop&) = delete;
+    OwnDesktop& operator=(const OwnDesktop&) = delete;
+    // ":N" once the window manager runs, or empty when the server or the manager could not be started.
+    const std::string& name() const { return name_; }
+
+private:
+    OwnDisplay display_;
+    int managerPid_ = -1;
+    std::string name_;
+};
+
+// A window property as xprop prints it ("NAME(TYPE) = value"), empty when the window or property is missing.
+std::string windowProperty(const std::string& display, const std::string& window, const std::string& property);
 
 }  // namespace e2e

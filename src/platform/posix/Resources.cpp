@@ -8,12 +8,14 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformResource.h"
+#include "platform/posix/ElfResource.h"
 
 namespace platform {
 namespace {
 
 constexpr char kSectionName[] = ".zelto.res";
-constexpr uint32_t kDataType = 10;  // RT_RCDATA
+constexpr uint32_t kDataType = 10;    // RT_RCDATA
+constexpr uint32_t kBitmapType = 2;   // RT_BITMAP
 constexpr uint32_t kSplashId = 10000;
 
 bool readAt(int fd, uint64_t offset, void* into, uint64_t size) {
@@ -69,14 +71,14 @@ const std::vector<char>& resourceTable() {
 
 }  // namespace
 
-ResourceBytes splashImageResource() {
+ResourceBytes elfResource(uint32_t type, uint32_t number) {
     ResourceBytes resource;
     const std::vector<char>& table = resourceTable();
     if (table.size() < 8 || std::memcmp(table.data(), "ZRS1", 4) != 0) return resource;
     uint64_t count = field(table, 4, 4);
     for (uint64_t i = 0; i < count && 8 + 16 * (i + 1) <= table.size(); ++i) {
         uint64_t entry = 8 + 16 * i, offset = field(table, entry + 8, 4), size = field(table, entry + 12, 4);
-        if (field(table, entry, 4) != kDataType || field(table, entry + 4, 4) != kSplashId) continue;
+        if (field(table, entry, 4) != type || field(table, entry + 4, 4) != number) continue;
         if (offset > table.size() || size > table.size() - offset) return resource;
         resource.handle = const_cast<char*>(table.data() + entry);
         resource.data = table.data() + offset;
@@ -85,5 +87,9 @@ ResourceBytes splashImageResource() {
     }
     return resource;
 }
+
+ResourceBytes splashImageResource() { return elfResource(kDataType, kSplashId); }
+
+ResourceBytes splashBitmapResource() { return elfResource(kBitmapType, kSplashId); }
 
 }  // namespace platform

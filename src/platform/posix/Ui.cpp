@@ -1,5 +1,6 @@
 // Message boxes and the console on POSIX systems: a dialog through zenity or
-// kdialog when there is a graphical session, otherwise standard error.
+// kdialog when there is a graphical session, a plain X11 message window when
+// neither is installed, otherwise standard error.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformUi.h"
+#include "platform/posix/X11MessageWindow.h"
 
 extern char** environ;
 
@@ -59,7 +61,7 @@ bool showDialog(const std::string& kind, const std::string& text, const std::str
     std::string kdialog = findOnPath("kdialog");
     if (!kdialog.empty())
         return runDialog({kdialog, "--title", caption, kind == "error" ? "--error" : "--msgbox", text});
-    return false;
+    return showX11Message(text, caption);
 }
 
 void writeToStandardError(const std::string& text, const std::string& caption) {

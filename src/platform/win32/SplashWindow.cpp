@@ -142,6 +142,8 @@ void* createSplashWindow(void* module, const SplashLook& look) {
     return window;
 }
 
+std::string splashWindowFailure() { return "error " + std::to_string(GetLastError()); }
+
 void showWindow(void* window, int command) { ShowWindow(static_cast<HWND>(window), command); }
 
 void makeWindowTopmost(void* window) {
