@@ -231,6 +231,43 @@ INSTANTIATE_TEST_SUITE_P(Linux, Switches,
                                            SwitchCase{"ConsoleResultIgnored", "0", "1", {"-console"}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// On Windows the switches come from the real command line, as typed: quoted,
+// or after the arguments. Quiet mode shows in where a message goes (standard
+// error instead of a box); the message comes from a runtime search that finds nothing.
+struct WindowsSwitchCase {
+    const char* name;
+    const char* key154;
+    const char* key156;
+    const char* commandTail;
+    bool quiet;
+};
+
+class WindowsSwitches : public ::testing::TestWithParam<WindowsSwitchCase> {};
+
+TEST_P(WindowsSwitches, ComeFromTheCommandLine) {
+    Workspace ws(Platform::Windows);
+    if (ws.templatePath().empty()) GTEST_SKIP();
+    std::string launcher = ws.launcherName("app");
+    std::string config = std::string("app.type = 1\nswitches.quiet = ") + GetParam().key154 +
+                         "\nswitches.console = " + GetParam().key156 + "\njvm.search = B" +
+                         windowsPath(ws.dir() / "no-runtime") + "\nmessage.1016 = No Java here\n";
+    ASSERT_EQ(ws.pack(config, launcher).exitCode, 0);
+    ProcessResult r = ws.run(launcher, {GetParam().commandTail});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.err, GetParam().quiet ? "No Java here\r\n" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowsSwitches,
+    ::testing::Values(WindowsSwitchCase{"Quiet", "1", "0", "-q", true},
+                      WindowsSwitchCase{"QuotedQuiet", "1", "0", "\"-q\"", true},
+                      WindowsSwitchCase{"QuietAfterArguments", "1", "0", "one \"t w o\" -q", true},
+                      WindowsSwitchCase{"QuietWithoutKey154", "0", "1", "-q", false},
+                      WindowsSwitchCase{"NoKeys", "0", "0", "-q -c", false},
+                      WindowsSwitchCase{"ConsoleStaysInteractive", "0", "1", "-console", false},
+                      WindowsSwitchCase{"OtherTokensAreNoSwitches", "1", "1", "-qq \"-q x\" -Q", false}),
+    [](const ::testing::TestParamInfo<WindowsSwitchCase>& info) { return info.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(Linux, LauncherTest, ::testing::Values(Platform::Linux), paramName);
 INSTANTIATE_TEST_SUITE_P(Windows, LauncherTest, ::testing::Values(Platform::Windows), paramName);
 
