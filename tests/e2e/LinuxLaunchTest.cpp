@@ -328,12 +328,16 @@ struct LibraryCase {
     const char* name;
     std::string search;  // '@' is the fake runtime's home
     std::string messages;
+    bool located = false;  // the runtime is recorded as a located JVM in the user's registry store
 };
 
 class UnusableRuntime : public LinuxLaunch, public ::testing::WithParamInterface<LibraryCase> {};
 
 TEST_P(UnusableRuntime, ShowsTheMessagesOfItsSourceAndExits83) {
     std::string home = fakeHome(ws->dir() / "fakejre");
+    if (GetParam().located)
+        std::filesystem::create_directories(ws->dir() / "config/zelto/registry/SOFTWARE/quillmarsh/zelto/locatedjvms" /
+                                            std::regex_replace(home + "/bin/java", std::regex("/"), "%2F"));
     pack("jvm.search = " + std::regex_replace(GetParam().search, std::regex("@"), home) + "\napp.type = 2\n");
     ProcessResult r = start({}, {{"ZT_JAVA", home}, {"PATH", home + "/bin:/usr/bin:/bin"}});
     EXPECT_EQ(r.exitCode, 83);
@@ -345,7 +349,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LibraryCase{"NoneFound", "B/no/such/jre", "No Java 64\n"},
                       LibraryCase{"Directory", "B@", "Runtime unusable\nVM failed\n"},
                       LibraryCase{"Variable", "EZT_JAVA", "Check the variable\nRuntime unusable\nVM failed\n"},
-                      LibraryCase{"PathSearch", "S", "No Java 64\nCheck the variable\nRuntime unusable\nVM failed\n"}),
+                      LibraryCase{"PathSearch", "S", "No Java 64\nCheck the variable\nRuntime unusable\nVM failed\n"},
+                      LibraryCase{"Registry", "Y", "VM failed\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinuxLaunch, LibraryAttemptsAreLoggedForEveryType) {

@@ -72,6 +72,10 @@ protected:
             if (entry.path().filename().string().rfind("tvk_nlog_", 0) == 0) return readFile(entry.path());
         return {};
     }
+    ProcessResult wineRun(std::vector<std::string> args) const {
+        args.insert(args.begin(), std::string(ZELTO_SOURCE_DIR) + "/cmake/wine-run.sh");
+        return runProcess(args, {});
+    }
     static std::string withoutLogNote(const std::string& text) {
         return std::regex_replace(text, std::regex("\r\n\r\nLog: [^\r\n]*"), "");
     }
@@ -176,23 +180,34 @@ struct LibraryCase {
     const char* name;
     std::string search;  // '@' is the runtime home
     std::string messages;
+    bool located = false;  // the runtime is recorded as a located JVM in the user's registry
 };
 
 class UnusableLibrary : public WindowsLaunch, public ::testing::WithParamInterface<LibraryCase> {};
 
 TEST_P(UnusableLibrary, ShowsTheMessagesOfItsSourceAndExits83) {
     std::string home = windowsPath(makeRuntime("novm", ""));
+    // Located entries are named by the lower-case path with '/' for '\\'.
+    std::string located = "HKCU\\SOFTWARE\\quillmarsh\\zelto\\locatedjvms\\" +
+                          std::regex_replace(home + "\\bin\\java.exe", std::regex("\\\\"), "/");
+    for (char& c : located) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (GetParam().located) ASSERT_EQ(wineRun({"reg", "add", located, "/f"}).exitCode, 0);
     pack("jvm.search = " + std::regex_replace(GetParam().search, std::regex("@"), home) + "\n");
-    ProcessResult r = start("", "", {{"ZT_JAVA", home}});
+    // "Path": Windows names are case-blind, and the Unix PATH of Wine itself stays.
+    ProcessResult r = start("", "", {{"ZT_JAVA", home}, {"Path", home + "\\bin"}});
+    if (GetParam().located) wineRun({"reg", "delete", located, "/f"});
     EXPECT_EQ(r.exitCode, 83);
-    EXPECT_EQ(withoutLogNote(r.err), GetParam().messages);
+    EXPECT_EQ(withoutLogNote(r.err), GetParam().messages) << log();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, UnusableLibrary,
     ::testing::Values(LibraryCase{"NoneFound", "BZ:\\no\\such\\jre", "No Java 64\r\n"},
                       LibraryCase{"Directory", "B@", "Runtime unusable\r\nVM failed\r\n"},
-                      LibraryCase{"Variable", "EZT_JAVA", "Check the variable\r\nRuntime unusable\r\nVM failed\r\n"}),
+                      LibraryCase{"Variable", "EZT_JAVA", "Check the variable\r\nRuntime unusable\r\nVM failed\r\n"},
+                      LibraryCase{"PathSearch", "S",
+                                  "No Java 64\r\nCheck the variable\r\nRuntime unusable\r\nVM failed\r\n"},
+                      LibraryCase{"Registry", "Y", "VM failed\r\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowsLaunch, ConfiguredTypeIsTriedFirstAndAJdkFallsBackToItsJre) {
