@@ -224,5 +224,23 @@ TEST_F(WindowsLaunch, ConfiguredTypeIsTriedFirstAndAJdkFallsBackToItsJre) {
               std::string::npos) << log;
 }
 
+// PATH as the VM library finds it: the native library directories (key 10004,
+// resolved against the executable's directory) in front, then the PATH the
+// launcher got, then the bin directory the library was loaded from; a bin
+// directory that held no VM library has been taken off again.
+TEST_F(WindowsLaunch, PathHoldsTheNativeDirectoriesAndTheLoadedRuntimesBin) {
+    std::filesystem::path home = makeRuntime("jdk", "jre/bin/server");
+    pack("jvm.search = B" + windowsPath(home) + "\nnative.library.path = natives;Z:\\abs\\natives\n");
+    // "Path": Windows names are case-blind, and the Unix PATH of Wine itself stays.
+    ProcessResult r = start("", "record-path", {{"Path", "C:\\windows\\system32"}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> paths = recordLines("(?:^|\n)PATH (.*)");
+    ASSERT_EQ(paths.size(), 1u) << readFile(record);
+    std::string bin = windowsPath(home / "bin");  // as the check normalised it: lower case
+    for (char& c : bin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(paths[0], windowsPath(launcher).substr(0, windowsPath(launcher).rfind('\\')) +
+                            "\\natives;Z:\\abs\\natives;C:\\windows\\system32;" + bin + "\\..\\jre\\bin");
+}
+
 }  // namespace
 }  // namespace e2e
