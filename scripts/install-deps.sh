@@ -9,7 +9,7 @@ packages=(
   wine64 xvfb xauth                           # Windows tests under Wine, headless
   openjdk-17-jdk-headless                     # the real JDK the Linux launcher starts
   openjdk-17-jre                              # its splash library (libsplashscreen.so)
-  imagemagick xdotool                         # screenshots and message boxes in the splash tests
+  imagemagick xdotool x11-utils               # screenshots and message boxes in the splash tests
   clang-14 libclang-rt-14-dev                 # fuzz targets: clang with libFuzzer and the sanitizers
 )
 

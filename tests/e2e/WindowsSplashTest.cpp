@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 
 #include "Harness.h"
 #include "ImageFiles.h"
@@ -256,6 +257,21 @@ TEST_F(WindowsSplash, AMessageHidesTheSplashFirst) {
     std::string id = box.out.substr(0, box.out.find('\n'));
     EXPECT_EQ(runProcess({"/usr/bin/xdotool", "getwindowname", id}, {{"DISPLAY", display}}).out,
               "Splash test message\n");
+    // The box itself is on the screen, in front: its whole area shows the box
+    // (no splash, no bare screen), and it keeps a taskbar entry, as a box owned by
+    // the hidden splash window would not.
+    std::string geometry =
+        runProcess({"/usr/bin/xdotool", "getwindowgeometry", "--shell", id}, {{"DISPLAY", display}}).out;
+    std::smatch g;
+    ASSERT_TRUE(std::regex_search(geometry, g, std::regex("X=(-?\\d+)\nY=(-?\\d+)\nWIDTH=(\\d+)\nHEIGHT=(\\d+)")))
+        << geometry;
+    int x = std::stoi(g[1]), y = std::stoi(g[2]), w = std::stoi(g[3]), h = std::stoi(g[4]);
+    ASSERT_GT(w * h, 0) << geometry;
+    EXPECT_EQ(shot.count(x, y, x + w, y + h, kYellow), 0);
+    EXPECT_LT(shot.count(x, y, x + w, y + h, 0x000000), w * h / 10) << geometry;
+    std::string states = runProcess({"/usr/bin/xprop", "-id", id, "_NET_WM_STATE"}, {{"DISPLAY", display}}).out;
+    EXPECT_EQ(states.find("SKIP_TASKBAR"), std::string::npos) << states;
+    EXPECT_EQ(states.find("HIDDEN"), std::string::npos) << states;
     runProcess({"/usr/bin/xdotool", "windowfocus", "--sync", id, "key", "Return"}, {{"DISPLAY", display}}, 60);
     ProcessResult r = app->wait();
     EXPECT_EQ(r.exitCode, 1) << r.err;
