@@ -81,6 +81,7 @@ protected:
         std::map<std::string, std::string> env = {{"ZELTO_LOG", "yes"},
                                                   {"ZELTO_FAKEJVM", behaviour + ",gate=" + windowsPath(gate)},
                                                   {"ZELTO_FAKEJVM_LOG", windowsPath(record)},
+                                                  {"ZELTO_FAKESPLASH_LOG", windowsPath(splashRecord())},
                                                   {"DISPLAY", display}};
         LaunchCommand command = ws->command(launcher, {}, env);
         if (show >= 0) command.argv.insert(command.argv.begin() + 2, "--show=" + std::to_string(show));
@@ -105,6 +106,7 @@ protected:
         return takeScreenshot(display, artefactDirectory() / (name + ".png"));
     }
     void openGate() const { writeFile(gate, ""); }
+    std::filesystem::path splashRecord() const { return ws->dir() / "splash-record.txt"; }
     std::string log() const {
         for (const auto& entry : std::filesystem::directory_iterator(ws->tmpDir()))
             if (entry.path().filename().string().rfind("tvk_nlog_", 0) == 0) return readFile(entry.path());
@@ -285,6 +287,65 @@ TEST_F(WindowsSplash, WithoutAControllerTheThreadDetachesSoTheVmCanEnd) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(recordCount("DetachCurrentThread"), 1u);
     EXPECT_EQ(recordCount("ZeltoController.getAction"), 0u);
+}
+
+// The runtime's splash library, played by a stand-in that records its calls:
+// `kind` is "fakesplash" (the three functions) or "fakesplash-bare" (none).
+class WindowsLibrarySplash : public WindowsSplash {
+protected:
+    void SetUp() override {
+        WindowsSplash::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        png = test_images::pngFile(4, 4, [](int x, int) { return x < 2 ? 0x102030u : 0xA0B0C0u; });
+        writeFile(ws->dir() / "splash.png", png);
+    }
+    void packWithLibrary(const std::string& kind) {
+        std::filesystem::path double_ = std::filesystem::path(ZELTO_WINDOWS_BUILD_DIR) / kind / "splashscreen.dll";
+        ASSERT_TRUE(std::filesystem::exists(double_)) << double_;
+        ProcessResult packed = ws->pack("app.type = 2\nsplash.enabled = 1\nsplash.library = 1\n" + ws->runtimeConfig(),
+                                        launcher, {"--splash-image", (ws->dir() / "splash.png").string()});
+        ASSERT_EQ(packed.exitCode, 0) << packed.err;
+        std::filesystem::copy_file(double_, ws->dir() / "runtime" / "bin" / "splashscreen.dll");
+    }
+    std::vector<std::string> splashCalls() const {
+        std::vector<std::string> lines;
+        std::string text = readFile(splashRecord());
+        for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(text.substr(start, end - start));
+        return lines;
+    }
+    std::string loadLine() const {
+        static const char digits[] = "0123456789abcdef";
+        std::string hex;
+        for (unsigned char c : png) hex += std::string{digits[c >> 4], digits[c & 15]};
+        return "SplashLoadMemory size=" + std::to_string(png.size()) + " bytes=" + hex;
+    }
+    std::string png;
+};
+
+TEST_F(WindowsLibrarySplash, IsHandedTheStoredImage) {
+    ASSERT_NO_FATAL_FAILURE(packWithLibrary("fakesplash"));
+    ProcessResult r = start("")->wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(splashCalls(), (std::vector<std::string>{"SplashInit", loadLine()})) << log();
+    EXPECT_NE(log().find("splash load memory returned 1"), std::string::npos) << log();
+    EXPECT_EQ(recordCount("CallStaticVoidMethod com/zelto/runtime/WinLauncher.main"), 1u);
+}
+
+TEST_F(WindowsLibrarySplash, WithoutItsFunctionsTheApplicationStartsWithoutASplash) {
+    ASSERT_NO_FATAL_FAILURE(packWithLibrary("fakesplash-bare"));
+    ProcessResult r = start("")->wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(log().find("ERROR: Could not find functions in splashscreen.dll\r\n"), std::string::npos) << log();
+    EXPECT_TRUE(splashCalls().empty());
+    EXPECT_EQ(recordCount("CallStaticVoidMethod com/zelto/runtime/WinLauncher.main"), 1u);
+}
+
+TEST_F(WindowsLibrarySplash, AnErrorMessageClosesItFirst) {
+    ASSERT_NO_FATAL_FAILURE(packWithLibrary("fakesplash"));
+    ProcessResult r = start("main-throws")->wait();
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(splashCalls(), (std::vector<std::string>{"SplashInit", loadLine(), "SplashClose"})) << log();
 }
 
 TEST_F(WindowsSplash, LibrarySplashWithoutTheRuntimesLibraryStartsWithoutASplash) {
