@@ -348,6 +348,16 @@ TEST_F(WindowsLibrarySplash, AnErrorMessageClosesItFirst) {
     EXPECT_EQ(splashCalls(), (std::vector<std::string>{"SplashInit", loadLine(), "SplashClose"})) << log();
 }
 
+// Messages before the splash started (here: the runtime has no VM library)
+// close nothing: the splash library is never called.
+TEST_F(WindowsLibrarySplash, MessagesBeforeItStartedLeaveItAlone) {
+    ASSERT_NO_FATAL_FAILURE(packWithLibrary("fakesplash"));
+    std::filesystem::remove(ws->dir() / "runtime" / "bin" / "client" / "jvm.dll");
+    ProcessResult r = start("")->wait();
+    EXPECT_EQ(r.exitCode, 83) << r.err;
+    EXPECT_TRUE(splashCalls().empty()) << readFile(splashRecord());
+}
+
 TEST_F(WindowsSplash, LibrarySplashWithoutTheRuntimesLibraryStartsWithoutASplash) {
     writeFile(ws->dir() / "splash.png", test_images::pngFile(4, 4, [](int, int) { return 0x102030u; }));
     ProcessResult packed = ws->pack("app.type = 2\nsplash.enabled = 1\nsplash.library = 1\n" + ws->runtimeConfig(),
