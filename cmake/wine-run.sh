@@ -11,6 +11,19 @@ export PATH="/usr/lib/wine:$PATH"
 wine=$(command -v wine64 || command -v wine)
 
 mkdir -p "$WINEPREFIX"
+# ZELTO_WINE_LOCALE=hi_IN.UTF-8 gives the programs the ANSI code page UTF-8 (65001):
+# Wine 8 takes it for a locale without an ANSI code page of its own (its registry
+# value Control\Nls\CodePage\ACP has no effect). The locale is compiled once
+# into the prefix: without it on the host, Wine reads names and arguments as ASCII.
+if [ -n "${ZELTO_WINE_LOCALE:-}" ]; then
+  export LOCPATH="$WINEPREFIX/zelto-locale"
+  if [ ! -d "$LOCPATH/$ZELTO_WINE_LOCALE" ]; then
+    mkdir -p "$LOCPATH"
+    flock -o "$LOCPATH/.lock" bash -c '[ -d "$1/$2" ] || localedef -i "${2%%.*}" -f UTF-8 "$1/$2"' _ \
+      "$LOCPATH" "$ZELTO_WINE_LOCALE" </dev/null >/dev/null 2>&1
+  fi
+  export LC_ALL="$ZELTO_WINE_LOCALE"
+fi
 if [ ! -f "$WINEPREFIX/.zelto-booted" ]; then
   # -o: the lock must not be inherited by wineserver, or every later run waits for it.
   flock -o "$WINEPREFIX/.boot-lock" bash -c '

@@ -13,8 +13,16 @@ namespace {
 
 using platform::RegistryRoot;
 
-const std::string kJdkKey = "SOFTWARE\\JavaSoft\\Java Development Kit";
-const std::string kJreKey = "SOFTWARE\\JavaSoft\\Java Runtime Environment";
+// The names installers used up to Java 8, then the names of Java 9 and later;
+// both pairs hold the same layout.
+struct JavaSoftKeys {
+    std::string jdk;
+    std::string jre;
+    bool numberedNames;
+};
+const JavaSoftKeys kLegacyKeys = {"SOFTWARE\\JavaSoft\\Java Development Kit",
+                                  "SOFTWARE\\JavaSoft\\Java Runtime Environment", false};
+const JavaSoftKeys kModernKeys = {"SOFTWARE\\JavaSoft\\JDK", "SOFTWARE\\JavaSoft\\JRE", true};
 constexpr size_t kCurrentVersionBytes = 100;
 
 bool readMachineText(const std::string& keyPath, const char* valueName, size_t maxBytes, std::string& text) {
@@ -43,13 +51,14 @@ bool tryVersionKey(const std::string& versionKey, FoundJvm& found, const std::st
 
 // Equal names favour the Runtime Environment. Without any current version
 // name there is nothing to read.
-bool tryJavaSoftCurrentVersion(FoundJvm& found, const std::string& minVersion, const std::string& maxVersion) {
-    std::string jdk = currentVersionName(kJdkKey, minVersion, maxVersion);
-    std::string jre = getConfigInt(131) != 0 ? std::string() : currentVersionName(kJreKey, minVersion, maxVersion);
+bool tryJavaSoftCurrentVersion(const JavaSoftKeys& keys, FoundJvm& found, const std::string& minVersion,
+                               const std::string& maxVersion) {
+    std::string jdk = currentVersionName(keys.jdk, minVersion, maxVersion);
+    std::string jre = getConfigInt(131) != 0 ? std::string() : currentVersionName(keys.jre, minVersion, maxVersion);
     bool useJdk = compareVersions(jdk, jre) > 0;
     const std::string& name = useJdk ? jdk : jre;
     if (name.empty()) return false;
-    return tryVersionKey((useJdk ? kJdkKey : kJreKey) + "\\" + name, found, minVersion, maxVersion);
+    return tryVersionKey((useJdk ? keys.jdk : keys.jre) + "\\" + name, found, minVersion, maxVersion);
 }
 
 std::vector<std::string> versionNamesInRange(const std::string& keyPath, const std::string& minVersion,
@@ -64,20 +73,37 @@ std::vector<std::string> versionNamesInRange(const std::string& keyPath, const s
     return names;
 }
 
-// Byte-wise order, a name before the longer names it begins: the highest is tried first.
-bool tryJavaSoftVersions(const std::string& keyPath, FoundJvm& found, const std::string& minVersion,
-                         const std::string& maxVersion) {
+// Legacy names in byte-wise order, a name before the longer names it begins;
+// modern names by their numbers ("9" below "17"), equal numbers byte-wise.
+// The highest is tried first.
+bool sortsBelow(const std::string& first, const std::string& second) {
+    int order = compareVersionNumbers(first, second);
+    return order != 0 ? order < 0 : first < second;
+}
+
+bool tryJavaSoftVersions(const std::string& keyPath, bool numberedNames, FoundJvm& found,
+                         const std::string& minVersion, const std::string& maxVersion) {
     std::vector<std::string> names = versionNamesInRange(keyPath, minVersion, maxVersion);
-    std::sort(names.begin(), names.end());
+    if (numberedNames)
+        std::sort(names.begin(), names.end(), sortsBelow);
+    else
+        std::sort(names.begin(), names.end());
     for (auto name = names.rbegin(); name != names.rend(); ++name)
         if (tryVersionKey(keyPath + "\\" + *name, found, minVersion, maxVersion)) return true;
     return false;
 }
 
+bool searchJavaSoftKeys(const JavaSoftKeys& keys, FoundJvm& found, const std::string& minVersion,
+                        const std::string& maxVersion) {
+    if (tryJavaSoftCurrentVersion(keys, found, minVersion, maxVersion)) return true;
+    if (getConfigInt(131) == 0 && tryJavaSoftVersions(keys.jre, keys.numberedNames, found, minVersion, maxVersion))
+        return true;
+    return tryJavaSoftVersions(keys.jdk, keys.numberedNames, found, minVersion, maxVersion);
+}
+
 }  // namespace
 
 bool searchJavaSoftRegistry(FoundJvm& found, const std::string& minVersion, const std::string& maxVersion) {
-    if (tryJavaSoftCurrentVersion(found, minVersion, maxVersion)) return true;
-    if (getConfigInt(131) == 0 && tryJavaSoftVersions(kJreKey, found, minVersion, maxVersion)) return true;
-    return tryJavaSoftVersions(kJdkKey, found, minVersion, maxVersion);
+    return searchJavaSoftKeys(kLegacyKeys, found, minVersion, maxVersion) ||
+           searchJavaSoftKeys(kModernKeys, found, minVersion, maxVersion);
 }

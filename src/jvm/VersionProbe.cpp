@@ -14,7 +14,28 @@ namespace {
 uint32_t gWaitMilliseconds = kVersionWaitMilliseconds;
 
 constexpr size_t kLineLimit = 99;
+// Enough for banner lines that repeat long option texts.
+constexpr size_t kHeadLimit = 64 * 1024;
 const char* const kVersionPrefixes[] = {"java version \"", "openjdk version \""};
+// Lines a runtime prints before its version when JAVA_TOOL_OPTIONS,
+// _JAVA_OPTIONS or JDK_JAVA_OPTIONS is set.
+const char* const kBannerPrefixes[] = {"Picked up ", "NOTE: Picked up "};
+
+bool isBanner(const std::string& output, size_t start) {
+    for (const char* prefix : kBannerPrefixes)
+        if (output.compare(start, std::string(prefix).size(), prefix) == 0) return true;
+    return false;
+}
+
+// The output from its first line that is not a banner.
+std::string withoutBanners(const std::string& output) {
+    size_t start = 0;
+    while (start < output.size() && isBanner(output, start)) {
+        size_t end = output.find('\n', start);
+        start = end == std::string::npos ? output.size() : end + 1;
+    }
+    return output.substr(start);
+}
 
 // The first line as a text-mode read of at most 99 characters gives it.
 std::string firstLine(const std::string& output) {
@@ -31,10 +52,11 @@ std::string readHead(const std::string& path) {
     std::string head;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return head;
-    char buffer[2 * kLineLimit + 2];
-    size_t n = std::fread(buffer, 1, sizeof buffer, file);
+    char buffer[4096];
+    size_t n;
+    while (head.size() < kHeadLimit && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) head.append(buffer, n);
     std::fclose(file);
-    return head.assign(buffer, n);
+    return head;
 }
 
 platform::ChildCommand versionCommand(const std::string& javaExe) {
@@ -67,7 +89,7 @@ bool runChild(const platform::ChildCommand& command, const std::string& captureF
 }  // namespace
 
 bool parseVersionOutput(const std::string& output, std::string& version) {
-    std::string line = firstLine(output);
+    std::string line = firstLine(withoutBanners(output));
     for (const char* prefix : kVersionPrefixes) {
         std::string start = prefix;
         if (line.compare(0, start.size(), start) != 0) continue;

@@ -13,8 +13,8 @@ constexpr uint32_t kVersionWaitMilliseconds = 60000;
 // time is terminated.
 bool runVersionProbe(const std::string& javaExe, uint64_t lastWriteTime, std::string& version);
 
-// The version from captured output: its first line (at most 99 characters, a
-// CR LF pair read as one newline) must begin with `java version "` or
+// The version from captured output: its first line after any "Picked up ..."
+// banners (at most 99 characters, a CR LF pair read as one newline) must begin with `java version "` or
 // `openjdk version "`; the version runs to the next double quote.
 bool parseVersionOutput(const std::string& output, std::string& version);
 

@@ -95,7 +95,7 @@ void dispatchVmOption(VmOptionState& state, const std::string& option) {
 // any file once the build has read its share.
 void readVmOptionsFile(VmOptionState& state, std::FILE* file, const std::string& path) {
     if (!file) return;
-    std::string identity = fullPath(path, false);
+    std::string identity = openedFileIdentity(path);
     if (std::find(state.openFiles.begin(), state.openFiles.end(), identity) != state.openFiles.end()) {
         logError("vmoptions file %s includes itself; not read again", path.c_str());
         std::fclose(file);

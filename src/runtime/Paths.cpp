@@ -36,6 +36,13 @@ std::string fullPath(const std::string& path, bool keepCase) {
     return full;
 }
 
+std::string openedFileIdentity(const std::string& path) {
+    std::string full = platform::absolutePath(path);
+    lowerCasePath(full);
+    collapseBackslashes(full);
+    return full;
+}
+
 bool fileExists(const std::string& path, uint64_t* lastWriteTime) { return platform::findFile(path, lastWriteTime); }
 
 bool pathExists(const std::string& path) { return platform::isRootPath(path) || fileExists(path); }

@@ -14,6 +14,9 @@ const std::string& exeDirectory();
 std::string resolveAppPath(const std::string& path);
 // The absolute, normalised path; lower-cased unless `keepCase`.
 std::string fullPath(const std::string& path, bool keepCase);
+// What names a file as the file functions open it: the path made absolute
+// against the current directory, lower-cased where names ignore case.
+std::string openedFileIdentity(const std::string& path);
 // True for an existing file or directory; its last-write time (FILETIME ticks) when asked.
 bool fileExists(const std::string& path, uint64_t* lastWriteTime = nullptr);
 // Like fileExists, but a root is always there without asking the file system.

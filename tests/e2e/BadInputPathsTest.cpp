@@ -67,7 +67,7 @@ TEST_P(BadInputPlace, LauncherStartsAndArgumentsArriveIntact) {
 // The options file beside the launcher is found through the launcher's own
 // path, also where that path had to take its short form.
 TEST_P(BadInputPlace, OptionsFileBesideTheLauncherIsRead) {
-    if (std::get<1>(GetParam()).file != "app.exe" && windows())
+    if (std::get<1>(GetParam()).file != "app.exe" && windows() && !wineAnsiIsUtf8())
         GTEST_SKIP() << "a launcher name outside the ANSI code page gives its options file no 8-bit name";
     ASSERT_TRUE(scene->pack(""));
     ProcessResult r = scene->start({}, {{"LANG", "C.UTF-8"}, {"LC_ALL", ""}});
@@ -126,6 +126,10 @@ TEST_P(BadInputOwnPath, ModuleNameIsAPathTheAnsiFunctionsOpen) {
     expectNoCrash(r);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::string moduleName = scene->record.property("zelto.moduleName");
+    if (wineAnsiIsUtf8()) {  // every name has its long form in UTF-8
+        EXPECT_EQ(moduleName, windowsPath(scene->ws.dir()) + "\\" + place.directory + "\\" + place.file);
+        return;
+    }
     bool ansi = place.directory == "Caf\xC3\xA9";
     if (ansi) {
         EXPECT_EQ(moduleName, windowsPath(scene->ws.dir()) + "\\Caf\xE9\\app.exe");  // é in code page 1252

@@ -187,6 +187,12 @@ LaunchCommand Workspace::command(const std::string& launcher, const std::vector<
         argv.insert(argv.end(), args.begin(), args.end());
         return {argv, environment};
     }
+    // Wine takes its ANSI code page from the locale: a run under another code page
+    // (UTF-8, as Windows offers it) overrides what a test chose.
+    if (!wineLocale().empty()) {
+        environment["ZELTO_WINE_LOCALE"] = wineLocale();
+        environment["LC_ALL"] = wineLocale();
+    }
     // Wine takes TMP and TEMP from its registry and rebuilds the command line from
     // argv, so a small Windows program sets both exactly.
     std::vector<std::string> argv = {std::string(ZELTO_SOURCE_DIR) + "/cmake/wine-run.sh",
@@ -213,6 +219,10 @@ std::filesystem::path Workspace::hostPath(const std::string& shownPath) const {
     std::string rest = path.substr(2);
     return drive == 'z' ? std::filesystem::path(rest) : std::filesystem::path(winePrefix() + "/drive_c" + rest);
 }
+
+std::string wineLocale() { return envOr("ZELTO_WINE_LOCALE", ""); }
+
+bool wineAnsiIsUtf8() { return !wineLocale().empty(); }
 
 std::string windowsPath(const std::filesystem::path& path) {
     std::string text = "Z:" + path.string();

@@ -99,6 +99,11 @@ bool waitUntilNoHeadlessWineDesktop(int guardSeconds = 60);
 
 // A host path as the Windows launcher sees it under Wine (drive Z: is /).
 std::string windowsPath(const std::filesystem::path& path);
+// The locale the Windows launchers run in (ZELTO_WINE_LOCALE, which
+// cmake/wine-run.sh applies), empty for the prefix's own. The suites set one
+// only to make the ANSI code page UTF-8 (65001).
+std::string wineLocale();
+bool wineAnsiIsUtf8();
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);

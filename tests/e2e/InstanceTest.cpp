@@ -78,8 +78,10 @@ protected:
                fs::exists(path("ZELTO_FAKE_JVM_DLL", ZELTO_WINDOWS_BUILD_DIR "/fakejvm/jvm.dll"));
     }
 
-    void pack(bool singleInstance) {
-        std::string config = "app.type = 2\nmessage.1009 = Preparation failed {0}\n" + ws->runtimeConfig();
+    // Type 2 is quiet: messages go to standard error; type 1 shows them.
+    void pack(bool singleInstance, int appType = 2) {
+        std::string config = "app.type = " + std::to_string(appType) + "\nmessage.1009 = Preparation failed {0}\nmessage.caption = " +
+                             std::string(kCaption) + "\n" + ws->runtimeConfig();
         if (singleInstance) config += "single.instance = 1\n";
         ProcessResult packed = ws->pack(config, launcher);
         ASSERT_EQ(packed.exitCode, 0) << packed.err;
@@ -90,6 +92,7 @@ protected:
     // Environment of one start: where its Java side records, and whether main stays up.
     std::map<std::string, std::string> environment(const std::string& recordName, bool hold) const {
         std::map<std::string, std::string> env = {{"ZELTO_LOG", "yes"}};
+        if (!display.empty()) env["DISPLAY"] = display;
         if (windows()) {
             env["LC_ALL"] = "C.UTF-8";  // Wine reads the command line's UTF-8 by the locale
             env["ZELTO_FAKEJVM_LOG"] = windowsPath(record(recordName));
@@ -110,18 +113,21 @@ protected:
     }
 
     BackgroundProcess& startBeside(const std::vector<std::string>& args, const std::string& recordName,
-                                   bool hold = false) {
-        LaunchCommand launch = ws->command(launcher, args, environment(recordName, hold));
+                                   bool hold = false, const std::map<std::string, std::string>& extra = {}) {
+        std::map<std::string, std::string> env = environment(recordName, hold);
+        for (const auto& [name, value] : extra) env[name] = value;
+        LaunchCommand launch = ws->command(launcher, args, env);
         running.emplace_back(std::make_unique<BackgroundProcess>(launch.argv, launch.environment), recordName);
         return *running.back().first;
     }
 
-    // A first start whose Java side stays up, once its main runs.
-    BackgroundProcess& startRunningInstance(const std::string& recordName) {
+    // A first start whose Java side stays up, once its main runs. Fatal when it
+    // never gets there: every later step would wait out its guard.
+    void startRunningInstance(const std::string& recordName, BackgroundProcess** started = nullptr) {
         BackgroundProcess& first = startBeside({}, recordName, true);
-        EXPECT_TRUE(eventually([&] { return inMain(recordName) || first.finished(); })) << "main never ran";
-        EXPECT_TRUE(inMain(recordName)) << first.wait(1).err << logs();
-        return first;
+        if (started) *started = &first;
+        ASSERT_TRUE(eventually([&] { return inMain(recordName) || first.finished(); })) << "main never ran";
+        ASSERT_TRUE(inMain(recordName)) << first.wait(1).err << logs();
     }
 
     bool inMain(const std::string& recordName) const {
@@ -201,16 +207,14 @@ protected:
     }
 
     // The test as the running instance's Java side: waits for a complete file,
-    // takes its bytes and deletes it.
-    std::string takeHandOver(const fs::path& file) const {
-        std::string bytes;
+    // takes its bytes and deletes it. Fatal when none arrives.
+    void takeHandOver(const fs::path& file, std::string& bytes) const {
         bool complete = eventually([&] {
             bytes = readFile(file);
             return bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, std::string("\n\0", 2)) == 0;
         });
-        EXPECT_TRUE(complete) << "no hand-over arrived in " << file << logs();
+        ASSERT_TRUE(complete) << "no hand-over arrived in " << file << logs();
         fs::remove(file);
-        return bytes;
     }
 
     std::vector<std::string> logTexts() const {
@@ -246,9 +250,11 @@ protected:
     }
 
     static constexpr const char* kPidsKey = "HKCU\\SOFTWARE\\quillmarsh\\zelto\\pids";
+    static constexpr const char* kCaption = "Instance test message";
 
     std::unique_ptr<Workspace> ws;
     std::string launcher;
+    std::string display;  // for starts whose messages are shown; none: no display
     std::vector<std::pair<std::unique_ptr<BackgroundProcess>, std::string>> running;
 };
 
@@ -256,10 +262,11 @@ std::string paramName(const ::testing::TestParamInfo<Platform>& info) { return p
 
 TEST_P(Instance, NumberedStartsTakeTheLowestFreeNumber) {
     pack(false);
-    BackgroundProcess& first = startRunningInstance("first");
+    BackgroundProcess* first = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startRunningInstance("first", &first));
     ProcessResult second = ws->run(launcher, {}, environment("second", false));
     ASSERT_EQ(second.exitCode, 0) << second.err;
-    endRunning(first, "first");
+    endRunning(*first, "first");
     ProcessResult third = ws->run(launcher, {}, environment("third", false));
     ASSERT_EQ(third.exitCode, 0) << third.err;
 
@@ -285,11 +292,12 @@ class HandOver : public Instance {
 protected:
     void runCase(const TailCase& tail) {
         pack(true);
-        startRunningInstance("first");
+        ASSERT_NO_FATAL_FAILURE(startRunningInstance("first"));
         uint32_t firstPid = processId("first");
         ASSERT_NE(firstPid, 0u) << property("first", "zelto\\.processCommFile");
         BackgroundProcess& second = startBeside(arguments(tail.linuxArgs, tail.windowsTail), "second");
-        std::string bytes = takeHandOver(commFile("first"));
+        std::string bytes;
+        ASSERT_NO_FATAL_FAILURE(takeHandOver(commFile("first"), bytes));
         ProcessResult ended = second.wait(kHangGuardSeconds);
 
         EXPECT_EQ(bytes, handOverBytes(windows() ? tail.windowsExpected : tail.linuxExpected));
@@ -320,11 +328,12 @@ TEST_P(HandOver, NoArgumentsGiveOnlyTheLineFeed) { runCase({"", {}, "", "", ""})
 
 TEST_P(Instance, RunningInstanceGoneMidHandOverLeavesNothingBehind) {
     pack(true);
-    BackgroundProcess& first = startRunningInstance("first");
+    BackgroundProcess* first = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startRunningInstance("first", &first));
     fs::path file = commFile("first");
     BackgroundProcess& second = startBeside({"x"}, "second");
     ASSERT_TRUE(eventually([&] { return fs::exists(file) || second.finished(); }));
-    endRunning(first, "first");
+    endRunning(*first, "first");
     ProcessResult ended = second.wait(kHangGuardSeconds);
     EXPECT_EQ(ended.exitCode, 0) << ended.err << logs();
     EXPECT_FALSE(fs::exists(file));
@@ -340,7 +349,7 @@ TEST_P(Instance, RunningInstanceGoneMidHandOverLeavesNothingBehind) {
 // lets the next waiting start through, which then hands over.
 TEST_P(Instance, EarlierFileNotTakenEndsWith21AndTheNextStartStillHandsOver) {
     pack(true);
-    startRunningInstance("first");
+    ASSERT_NO_FATAL_FAILURE(startRunningInstance("first"));
     fs::path file = commFile("first");
     writeFile(file, "earlier");
     BackgroundProcess& blocked = startBeside({"a"}, "blocked");
@@ -353,15 +362,75 @@ TEST_P(Instance, EarlierFileNotTakenEndsWith21AndTheNextStartStillHandsOver) {
     EXPECT_EQ(logsWith(windows() ? "CreateFile failed 80" : "CreateFile failed 17"), 1) << logs();
     EXPECT_EQ(readFile(file), "earlier");
     fs::remove(file);
-    EXPECT_EQ(takeHandOver(file), handOverBytes("b"));
+    std::string bytes;
+    ASSERT_NO_FATAL_FAILURE(takeHandOver(file, bytes));
+    EXPECT_EQ(bytes, handOverBytes("b"));
     ProcessResult handedOver = next.wait(kHangGuardSeconds);
     EXPECT_FALSE(handedOver.timedOut) << "the next start waited for ever" << logs();
     EXPECT_EQ(handedOver.exitCode, 0) << handedOver.err;
 }
 
+// A start whose hand-over fails shows its message and waits for the user; the
+// notification semaphore is given back first, so the next start hands over
+// while the message is still open. On Linux a stand-in for zenity holds the
+// message until the test lets it go; on Windows it is the real message box.
+TEST_P(Instance, FailedHandOverWithItsMessageOpenLetsTheNextStartThrough) {
+    std::map<std::string, std::string> dialogEnv;
+    fs::path shown = ws->dir() / "dialog-shown", release = ws->dir() / "dialog-release";
+    if (windows()) {
+        display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        if (display.empty()) GTEST_SKIP() << "no X display (run under xvfb-run)";
+        ASSERT_TRUE(waitUntilNoHeadlessWineDesktop()) << "a Wine desktop without the display stays up";
+    } else {
+        fs::create_directories(ws->dir() / "dialogs");
+        fs::path zenity = ws->dir() / "dialogs" / "zenity";
+        // Records its arguments, then stays open until released (or its guard runs out).
+        writeFile(zenity, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + shown.string() +
+                              ".tmp'\nmv '" + shown.string() + ".tmp' '" + shown.string() +
+                              "'\ni=0\nwhile [ ! -e '" + release.string() +
+                              "' ] && [ $i -lt 1200 ]; do sleep 0.1; i=$((i+1)); done\n");
+        fs::permissions(zenity, fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        dialogEnv = {{"DISPLAY", ":zelto-test"}, {"PATH", (ws->dir() / "dialogs").string() + ":" + (path ? path : "")}};
+    }
+    pack(true, 1);
+    ASSERT_NO_FATAL_FAILURE(startRunningInstance("first"));
+    fs::path file = commFile("first");
+    writeFile(file, "earlier");
+    BackgroundProcess& failed = startBeside({"a"}, "failed", false, dialogEnv);
+    std::string boxId;
+    if (windows()) {
+        ProcessResult box = runProcess({"/usr/bin/xdotool", "search", "--sync", "--name", std::string("^") + kCaption + "$"},
+                                       {{"DISPLAY", display}}, 60);
+        ASSERT_EQ(box.exitCode, 0) << "no message box" << logs();
+        boxId = box.out.substr(0, box.out.find('\n'));
+    } else {
+        ASSERT_TRUE(eventually([&] { return fs::exists(shown) || failed.finished(); })) << logs();
+        ASSERT_TRUE(fs::exists(shown)) << failed.wait(1).err << logs();
+        EXPECT_NE(readFile(shown).find("Preparation failed 21"), std::string::npos) << readFile(shown);
+    }
+    fs::remove(file);
+
+    BackgroundProcess& next = startBeside({"b"}, "next");
+    std::string bytes;
+    ASSERT_NO_FATAL_FAILURE(takeHandOver(file, bytes));
+    EXPECT_EQ(bytes, handOverBytes("b"));
+    ProcessResult handedOver = next.wait(kHangGuardSeconds);
+    EXPECT_EQ(handedOver.exitCode, 0) << handedOver.err << logs();
+    EXPECT_FALSE(failed.finished()) << "the message was not waiting for the user";
+
+    if (windows())
+        runProcess({"/usr/bin/xdotool", "windowfocus", "--sync", boxId, "key", "Return"}, {{"DISPLAY", display}}, 60);
+    else
+        writeFile(release, "");
+    ProcessResult ended = failed.wait(kHangGuardSeconds);
+    EXPECT_FALSE(ended.timedOut);
+    EXPECT_EQ(ended.exitCode, 1) << ended.err;
+}
+
 TEST_P(Instance, SimultaneousSecondStartsHandOverOneAfterTheOther) {
     pack(true);
-    startRunningInstance("first");
+    ASSERT_NO_FATAL_FAILURE(startRunningInstance("first"));
     fs::path file = commFile("first");
     std::vector<BackgroundProcess*> seconds;
     std::set<std::string> expected;
@@ -371,7 +440,11 @@ TEST_P(Instance, SimultaneousSecondStartsHandOverOneAfterTheOther) {
         expected.insert(handOverBytes(arg));
     }
     std::set<std::string> received;
-    for (int i = 0; i < 5; ++i) received.insert(takeHandOver(file));
+    for (int i = 0; i < 5; ++i) {
+        std::string bytes;
+        ASSERT_NO_FATAL_FAILURE(takeHandOver(file, bytes));
+        received.insert(bytes);
+    }
     EXPECT_EQ(received, expected);
     for (BackgroundProcess* second : seconds) {
         ProcessResult ended = second->wait(kHangGuardSeconds);
@@ -382,13 +455,15 @@ TEST_P(Instance, SimultaneousSecondStartsHandOverOneAfterTheOther) {
 
 TEST_P(Instance, UnreadablePidRecordHandsOverToProcessZero) {
     pack(true);
-    startRunningInstance("first");
+    ASSERT_NO_FATAL_FAILURE(startRunningInstance("first"));
     if (windows())
         wineRun({"reg", "delete", kPidsKey, "/v", pathKey(), "/f"});
     else
         fs::remove_all(ws->dir() / "config/zelto/registry/SOFTWARE/quillmarsh/zelto/pids");
     BackgroundProcess& second = startBeside({"z"}, "second");
-    EXPECT_EQ(takeHandOver(commFile("first").parent_path() / "zto_p0.tmp"), handOverBytes("z"));
+    std::string bytes;
+    ASSERT_NO_FATAL_FAILURE(takeHandOver(commFile("first").parent_path() / "zto_p0.tmp", bytes));
+    EXPECT_EQ(bytes, handOverBytes("z"));
     EXPECT_EQ(second.wait(kHangGuardSeconds).exitCode, 0);
     EXPECT_EQ(logsWith("other pid 0"), 1) << logs();
 }

@@ -176,6 +176,44 @@ TEST_F(LinuxLaunch, IncludeFileIsFoundFromTheWorkingDirectory) {
     EXPECT_EQ(recordedProperty("test.relative"), "1");
 }
 
+// The launcher's own options file and the include it names share a name; the
+// include is opened from the working directory, so it is another file.
+TEST_F(LinuxLaunch, AnIncludeNamedLikeTheOptionsFileIsReadFromTheWorkingDirectory) {
+    std::filesystem::create_directories(ws->dir() / "work");
+    std::string name = std::filesystem::path(launcher).filename().string() + ".vmoptions";
+    writeFile(launcher + ".vmoptions", "-Dtest.file=1\n-include-options " + name + "\n");
+    writeFile(ws->dir() / "work" / name, "-Dtest.relative=1\n-include-options " + name + "\n");
+    packWithJdk("working.dir = work\n");
+    ProcessResult r = start({});
+    ASSERT_EQ(r.exitCode, 0) << r.err << log();
+    EXPECT_EQ(recordedProperty("test.file"), "1");
+    EXPECT_EQ(recordedProperty("test.relative"), "1") << log();
+    EXPECT_NE(log().find("includes itself"), std::string::npos);  // the second file's own include
+}
+
+// Users set these variables for proxies, certificates and agents; the runtime
+// then prints a "Picked up ..." line before its version.
+class PickedUpBanner : public LinuxLaunch, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PickedUpBanner, LeavesTheRuntimesVersionReadable) {
+    pack("jvm.search = EJAVA_HOME\njava.version.min = 1.8\n");
+    ProcessResult r = start({}, {{"JAVA_HOME", kJdk}, {GetParam(), "-Xmx256m"}});
+    ASSERT_EQ(r.exitCode, 0) << r.err << log();
+    EXPECT_TRUE(std::regex_search(log(), std::regex("Java version: 17[.0-9]*\n"))) << log();
+    // The version was cached: the next start does not run java again.
+    for (const auto& entry : std::filesystem::directory_iterator(ws->tmpDir()))
+        if (entry.path().filename().string().rfind("tvk_nlog_", 0) == 0) std::filesystem::remove(entry.path());
+    ASSERT_EQ(start({}, {{"JAVA_HOME", kJdk}, {GetParam(), "-Xmx256m"}}).exitCode, 0);
+    EXPECT_EQ(log().find("Java version:"), std::string::npos) << log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Linux, PickedUpBanner,
+                         ::testing::Values("JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             return name.substr(name.find_first_not_of('_'));
+                         });
+
 struct EntryCase {
     const char* name;
     std::string classPathSpec;  // '@' stands for the workspace directory
@@ -291,12 +329,16 @@ struct LibraryCase {
     const char* name;
     std::string search;  // '@' is the fake runtime's home
     std::string messages;
+    bool located = false;  // the runtime is recorded as a located JVM in the user's registry store
 };
 
 class UnusableRuntime : public LinuxLaunch, public ::testing::WithParamInterface<LibraryCase> {};
 
 TEST_P(UnusableRuntime, ShowsTheMessagesOfItsSourceAndExits83) {
     std::string home = fakeHome(ws->dir() / "fakejre");
+    if (GetParam().located)
+        std::filesystem::create_directories(ws->dir() / "config/zelto/registry/SOFTWARE/quillmarsh/zelto/locatedjvms" /
+                                            std::regex_replace(home + "/bin/java", std::regex("/"), "%2F"));
     pack("jvm.search = " + std::regex_replace(GetParam().search, std::regex("@"), home) + "\napp.type = 2\n");
     ProcessResult r = start({}, {{"ZT_JAVA", home}, {"PATH", home + "/bin:/usr/bin:/bin"}});
     EXPECT_EQ(r.exitCode, 83);
@@ -308,7 +350,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LibraryCase{"NoneFound", "B/no/such/jre", "No Java 64\n"},
                       LibraryCase{"Directory", "B@", "Runtime unusable\nVM failed\n"},
                       LibraryCase{"Variable", "EZT_JAVA", "Check the variable\nRuntime unusable\nVM failed\n"},
-                      LibraryCase{"PathSearch", "S", "No Java 64\nCheck the variable\nRuntime unusable\nVM failed\n"}),
+                      LibraryCase{"PathSearch", "S", "No Java 64\nCheck the variable\nRuntime unusable\nVM failed\n"},
+                      LibraryCase{"Registry", "Y", "VM failed\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinuxLaunch, LibraryAttemptsAreLoggedForEveryType) {

@@ -163,9 +163,40 @@ TEST_P(QuietFromApplicationType, DecidesBetweenBoxAndStandardError) {
     EXPECT_EQ(r.err, GetParam().quiet ? "Unbalanced quote in {0}\r\n" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, QuietFromApplicationType,
-                         ::testing::Values(QuietCase{"", true}, QuietCase{"2", true}, QuietCase{"0", true},
-                                           QuietCase{"1", false}, QuietCase{"5", false}));
+const QuietCase kQuietCases[] = {{"", true}, {"2", true}, {"0", true}, {"1", false}, {"5", false}};
+
+INSTANTIATE_TEST_SUITE_P(Windows, QuietFromApplicationType, ::testing::ValuesIn(kQuietCases));
+
+// The same table on Linux, provoked with no runtime to find: a shown message
+// goes through zenity, here a stand-in that records what it was asked to show.
+class QuietFromApplicationTypeOnLinux : public ::testing::TestWithParam<QuietCase> {};
+
+TEST_P(QuietFromApplicationTypeOnLinux, DecidesBetweenDialogAndStandardError) {
+    Workspace ws(Platform::Linux);
+    if (ws.templatePath().empty()) GTEST_SKIP();
+    std::string launcher = ws.launcherName("app");
+    std::string config = "jvm.search = B" + (ws.dir() / "no-runtime").string() +
+                         "\nmessage.1016 = No Java here\nmessage.caption = Demo\n";
+    if (*GetParam().appType) config += std::string("app.type = ") + GetParam().appType + "\n";
+    ASSERT_EQ(ws.pack(config, launcher).exitCode, 0);
+    std::filesystem::path dialogs = ws.dir() / "dialogs", shown = ws.dir() / "shown";
+    std::filesystem::create_directories(dialogs);
+    writeFile(dialogs / "zenity", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + shown.string() + "'\n");
+    std::filesystem::permissions(dialogs / "zenity", std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    ProcessResult r = ws.run(launcher, {}, {{"DISPLAY", ":zelto-test"}, {"PATH", dialogs.string() + ":" + (path ? path : "")}});
+    EXPECT_NE(r.exitCode, 0);
+    if (GetParam().quiet) {
+        EXPECT_NE(r.err.find("No Java here"), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(shown));
+    } else {
+        EXPECT_EQ(r.err.find("No Java here"), std::string::npos) << r.err;
+        ASSERT_TRUE(std::filesystem::exists(shown)) << r.err;
+        EXPECT_NE(readFile(shown).find("\n--title=Demo\n--text=No Java here"), std::string::npos) << readFile(shown);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Linux, QuietFromApplicationTypeOnLinux, ::testing::ValuesIn(kQuietCases));
 
 // Without a terminal the Linux launcher has no console to join or open, so
 // "-c" fails; that makes each switch rule visible. (Wine always opens a console.)
@@ -199,6 +230,43 @@ INSTANTIATE_TEST_SUITE_P(Linux, Switches,
                                            SwitchCase{"UpperCaseIsNoSwitch", "1", "1", {"-C", "--c", "-c "}, false},
                                            SwitchCase{"ConsoleResultIgnored", "0", "1", {"-console"}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On Windows the switches come from the real command line, as typed: quoted,
+// or after the arguments. Quiet mode shows in where a message goes (standard
+// error instead of a box); the message comes from a runtime search that finds nothing.
+struct WindowsSwitchCase {
+    const char* name;
+    const char* key154;
+    const char* key156;
+    const char* commandTail;
+    bool quiet;
+};
+
+class WindowsSwitches : public ::testing::TestWithParam<WindowsSwitchCase> {};
+
+TEST_P(WindowsSwitches, ComeFromTheCommandLine) {
+    Workspace ws(Platform::Windows);
+    if (ws.templatePath().empty()) GTEST_SKIP();
+    std::string launcher = ws.launcherName("app");
+    std::string config = std::string("app.type = 1\nswitches.quiet = ") + GetParam().key154 +
+                         "\nswitches.console = " + GetParam().key156 + "\njvm.search = B" +
+                         windowsPath(ws.dir() / "no-runtime") + "\nmessage.1016 = No Java here\n";
+    ASSERT_EQ(ws.pack(config, launcher).exitCode, 0);
+    ProcessResult r = ws.run(launcher, {GetParam().commandTail});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.err, GetParam().quiet ? "No Java here\r\n" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowsSwitches,
+    ::testing::Values(WindowsSwitchCase{"Quiet", "1", "0", "-q", true},
+                      WindowsSwitchCase{"QuotedQuiet", "1", "0", "\"-q\"", true},
+                      WindowsSwitchCase{"QuietAfterArguments", "1", "0", "one \"t w o\" -q", true},
+                      WindowsSwitchCase{"QuietWithoutKey154", "0", "1", "-q", false},
+                      WindowsSwitchCase{"NoKeys", "0", "0", "-q -c", false},
+                      WindowsSwitchCase{"ConsoleStaysInteractive", "0", "1", "-console", false},
+                      WindowsSwitchCase{"OtherTokensAreNoSwitches", "1", "1", "-qq \"-q x\" -Q", false}),
+    [](const ::testing::TestParamInfo<WindowsSwitchCase>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Linux, LauncherTest, ::testing::Values(Platform::Linux), paramName);
 INSTANTIATE_TEST_SUITE_P(Windows, LauncherTest, ::testing::Values(Platform::Windows), paramName);

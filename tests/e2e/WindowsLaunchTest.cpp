@@ -72,6 +72,10 @@ protected:
             if (entry.path().filename().string().rfind("tvk_nlog_", 0) == 0) return readFile(entry.path());
         return {};
     }
+    ProcessResult wineRun(std::vector<std::string> args) const {
+        args.insert(args.begin(), std::string(ZELTO_SOURCE_DIR) + "/cmake/wine-run.sh");
+        return runProcess(args, {});
+    }
     static std::string withoutLogNote(const std::string& text) {
         return std::regex_replace(text, std::regex("\r\n\r\nLog: [^\r\n]*"), "");
     }
@@ -176,23 +180,34 @@ struct LibraryCase {
     const char* name;
     std::string search;  // '@' is the runtime home
     std::string messages;
+    bool located = false;  // the runtime is recorded as a located JVM in the user's registry
 };
 
 class UnusableLibrary : public WindowsLaunch, public ::testing::WithParamInterface<LibraryCase> {};
 
 TEST_P(UnusableLibrary, ShowsTheMessagesOfItsSourceAndExits83) {
     std::string home = windowsPath(makeRuntime("novm", ""));
+    // Located entries are named by the lower-case path with '/' for '\\'.
+    std::string located = "HKCU\\SOFTWARE\\quillmarsh\\zelto\\locatedjvms\\" +
+                          std::regex_replace(home + "\\bin\\java.exe", std::regex("\\\\"), "/");
+    for (char& c : located) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (GetParam().located) ASSERT_EQ(wineRun({"reg", "add", located, "/f"}).exitCode, 0);
     pack("jvm.search = " + std::regex_replace(GetParam().search, std::regex("@"), home) + "\n");
-    ProcessResult r = start("", "", {{"ZT_JAVA", home}});
+    // "Path": Windows names are case-blind, and the Unix PATH of Wine itself stays.
+    ProcessResult r = start("", "", {{"ZT_JAVA", home}, {"Path", home + "\\bin"}});
+    if (GetParam().located) wineRun({"reg", "delete", located, "/f"});
     EXPECT_EQ(r.exitCode, 83);
-    EXPECT_EQ(withoutLogNote(r.err), GetParam().messages);
+    EXPECT_EQ(withoutLogNote(r.err), GetParam().messages) << log();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, UnusableLibrary,
     ::testing::Values(LibraryCase{"NoneFound", "BZ:\\no\\such\\jre", "No Java 64\r\n"},
                       LibraryCase{"Directory", "B@", "Runtime unusable\r\nVM failed\r\n"},
-                      LibraryCase{"Variable", "EZT_JAVA", "Check the variable\r\nRuntime unusable\r\nVM failed\r\n"}),
+                      LibraryCase{"Variable", "EZT_JAVA", "Check the variable\r\nRuntime unusable\r\nVM failed\r\n"},
+                      LibraryCase{"PathSearch", "S",
+                                  "No Java 64\r\nCheck the variable\r\nRuntime unusable\r\nVM failed\r\n"},
+                      LibraryCase{"Registry", "Y", "VM failed\r\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowsLaunch, ConfiguredTypeIsTriedFirstAndAJdkFallsBackToItsJre) {
@@ -207,6 +222,24 @@ TEST_F(WindowsLaunch, ConfiguredTypeIsTriedFirstAndAJdkFallsBackToItsJre) {
               std::string::npos) << log;
     EXPECT_NE(log.find("Trying " + bin + "\\..\\jre\\bin\\server\\jvm.dll (exists 1)\r\nLoading of JVM-DLL successful"),
               std::string::npos) << log;
+}
+
+// PATH as the VM library finds it: the native library directories (key 10004,
+// resolved against the executable's directory) in front, then the PATH the
+// launcher got, then the bin directory the library was loaded from; a bin
+// directory that held no VM library has been taken off again.
+TEST_F(WindowsLaunch, PathHoldsTheNativeDirectoriesAndTheLoadedRuntimesBin) {
+    std::filesystem::path home = makeRuntime("jdk", "jre/bin/server");
+    pack("jvm.search = B" + windowsPath(home) + "\nnative.library.path = natives;Z:\\abs\\natives\n");
+    // "Path": Windows names are case-blind, and the Unix PATH of Wine itself stays.
+    ProcessResult r = start("", "record-path", {{"Path", "C:\\windows\\system32"}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> paths = recordLines("(?:^|\n)PATH (.*)");
+    ASSERT_EQ(paths.size(), 1u) << readFile(record);
+    std::string bin = windowsPath(home / "bin");  // as the check normalised it: lower case
+    for (char& c : bin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(paths[0], windowsPath(launcher).substr(0, windowsPath(launcher).rfind('\\')) +
+                            "\\natives;Z:\\abs\\natives;C:\\windows\\system32;" + bin + "\\..\\jre\\bin");
 }
 
 }  // namespace

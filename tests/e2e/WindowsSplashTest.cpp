@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 
 #include "Harness.h"
 #include "ImageFiles.h"
@@ -80,6 +81,7 @@ protected:
         std::map<std::string, std::string> env = {{"ZELTO_LOG", "yes"},
                                                   {"ZELTO_FAKEJVM", behaviour + ",gate=" + windowsPath(gate)},
                                                   {"ZELTO_FAKEJVM_LOG", windowsPath(record)},
+                                                  {"ZELTO_FAKESPLASH_LOG", windowsPath(splashRecord())},
                                                   {"DISPLAY", display}};
         LaunchCommand command = ws->command(launcher, {}, env);
         if (show >= 0) command.argv.insert(command.argv.begin() + 2, "--show=" + std::to_string(show));
@@ -104,6 +106,7 @@ protected:
         return takeScreenshot(display, artefactDirectory() / (name + ".png"));
     }
     void openGate() const { writeFile(gate, ""); }
+    std::filesystem::path splashRecord() const { return ws->dir() / "splash-record.txt"; }
     std::string log() const {
         for (const auto& entry : std::filesystem::directory_iterator(ws->tmpDir()))
             if (entry.path().filename().string().rfind("tvk_nlog_", 0) == 0) return readFile(entry.path());
@@ -256,6 +259,21 @@ TEST_F(WindowsSplash, AMessageHidesTheSplashFirst) {
     std::string id = box.out.substr(0, box.out.find('\n'));
     EXPECT_EQ(runProcess({"/usr/bin/xdotool", "getwindowname", id}, {{"DISPLAY", display}}).out,
               "Splash test message\n");
+    // The box itself is on the screen, in front: its whole area shows the box
+    // (no splash, no bare screen), and it keeps a taskbar entry, as a box owned by
+    // the hidden splash window would not.
+    std::string geometry =
+        runProcess({"/usr/bin/xdotool", "getwindowgeometry", "--shell", id}, {{"DISPLAY", display}}).out;
+    std::smatch g;
+    ASSERT_TRUE(std::regex_search(geometry, g, std::regex("X=(-?\\d+)\nY=(-?\\d+)\nWIDTH=(\\d+)\nHEIGHT=(\\d+)")))
+        << geometry;
+    int x = std::stoi(g[1]), y = std::stoi(g[2]), w = std::stoi(g[3]), h = std::stoi(g[4]);
+    ASSERT_GT(w * h, 0) << geometry;
+    EXPECT_EQ(shot.count(x, y, x + w, y + h, kYellow), 0);
+    EXPECT_LT(shot.count(x, y, x + w, y + h, 0x000000), w * h / 10) << geometry;
+    std::string states = runProcess({"/usr/bin/xprop", "-id", id, "_NET_WM_STATE"}, {{"DISPLAY", display}}).out;
+    EXPECT_EQ(states.find("SKIP_TASKBAR"), std::string::npos) << states;
+    EXPECT_EQ(states.find("HIDDEN"), std::string::npos) << states;
     runProcess({"/usr/bin/xdotool", "windowfocus", "--sync", id, "key", "Return"}, {{"DISPLAY", display}}, 60);
     ProcessResult r = app->wait();
     EXPECT_EQ(r.exitCode, 1) << r.err;
@@ -269,6 +287,75 @@ TEST_F(WindowsSplash, WithoutAControllerTheThreadDetachesSoTheVmCanEnd) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(recordCount("DetachCurrentThread"), 1u);
     EXPECT_EQ(recordCount("ZeltoController.getAction"), 0u);
+}
+
+// The runtime's splash library, played by a stand-in that records its calls:
+// `kind` is "fakesplash" (the three functions) or "fakesplash-bare" (none).
+class WindowsLibrarySplash : public WindowsSplash {
+protected:
+    void SetUp() override {
+        WindowsSplash::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        png = test_images::pngFile(4, 4, [](int x, int) { return x < 2 ? 0x102030u : 0xA0B0C0u; });
+        writeFile(ws->dir() / "splash.png", png);
+    }
+    void packWithLibrary(const std::string& kind) {
+        std::filesystem::path double_ = std::filesystem::path(ZELTO_WINDOWS_BUILD_DIR) / kind / "splashscreen.dll";
+        ASSERT_TRUE(std::filesystem::exists(double_)) << double_;
+        ProcessResult packed = ws->pack("app.type = 2\nsplash.enabled = 1\nsplash.library = 1\n" + ws->runtimeConfig(),
+                                        launcher, {"--splash-image", (ws->dir() / "splash.png").string()});
+        ASSERT_EQ(packed.exitCode, 0) << packed.err;
+        std::filesystem::copy_file(double_, ws->dir() / "runtime" / "bin" / "splashscreen.dll");
+    }
+    std::vector<std::string> splashCalls() const {
+        std::vector<std::string> lines;
+        std::string text = readFile(splashRecord());
+        for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(text.substr(start, end - start));
+        return lines;
+    }
+    std::string loadLine() const {
+        static const char digits[] = "0123456789abcdef";
+        std::string hex;
+        for (unsigned char c : png) hex += std::string{digits[c >> 4], digits[c & 15]};
+        return "SplashLoadMemory size=" + std::to_string(png.size()) + " bytes=" + hex;
+    }
+    std::string png;
+};
+
+TEST_F(WindowsLibrarySplash, IsHandedTheStoredImage) {
+    ASSERT_NO_FATAL_FAILURE(packWithLibrary("fakesplash"));
+    ProcessResult r = start("")->wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(splashCalls(), (std::vector<std::string>{"SplashInit", loadLine()})) << log();
+    EXPECT_NE(log().find("splash load memory returned 1"), std::string::npos) << log();
+    EXPECT_EQ(recordCount("CallStaticVoidMethod com/zelto/runtime/WinLauncher.main"), 1u);
+}
+
+TEST_F(WindowsLibrarySplash, WithoutItsFunctionsTheApplicationStartsWithoutASplash) {
+    ASSERT_NO_FATAL_FAILURE(packWithLibrary("fakesplash-bare"));
+    ProcessResult r = start("")->wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(log().find("ERROR: Could not find functions in splashscreen.dll\r\n"), std::string::npos) << log();
+    EXPECT_TRUE(splashCalls().empty());
+    EXPECT_EQ(recordCount("CallStaticVoidMethod com/zelto/runtime/WinLauncher.main"), 1u);
+}
+
+TEST_F(WindowsLibrarySplash, AnErrorMessageClosesItFirst) {
+    ASSERT_NO_FATAL_FAILURE(packWithLibrary("fakesplash"));
+    ProcessResult r = start("main-throws")->wait();
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(splashCalls(), (std::vector<std::string>{"SplashInit", loadLine(), "SplashClose"})) << log();
+}
+
+// Messages before the splash started (here: the runtime has no VM library)
+// close nothing: the splash library is never called.
+TEST_F(WindowsLibrarySplash, MessagesBeforeItStartedLeaveItAlone) {
+    ASSERT_NO_FATAL_FAILURE(packWithLibrary("fakesplash"));
+    std::filesystem::remove(ws->dir() / "runtime" / "bin" / "client" / "jvm.dll");
+    ProcessResult r = start("")->wait();
+    EXPECT_EQ(r.exitCode, 83) << r.err;
+    EXPECT_TRUE(splashCalls().empty()) << readFile(splashRecord());
 }
 
 TEST_F(WindowsSplash, LibrarySplashWithoutTheRuntimesLibraryStartsWithoutASplash) {

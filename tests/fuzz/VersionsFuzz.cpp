@@ -1,6 +1,8 @@
 // The version tests. The input's lines are a version, a minimum, a maximum and
 // flags (first character '1': the caller allows pre-releases; second: the text
-// of key 130). Each test is compared with strncmp over the lengths it promises.
+// of key 130). Between legacy names each test is compared with strncmp over the
+// lengths it promises; with a modern number (Java 9 on) the order must stay
+// antisymmetric and a bound must admit itself.
 // The whole input is also read as the output of "java -version".
 #include <algorithm>
 #include <cstddef>
@@ -33,6 +35,14 @@ bool isPreRelease(const std::string& version) {
     return false;
 }
 
+// Leading digits worth 2 or more: Java 9 and later.
+bool isModern(const std::string& version) {
+    size_t digits = 0;
+    while (digits < version.size() && version[digits] >= '0' && version[digits] <= '9') ++digits;
+    size_t first = version.find_first_not_of('0');
+    return first < digits && (digits - first > 1 || version[first] >= '2');
+}
+
 int strncmpOver(const std::string& a, const std::string& b, size_t length) {
     return std::strncmp(a.c_str(), b.c_str(), length);
 }
@@ -40,6 +50,8 @@ int strncmpOver(const std::string& a, const std::string& b, size_t length) {
 void checkComparisons(const std::string& version, const std::string& minimum, const std::string& maximum) {
     FUZZ_CHECK(compareVersions(version, version) == 0);
     FUZZ_CHECK(sign(compareVersions(version, minimum)) == -sign(compareVersions(minimum, version)));
+    FUZZ_CHECK(isVersionFamilyInRange(minimum, minimum, minimum));
+    if (isModern(version) || isModern(minimum) || isModern(maximum)) return;
     bool inFamily = strncmpOver(version, minimum, std::min(version.size(), minimum.size())) >= 0 &&
                     strncmpOver(version, maximum, std::min(version.size(), maximum.size())) <= 0;
     FUZZ_CHECK(isVersionFamilyInRange(version, minimum, maximum) == inFamily);
@@ -51,6 +63,10 @@ void checkAccepted(const std::string& version, const std::string& minimum, const
     clearConfigStoresForTest();
     if (flags.size() > 1) storeNarrowEntry(130, flags.substr(1));
     bool preReleaseRefused = !allowed && getConfigInt(130) == 0 && isPreRelease(version);
+    if (isModern(version) || isModern(minimum) || isModern(maximum)) {
+        if (preReleaseRefused) FUZZ_CHECK(!isVersionAccepted(version, minimum, maximum, allowed));
+        return;
+    }
     bool inBounds =
         strncmpOver(version, minimum, minimum.size()) >= 0 && strncmpOver(version, maximum, maximum.size()) <= 0;
     FUZZ_CHECK(isVersionAccepted(version, minimum, maximum, allowed) == (!preReleaseRefused && inBounds));

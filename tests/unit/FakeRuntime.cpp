@@ -46,8 +46,12 @@ std::string installFakeUnpack200(const std::filesystem::path& directory) {
 }
 
 void setFakeJavaOutput(const std::filesystem::path& directory, const std::string& firstLine, int exitCode) {
+    std::string config;
+    size_t start = 0;
+    for (size_t end; (end = firstLine.find('\n', start)) != std::string::npos; start = end + 1)
+        config += "before=" + firstLine.substr(start, end - start) + "\n";
     writeBytes((directory / "fake-java.txt").string(),
-               "line=" + firstLine + "\nexit=" + std::to_string(exitCode) + "\n");
+               config + "line=" + firstLine.substr(start) + "\nexit=" + std::to_string(exitCode) + "\n");
 }
 
 void setFakeJavaHanging(const std::filesystem::path& directory) {

@@ -17,7 +17,8 @@ std::string installFakeJava(const std::filesystem::path& directory, const std::s
 std::string installFakeUnpack200(const std::filesystem::path& directory);
 
 // What the fake java programs in `directory` do: print `firstLine` on standard
-// error (none when empty), end with `exitCode`, or never end.
+// error (none when empty; lines before a '\n' in it come first, as banners
+// do), end with `exitCode`, or never end.
 void setFakeJavaOutput(const std::filesystem::path& directory, const std::string& firstLine, int exitCode = 0);
 void setFakeJavaHanging(const std::filesystem::path& directory);
 // How often the fake java programs in `directory` ran.

@@ -22,6 +22,8 @@ using testing_support::writeRegistryText;
 
 const std::string kJdk = "SOFTWARE\\JavaSoft\\Java Development Kit";
 const std::string kJre = "SOFTWARE\\JavaSoft\\Java Runtime Environment";
+const std::string kModernJdk = "SOFTWARE\\JavaSoft\\JDK";
+const std::string kModernJre = "SOFTWARE\\JavaSoft\\JRE";
 const std::string kLocated = "SOFTWARE\\quillmarsh\\zelto\\locatedjvms";
 
 class RegistryJvm : public ::testing::Test {
@@ -31,7 +33,7 @@ protected:
 
     // A runtime home with a java printing `version`, recorded below a JavaSoft key.
     fs::path addJavaSoft(const std::string& key, const std::string& name, const std::string& version) {
-        fs::path home = dir.path() / (key == kJdk ? "jdk" : "jre") / name;
+        fs::path home = dir.path() / key.substr(key.rfind('\\') + 1) / name;
         makeJavaHome(home, version);
         writeRegistryText(RegistryRoot::LocalMachine, key + "\\" + name, "JavaHome", home.string());
         return home;
@@ -224,6 +226,48 @@ INSTANTIATE_TEST_SUITE_P(Table, BothSources,
                                            BothCase{"JavaSoftHigher", "1.6.0_21", "1.6.0_20", true},
                                            BothCase{"LocatedHigher", "1.6.0_20", "1.6.0_21", false}),
                          [](const ::testing::TestParamInfo<BothCase>& info) { return info.param.name; });
+
+// What an installer of Java 9 or later leaves: the short and the full version
+// name, both with the home, and the short one as the current version.
+TEST_F(RegistryJvm, FindsARuntimeAsAJava17InstallerRecordsIt) {
+    fs::path home = addJavaSoft(kModernJdk, "17", "17.0.15");
+    writeRegistryText(RegistryRoot::LocalMachine, kModernJdk + "\\17.0.15", "JavaHome", home.string());
+    setCurrentVersion(kModernJdk, "17");
+    EXPECT_EQ(search("1.8"), javaIn(home));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(search("17", "17"), javaIn(home));
+    search("21");
+    EXPECT_FALSE(found);
+}
+
+TEST_F(RegistryJvm, TheNewKeysAreWalkedFromTheHighestNumber) {
+    fs::path v9 = addJavaSoft(kModernJre, "9.0.4", "9.0.4");
+    fs::path v11 = addJavaSoft(kModernJre, "11.0.2", "11.0.2");
+    fs::path v17 = addJavaSoft(kModernJre, "17", "17.0.15");
+    EXPECT_EQ(search("9"), javaIn(v17));
+    EXPECT_EQ(fakeJavaRuns(v9 / "bin"), 0);
+    EXPECT_EQ(search("9", "11"), javaIn(v11));
+    EXPECT_EQ(fakeJavaRuns(v17 / "bin"), 1);
+}
+
+TEST_F(RegistryJvm, TheLegacyKeysComeFirst) {
+    fs::path modern = addJavaSoft(kModernJdk, "17", "17.0.15");
+    setCurrentVersion(kModernJdk, "17");
+    fs::path legacy = addJavaSoft(kJre, "1.8", "1.8.0_392");
+    EXPECT_EQ(search("1.8"), javaIn(legacy));
+    EXPECT_EQ(fakeJavaRuns(modern / "bin"), 0);
+    // A legacy runtime outside the bounds leaves the search to the new keys.
+    EXPECT_EQ(search("11"), javaIn(modern));
+}
+
+TEST_F(RegistryJvm, AJdkRequirementSkipsTheNewRuntimeKey) {
+    storeNarrowEntry(131, "1");
+    fs::path jre = addJavaSoft(kModernJre, "17", "17.0.15");
+    setCurrentVersion(kModernJre, "17");
+    search();
+    EXPECT_FALSE(found);
+    EXPECT_EQ(fakeJavaRuns(jre / "bin"), 0);
+}
 
 TEST_F(RegistryJvm, NothingRecordedGivesNothingAndNoLogLine) {
     EXPECT_EQ(search("1.6", "1.7"), "");

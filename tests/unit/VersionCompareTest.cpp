@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "LogCapture.h"
 #include "TestFiles.h"
 #include "config/ConfigStore.h"
@@ -64,6 +66,56 @@ TEST(VersionAcceptedLog, NamesARejectedPreRelease) {
     EXPECT_EQ(log.lines(), std::vector<std::string>{"beta vm not allowed"});
 }
 
+// Versions of Java 9 and later against bounds old and new: the letters say,
+// bound by bound (1.6, 1.8, 9, 11, 17, 21), whether the version passes that
+// bound as a minimum and as a maximum.
+struct ModernCase {
+    const char* version;
+    const char* asMinimum;
+    const char* asMaximum;
+};
+
+const char* const kBounds[] = {"1.6", "1.8", "9", "11", "17", "21"};
+
+class ModernBounds : public ::testing::TestWithParam<ModernCase> {
+protected:
+    void SetUp() override { clearConfigStoresForTest(); }
+    void TearDown() override { clearConfigStoresForTest(); }
+};
+
+TEST_P(ModernBounds, CompareByNumbersOverTheBoundsLength) {
+    const ModernCase& c = GetParam();
+    for (size_t i = 0; i < std::size(kBounds); ++i) {
+        EXPECT_EQ(isVersionAccepted(c.version, kBounds[i], "", false), c.asMinimum[i] == 'Y')
+            << c.version << " against the minimum " << kBounds[i];
+        EXPECT_EQ(isVersionAccepted(c.version, "", kBounds[i], false), c.asMaximum[i] == 'Y')
+            << c.version << " against the maximum " << kBounds[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ModernBounds,
+                         ::testing::Values(ModernCase{"1.6.0_10", "YNNNNN", "YYYYYY"},
+                                           ModernCase{"1.8.0_392", "YYNNNN", "NYYYYY"},
+                                           ModernCase{"9.0.4", "YYYNNN", "NNYYYY"},
+                                           ModernCase{"10", "YYYNNN", "NNNYYY"},
+                                           ModernCase{"11.0.2", "YYYYNN", "NNNYYY"},
+                                           ModernCase{"17.0.15", "YYYYYN", "NNNNYY"},
+                                           ModernCase{"21.0.1", "YYYYYY", "NNNNNY"},
+                                           ModernCase{"25", "YYYYYY", "NNNNNN"}));
+
+TEST(ModernBoundEdges, LongerBoundsAndOtherSeparators) {
+    clearConfigStoresForTest();
+    EXPECT_TRUE(isVersionAccepted("17.0.15", "17.0.2", "", false));
+    EXPECT_FALSE(isVersionAccepted("17.0.1", "17.0.2", "", false));
+    EXPECT_TRUE(isVersionAccepted("11.0.20+8", "11.0.3", "11.0.20", false));
+    EXPECT_TRUE(isVersionAccepted("17", "17.0.0", "", false));
+    EXPECT_FALSE(isVersionAccepted("17.0.1+12", "1.8", "11", false));
+    EXPECT_TRUE(isVersionAccepted("1.8.0_392", "1.8.0_300", "9", false));
+    EXPECT_FALSE(isVersionAccepted("17-ea", "9", "", false));
+    EXPECT_TRUE(isVersionAccepted("17-ea", "9", "", true));
+    EXPECT_TRUE(isVersionAccepted("99999999999999999999999", "21", "", false));
+}
+
 struct FamilyCase {
     const char* name;
     const char* minVersion;
@@ -85,7 +137,11 @@ INSTANTIATE_TEST_SUITE_P(Table, VersionFamily,
                                            FamilyCase{"1.6.0_20", "", "1.6", true},
                                            FamilyCase{"1.6.0_21", "1.6.0_20", "1.6.0_20", false},
                                            FamilyCase{"1.6.0_20", "1.6.0_20", "1.6.0_20", true},
-                                           FamilyCase{"1.6-ea", "", "", true}, FamilyCase{"", "1.6", "1.7", true}));
+                                           FamilyCase{"1.6-ea", "", "", true}, FamilyCase{"", "1.6", "1.7", true},
+                                           FamilyCase{"17", "9", "", true}, FamilyCase{"9", "11", "", false},
+                                           FamilyCase{"17", "1.8", "", true}, FamilyCase{"1.8", "9", "", false},
+                                           FamilyCase{"17", "", "9", false}, FamilyCase{"17.0.15", "", "17", true},
+                                           FamilyCase{"11", "11.0.2", "", true}, FamilyCase{"9.0.4", "", "1.8", false}));
 
 struct OrderCase {
     const char* first;
@@ -103,6 +159,9 @@ TEST_P(VersionOrder, IsByteWiseWithPrefixesFirst) {
 INSTANTIATE_TEST_SUITE_P(Table, VersionOrder,
                          ::testing::Values(OrderCase{"1.6", "1.6", 0}, OrderCase{"1.6", "1.6.0", -1},
                                            OrderCase{"1.6.0_21", "1.6.0_20", 1}, OrderCase{"1.10", "1.9", -1},
-                                           OrderCase{"", "1.6", -1}, OrderCase{"\xC3\xA9", "z", 1}));
+                                           OrderCase{"", "1.6", -1}, OrderCase{"\xC3\xA9", "z", 1},
+                                           OrderCase{"17", "9.0.4", 1}, OrderCase{"9", "1.8.0_392", 1},
+                                           OrderCase{"1.8", "11", -1}, OrderCase{"21.0.1", "21.0.1", 0},
+                                           OrderCase{"17.0.15", "17.0.2", 1}));
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "TestFiles.h"
 #include "launch/VmOptions.h"
+#include "runtime/Paths.h"
 
 namespace {
 
@@ -66,6 +68,25 @@ TEST_F(VmOptionsFiles, ReadingStopsAtTheLimitOfFiles) {
     Options expected(kMaxVmOptionsFiles - 1, "-Db");
     expected.push_back("-Dlast");
     EXPECT_EQ(readFrom("a"), expected);
+}
+
+// An include names a file as opened, against the current directory: a name
+// shared with the including file in the executable's directory is another
+// file when the current directory differs. Names that differ only in case are
+// one file where the file system ignores case.
+TEST_F(VmOptionsFiles, AnIncludeIsKnownByThePathItIsOpenedBy) {
+    const std::string name = "zelto-include-test.vmoptions";
+    std::filesystem::path outer = std::filesystem::path(exeDirectory()) / name;
+    std::filesystem::path before = std::filesystem::current_path();
+    testing_support::writeBytes(outer.string(), "-Douter\n-include-options " + name + "\n");
+    write({{name, "-Dinner\n-include-options " + name + "\n-include-options ZELTO-INCLUDE-TEST.VMOPTIONS\n"}});
+    std::filesystem::current_path(dir.path());
+
+    VmOptionState state;
+    dispatchVmOption(state, "-include-options " + outer.string());
+    std::filesystem::current_path(before);
+    std::filesystem::remove(outer);
+    EXPECT_EQ(state.options, (Options{"-Douter", "-Dinner"}));
 }
 
 }  // namespace

@@ -7,9 +7,12 @@ namespace platform {
 
 bool windowExists(void* window) { return window && IsWindow(static_cast<HWND>(window)); }
 
+// A box owned by a hidden window (the splash screen, hidden before every
+// message) has no taskbar entry and can stay behind other windows: it is then
+// shown without an owner, in front.
 void showErrorBox(void* owner, const std::string& text, const std::string& caption) {
-    HWND parent = windowExists(owner) ? static_cast<HWND>(owner) : nullptr;
-    MessageBoxA(parent, text.c_str(), caption.c_str(), MB_ICONERROR | MB_OK);
+    HWND parent = windowExists(owner) && IsWindowVisible(static_cast<HWND>(owner)) ? static_cast<HWND>(owner) : nullptr;
+    MessageBoxA(parent, text.c_str(), caption.c_str(), MB_ICONERROR | MB_OK | MB_SETFOREGROUND);
 }
 
 void showPlainBox(const std::string& text, const std::string& caption) {
