@@ -191,7 +191,9 @@ TEST_P(UnusableLibrary, ShowsTheMessagesOfItsSourceAndExits83) {
     std::string located = "HKCU\\SOFTWARE\\quillmarsh\\zelto\\locatedjvms\\" +
                           std::regex_replace(home + "\\bin\\java.exe", std::regex("\\\\"), "/");
     for (char& c : located) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (GetParam().located) ASSERT_EQ(wineRun({"reg", "add", located, "/f"}).exitCode, 0);
+    if (GetParam().located) {
+        ASSERT_EQ(wineRun({"reg", "add", located, "/f"}).exitCode, 0);
+    }
     pack("jvm.search = " + std::regex_replace(GetParam().search, std::regex("@"), home) + "\n");
     // "Path": Windows names are case-blind, and the Unix PATH of Wine itself stays.
     ProcessResult r = start("", "", {{"ZT_JAVA", home}, {"Path", home + "\\bin"}});
