@@ -5,7 +5,7 @@
 #include "config/ConfigStore.h"
 #include "config/ExePath.h"
 #include "instance/HandOver.h"
-#include "instance/InstanceName.h"
+#include "config/StartupState.h"
 #include "instance/InstancePid.h"
 #include "instance/SemaphoreNames.h"
 #include "platform/PlatformSemaphore.h"

@@ -15,7 +15,7 @@
 #include "runtime/Log.h"
 #include "runtime/TextList.h"
 #include "runtime/Paths.h"
-#include "startup/Startup.h"
+#include "config/StartupState.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "jvm/LoadDll.h"
 
 #include "config/ConfigStore.h"
-#include "jvm/JvmHome.h"
+#include "config/StartupState.h"
 #include "jvm/JvmSearch.h"
 #include "platform/Platform.h"
 #include "platform/PlatformLibrary.h"

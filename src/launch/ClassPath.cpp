@@ -2,14 +2,13 @@
 
 #include "config/ConfigStore.h"
 #include "launch/VmOptions.h"
-#include "payload/IncludedFiles.h"
 #include "platform/Platform.h"
 #include "platform/PlatformLibrary.h"
 #include "runtime/Expansion.h"
 #include "runtime/Messages.h"
 #include "runtime/Paths.h"
 #include "runtime/TextList.h"
-#include "startup/Startup.h"
+#include "config/StartupState.h"
 
 namespace {
 

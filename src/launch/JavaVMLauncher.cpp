@@ -2,7 +2,7 @@
 
 #include "config/ConfigStore.h"
 #include "config/ExePath.h"
-#include "instance/InstanceName.h"
+#include "config/StartupState.h"
 #include "jvm/LoadDll.h"
 #include "launch/JavaRuntime.h"
 #include "launch/MainInvocation.h"
@@ -12,7 +12,6 @@
 #include "platform/PlatformLibrary.h"
 #include "runtime/Log.h"
 #include "runtime/TempDir.h"
-#include "startup/Startup.h"
 
 namespace {
 

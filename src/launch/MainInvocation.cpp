@@ -11,7 +11,7 @@
 #include "runtime/Log.h"
 #include "runtime/Messages.h"
 #include "runtime/Paths.h"
-#include "startup/Startup.h"
+#include "config/StartupState.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "config/ConfigStore.h"
 #include "config/DataBlock.h"
+#include "config/StartupState.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"
 #include "runtime/Log.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr size_t kCopyBlockSize = 1 << 20;  // large blocks: as fast as a plain copy, memory stays flat
 constexpr int kDirectoryAttempts = 100;
 
-std::string gLauncherTempDirectory;
 int64_t gUnextractedPosition = 0;
 std::string gDirectoryInProgress;  // removed again when extraction fails
 
@@ -46,15 +46,13 @@ void removeExtraction() {
 
 }  // namespace
 
-const std::string& launcherTempDirectory() { return gLauncherTempDirectory; }
-
 int64_t unextractedPosition() { return gUnextractedPosition; }
 
 int extractIncludedFiles() {
     logDebug("extracting files");
     int32_t count = getConfigInt(2002);
     logDebug("Included files: %d", count);
-    gLauncherTempDirectory.clear();
+    setLauncherTempDirectory("");
     if (count == 0) return kCopyOk;
 
     LauncherFile source = openLauncherFile();
@@ -79,7 +77,7 @@ int extractIncludedFiles() {
     }
     gUnextractedPosition = source.position;
     platform::closeFile(source.handle);
-    gLauncherTempDirectory = directory;
+    setLauncherTempDirectory(directory);
     gDirectoryInProgress.clear();
     logDebug("extracting files done");
     return kCopyOk;

@@ -1,7 +1,6 @@
 #include "runtime/Expansion.h"
 
-#include "jvm/JvmHome.h"
-#include "payload/IncludedFiles.h"
+#include "config/StartupState.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"
 #include "runtime/Log.h"

@@ -12,7 +12,7 @@
 #include "splash/SplashControl.h"
 #include "splash/SplashController.h"
 #include "splash/SplashState.h"
-#include "startup/Startup.h"
+#include "config/StartupState.h"
 #include "startup/TopWindows.h"
 
 namespace {

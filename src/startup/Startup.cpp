@@ -4,6 +4,7 @@
 
 #include "config/ConfigStore.h"
 #include "config/DataBlock.h"
+#include "config/StartupState.h"
 #include "instance/InstanceSetup.h"
 #include "jvm/LoadDll.h"
 #include "launch/JavaVMLauncher.h"
@@ -20,9 +21,6 @@
 
 namespace {
 
-char gFlavour = '\0';
-void* gModuleInstance = nullptr;
-
 void handleRebootRequest(const std::string& tail) {
     if (tail != "__tvk_reboot") return;
     platform::sleepMilliseconds(5000);
@@ -36,10 +34,6 @@ void applyWorkingDirectory() {
     if (directory.empty()) return;
     platform::setCurrentDirectory(fullPath(directory, true));
 }
-
-char flavour() { return gFlavour; }
-
-void* moduleInstance() { return gModuleInstance; }
 
 LaunchArgs collectLaunchArgs() {
     if (platform::kCommandLineIsSplit) return platform::argumentsWide();
@@ -73,8 +67,8 @@ int runStartup(void* module, const std::string& entryTail, int showWindow) {
     if (entryTail.compare(0, 15, "-q_tvk_internal") == 0) setQuietMode();
 
     loadLauncherDataBlock();
-    gModuleInstance = module;
-    gFlavour = getConfigString(2001).c_str()[0];
+    setModuleInstance(module);
+    setFlavour(getConfigString(2001).c_str()[0]);
     applyWorkingDirectory();
 
     LaunchArgs args = collectLaunchArgs();

@@ -18,7 +18,3 @@ void applyWorkingDirectory();
 
 // The "-q", "-c" and "-console" switches as keys 154 and 156 allow them.
 void applySwitches(const LaunchArgs& args);
-
-// First character of key 2001: 'e' standalone, 'i' suite, NUL neither.
-char flavour();
-void* moduleInstance();
