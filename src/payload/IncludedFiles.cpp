@@ -21,6 +21,7 @@ constexpr int kDirectoryAttempts = 100;
 
 int64_t gUnextractedPosition = 0;
 std::string gDirectoryInProgress;  // removed again when extraction fails
+bool gCleanUpRegistered = false;
 
 // A fresh directory named after a new temporary file with an unpredictable
 // suffix; a name that already exists is tried again with another suffix.
@@ -39,6 +40,7 @@ std::string createLauncherTempDirectory() {
 }
 
 void removeExtraction() {
+    if (gDirectoryInProgress.empty()) return;
     emptyDirectory(gDirectoryInProgress);
     platform::removeDirectory(gDirectoryInProgress);
     gDirectoryInProgress.clear();
@@ -59,13 +61,14 @@ int extractIncludedFiles() {
     seekTo(source, payloadPosition());
     std::string directory = createLauncherTempDirectory();
     gDirectoryInProgress = directory;
+    // A fault reported while copying ends the process: its message removes the half-made directory first.
+    if (!gCleanUpRegistered) addBeforeMessageHook(removeExtraction);
+    gCleanUpRegistered = true;
 
     int handled = 0;
     for (const std::string& name : splitList(getConfigString(2003))) {
         if (handled >= count) break;
         std::string target = directory + platform::kPathSeparator + name;
-        // A missing record size ends the process: leave nothing behind first.
-        if (source.size - source.position < 8) removeExtraction();
         int result = extractOneFile(source, target);
         if (result != kCopyOk) {
             logError("Failed to extract %s", target.c_str());
@@ -88,10 +91,7 @@ int extractOneFile(LauncherFile& source, const std::string& target) {
     logDebug("extracting %s (size: %lld)", target.c_str(), static_cast<long long>(size));
     if (size <= 0) return kCopyOk;
     platform::FileHandle file = platform::createFileForWrite(target);
-    if (file == platform::kNoFile) {
-        removeExtraction();
-        failWithMessage(1009, "11");
-    }
+    if (file == platform::kNoFile) failWithMessage(1009, "11");
     int result = copyBlocks(source, file, size, true);
     platform::closeFile(file);
     return result;

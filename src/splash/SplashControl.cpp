@@ -1,6 +1,7 @@
 #include "splash/SplashControl.h"
 
 #include "config/ConfigStore.h"
+#include "runtime/Messages.h"
 #include "splash/NativeSplash.h"
 #include "splash/SplashLibrary.h"
 
@@ -16,4 +17,8 @@ void splashControl(int showCommand) {
         startNativeSplash(showCommand);
     else
         hideNativeSplash();
+}
+
+void hideSplashBeforeMessages() {
+    addBeforeMessageHook([] { splashControl(0); });
 }

@@ -62,6 +62,7 @@ void applySwitches(const LaunchArgs& args) {
 }
 
 int runStartup(void* module, const std::string& entryTail, int showWindow) {
+    hideSplashBeforeMessages();
     platform::initCommonControls();
     handleRebootRequest(entryTail);
     if (entryTail.compare(0, 15, "-q_tvk_internal") == 0) setQuietMode();
