@@ -13,7 +13,7 @@
 #include "runtime/Log.h"
 #include "runtime/Messages.h"
 #include "runtime/TempDir.h"
-#include "startup/TopWindows.h"
+#include "runtime/TopWindows.h"
 
 namespace {
 

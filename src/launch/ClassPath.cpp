@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/PlatformLibrary.h"
 #include "runtime/Expansion.h"
+#include "runtime/Installation.h"
 #include "runtime/Messages.h"
 #include "runtime/Paths.h"
 #include "runtime/TextList.h"
@@ -14,17 +15,10 @@ namespace {
 
 const char kListSeparator = platform::kPathListSeparator;
 
-std::string withTrailingSeparator(std::string directory) {
-    if (directory.empty() || directory.back() != platform::kPathSeparator) directory += platform::kPathSeparator;
-    return directory;
-}
-
 // The suite's runtime archive is not checked: the Java side reports it missing.
 void addSuiteRuntimeJar(std::string& classPath) {
     if (flavour() != 'i') return;
-    const char separator = platform::kPathSeparator;
-    classPath += withTrailingSeparator(installationDirectory()) + ".tarvelkin" + separator + "tvkruntime.jar" +
-                 kListSeparator;
+    classPath += installationFile("tvkruntime.jar") + kListSeparator;
 }
 
 bool addVariableEntry(std::string& classPath, const std::string& name, bool required) {
@@ -39,11 +33,6 @@ bool addVariableEntry(std::string& classPath, const std::string& name, bool requ
 }
 
 }  // namespace
-
-std::string installationDirectory() {
-    std::string configured = getConfigString(10003);
-    return configured.empty() ? exeDirectory() : fullPath(configured, true);
-}
 
 bool addArchivesOfDirectory(std::string& classPath, const std::string& directory, const std::string& extension) {
     if (!pathExists(directory)) return false;

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "config/ConfigStore.h"
-#include "launch/ClassPath.h"
 #include "launch/JavaRuntime.h"
 #include "platform/Platform.h"
 #include "runtime/Expansion.h"
+#include "runtime/Installation.h"
 #include "runtime/Log.h"
 #include "runtime/Messages.h"
 #include "runtime/Paths.h"
@@ -79,11 +79,7 @@ LaunchArgs mainArguments(const LaunchArgs& launchArgs) {
 }
 
 bool checkFirstRun() {
-    const char separator = platform::kPathSeparator;
-    std::string marker = installationDirectory();
-    if (marker.empty() || marker.back() != separator) marker += separator;
-    marker += std::string(".tarvelkin") + separator + "firstrun";
-    if (!pathExists(marker)) return true;
+    if (!pathExists(installationFile("firstrun"))) return true;
     JNIEnv* env = mainEnv();
     jclass firstRun = env->FindClass("com/tarvelkin/runtime/FirstRun");
     if (!firstRun) failWithMessage(1009, "14");

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/Tokenizer.h"
+#include "runtime/Tokenizer.h"
 
 // Fills `args` with the properties first, then every other source, the class
 // path last. Option texts live until the process ends.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "config/ConfigStore.h"
-#include "config/DataBlock.h"
+#include "block/DataBlock.h"
 #include "config/StartupState.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"

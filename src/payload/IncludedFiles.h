@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "config/BlockReaders.h"
+#include "block/BlockReaders.h"
 #include "platform/PlatformFile.h"
 
 // Copy results.

@@ -13,7 +13,7 @@
 #include "splash/SplashController.h"
 #include "splash/SplashState.h"
 #include "config/StartupState.h"
-#include "startup/TopWindows.h"
+#include "runtime/TopWindows.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "config/ConfigStore.h"
-#include "config/DataBlock.h"
+#include "block/DataBlock.h"
 #include "config/StartupState.h"
 #include "instance/InstanceSetup.h"
 #include "jvm/LoadDll.h"

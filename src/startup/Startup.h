@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "startup/Tokenizer.h"
+#include "runtime/Tokenizer.h"
 
 // Runs the start-up sequence; returns the exit code of the normal path (0).
 int runStartup(void* moduleInstance, const std::string& entryTail, int showWindow);

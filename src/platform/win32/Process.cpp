@@ -50,12 +50,6 @@ bool requestReboot() {
 
 void sleepMilliseconds(unsigned ms) { Sleep(ms); }
 
-void exitProcess(int code) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ExitProcess(static_cast<UINT>(code));
-}
-
 bool getEnvironmentVariable(const std::string& name, std::string& value) {
     std::string buffer(256, '\0');
     for (;;) {

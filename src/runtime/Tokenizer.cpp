@@ -1,4 +1,4 @@
-#include "startup/Tokenizer.h"
+#include "runtime/Tokenizer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "config/BlockStart.h"
+#include "block/BlockStart.h"
 
 #include <algorithm>
 #include <cstdint>

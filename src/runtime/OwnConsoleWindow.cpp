@@ -1,4 +1,4 @@
-#include "startup/OwnConsoleWindow.h"
+#include "runtime/OwnConsoleWindow.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "config/DataBlock.h"
+#include "block/DataBlock.h"
 
-#include "config/BlockStart.h"
+#include "block/BlockStart.h"
 #include "config/ConfigStore.h"
 #include "config/ExePath.h"
 #include "platform/Platform.h"
