@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "config/ExePath.h"
 #include "instance/HandOver.h"
@@ -52,7 +53,7 @@ void takeSingleInstance(const std::string& pathKey, const std::string& plainName
 
 void setUpInstance() {
     std::string plainName = plainSemaphoreName(exePath());
-    if (getConfigInt(10005) == 0)
+    if (getConfigInt(key::kSingleInstance) == 0)
         takeFirstFreeNumber(plainName);
     else
         takeSingleInstance(instancePathKey(exePath()), plainName);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "jvm/JavaExeCheck.h"
 #include "jvm/VersionCompare.h"
@@ -45,7 +46,7 @@ bool tryVersionKey(const std::string& versionKey, FoundJvm& found, const std::st
 // name there is nothing to read.
 bool tryJavaSoftCurrentVersion(FoundJvm& found, const std::string& minVersion, const std::string& maxVersion) {
     std::string jdk = currentVersionName(kJdkKey, minVersion, maxVersion);
-    std::string jre = getConfigInt(131) != 0 ? std::string() : currentVersionName(kJreKey, minVersion, maxVersion);
+    std::string jre = getConfigInt(key::kJavaRequireJdk) != 0 ? std::string() : currentVersionName(kJreKey, minVersion, maxVersion);
     bool useJdk = compareVersions(jdk, jre) > 0;
     const std::string& name = useJdk ? jdk : jre;
     if (name.empty()) return false;
@@ -78,6 +79,6 @@ bool tryJavaSoftVersions(const std::string& keyPath, FoundJvm& found, const std:
 
 bool searchJavaSoftRegistry(FoundJvm& found, const std::string& minVersion, const std::string& maxVersion) {
     if (tryJavaSoftCurrentVersion(found, minVersion, maxVersion)) return true;
-    if (getConfigInt(131) == 0 && tryJavaSoftVersions(kJreKey, found, minVersion, maxVersion)) return true;
+    if (getConfigInt(key::kJavaRequireJdk) == 0 && tryJavaSoftVersions(kJreKey, found, minVersion, maxVersion)) return true;
     return tryJavaSoftVersions(kJdkKey, found, minVersion, maxVersion);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "jvm/JavaExeCheck.h"
 #include "jvm/LocationFile.h"
@@ -119,8 +120,8 @@ const char* flavourVariable(char flavour) {
 
 int searchJvmForFlavour(std::string& javaExe, char flavour) {
     logDebug("Searching for a JVM");
-    std::vector<std::string> entries = splitList(getConfigString(128));
-    Bounds bounds{getConfigString(126), getConfigString(127)};
+    std::vector<std::string> entries = splitList(getConfigString(key::kJvmSearch));
+    Bounds bounds{getConfigString(key::kJavaVersionMin), getConfigString(key::kJavaVersionMax)};
     if (tryPreferredLocation(javaExe, bounds)) return kSourceDirectory;
     int kind = mainPass(javaExe, entries, bounds);
     if (kind != kSourceNone) return kind;

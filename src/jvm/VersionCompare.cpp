@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "runtime/Log.h"
 
@@ -37,7 +38,7 @@ int compareVersions(const std::string& first, const std::string& second) {
 
 bool isVersionAccepted(const std::string& version, const std::string& minVersion, const std::string& maxVersion,
                        bool allowPreRelease) {
-    if (!allowPreRelease && getConfigInt(130) == 0 && isPreRelease(version)) {
+    if (!allowPreRelease && getConfigInt(key::kJavaPrerelease) == 0 && isPreRelease(version)) {
         logDebug("beta vm not allowed");
         return false;
     }

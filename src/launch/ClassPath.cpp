@@ -1,5 +1,6 @@
 #include "launch/ClassPath.h"
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "launch/VmOptions.h"
 #include "platform/Platform.h"
@@ -24,7 +25,7 @@ void addSuiteRuntimeJar(std::string& classPath) {
 bool addVariableEntry(std::string& classPath, const std::string& name, bool required) {
     std::string value;
     bool defined = platform::getEnvironmentVariable(name, value);
-    if (!defined && required) failWithMessage(1008, name.c_str());
+    if (!defined && required) failWithMessage(message::kUndefinedVariable, name.c_str());
     if (!defined || value.empty()) return false;
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     classPath += value;
@@ -43,7 +44,7 @@ bool addArchivesOfDirectory(std::string& classPath, const std::string& directory
 
 void addClassPathEntries(std::string& classPath) {
     bool found = false;
-    for (const std::string& entry : splitList(getConfigString(121))) {
+    for (const std::string& entry : splitList(getConfigString(key::kClassPath))) {
         std::string value = entry.size() > 2 ? entry.substr(2) : std::string();
         expandVariables(value);
         bool required = entry.size() > 1 && entry[1] == '1';
@@ -68,7 +69,7 @@ void addClassPathEntries(std::string& classPath) {
             default:
                 break;  // another letter adds nothing; the previous entry's result stands
         }
-        if (required && !found) failWithMessage(1006, value.c_str());
+        if (required && !found) failWithMessage(message::kRequiredEntryMissing, value.c_str());
     }
 }
 

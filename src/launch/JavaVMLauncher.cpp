@@ -1,5 +1,6 @@
 #include "launch/JavaVMLauncher.h"
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "config/ExePath.h"
 #include "config/StartupState.h"
@@ -35,7 +36,7 @@ std::vector<std::string> launcherProperties() {
     if (!instanceSemaphoreName().empty()) properties.push_back(property("zelto.semaphoreName", instanceSemaphoreName()));
     if (flavour() == 'i') properties.push_back(property("zelto.isTarvelkin", "true"));
     properties.push_back(property("zelto.moduleName", exePath()));
-    if (getConfigInt(10005) != 0)
+    if (getConfigInt(key::kSingleInstance) != 0)
         properties.push_back(property("zelto.processCommFile", commFileName(platform::currentProcessId())));
     properties.push_back(property("zelto.tempDir", launcherTempDirectory()));
     properties.push_back(property("zelto.unextractedPosition", std::to_string(unextractedPosition())));

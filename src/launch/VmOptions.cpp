@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "config/ExePath.h"
 #include "launch/ClassPath.h"
@@ -54,7 +55,7 @@ void includeOptionsFile(VmOptionState& state, std::string name) {
 }
 
 void addConfiguredOptions(VmOptionState& state, const LaunchArgs& launchArgs) {
-    std::string configured = getConfigString(123);
+    std::string configured = getConfigString(key::kVmOptions);
     expandVariables(configured);
     NarrowArgs tokens;
     tokenizeNarrow(configured, tokens);
@@ -67,7 +68,7 @@ void addConfiguredOptions(VmOptionState& state, const LaunchArgs& launchArgs) {
             dispatchVmOption(state, tokens[i]);
         }
     }
-    if (getConfigInt(125) == 0) return;
+    if (getConfigInt(key::kVmJSwitches) == 0) return;
     for (const std::u16string& arg : launchArgs)
         if (arg.rfind(u"-J", 0) == 0) dispatchVmOption(state, platform::utf16ToAnsi(arg.substr(2)));
 }
@@ -159,7 +160,7 @@ void buildVmInitArgs(const std::vector<std::string>& properties, const LaunchArg
 }
 
 void addNativeLibraryPath() {
-    std::string directories = getConfigString(10004);
+    std::string directories = getConfigString(key::kNativeLibraryPath);
     logDebug("native lib dir is %s", directories.c_str());
     expandVariables(directories);
     std::string path = resolvePathList(directories);

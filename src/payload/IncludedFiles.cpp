@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "block/DataBlock.h"
 #include "config/StartupState.h"
@@ -36,7 +37,7 @@ std::string createLauncherTempDirectory() {
         if (platform::makeDirectory(directory)) return directory;
         if (!platform::findFile(directory, nullptr)) break;
     }
-    failWithMessage(1009, "7");
+    failWithMessage(message::kInternalError, message::detail::kTempDirectory);
 }
 
 void removeExtraction() {
@@ -52,7 +53,7 @@ int64_t unextractedPosition() { return gUnextractedPosition; }
 
 int extractIncludedFiles() {
     logDebug("extracting files");
-    int32_t count = getConfigInt(2002);
+    int32_t count = getConfigInt(key::kIncludedFileCount);
     logDebug("Included files: %d", count);
     setLauncherTempDirectory("");
     if (count == 0) return kCopyOk;
@@ -66,7 +67,7 @@ int extractIncludedFiles() {
     gCleanUpRegistered = true;
 
     int handled = 0;
-    for (const std::string& name : splitList(getConfigString(2003))) {
+    for (const std::string& name : splitList(getConfigString(key::kIncludedFileNames))) {
         if (handled >= count) break;
         std::string target = directory + platform::kPathSeparator + name;
         int result = extractOneFile(source, target);
@@ -91,7 +92,7 @@ int extractOneFile(LauncherFile& source, const std::string& target) {
     logDebug("extracting %s (size: %lld)", target.c_str(), static_cast<long long>(size));
     if (size <= 0) return kCopyOk;
     platform::FileHandle file = platform::createFileForWrite(target);
-    if (file == platform::kNoFile) failWithMessage(1009, "11");
+    if (file == platform::kNoFile) failWithMessage(message::kInternalError, message::detail::kIncludedFile);
     int result = copyBlocks(source, file, size, true);
     platform::closeFile(file);
     return result;

@@ -1,11 +1,12 @@
 #include "runtime/Installation.h"
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "runtime/PathIn.h"
 #include "runtime/Paths.h"
 
 std::string installationDirectory() {
-    std::string configured = getConfigString(10003);
+    std::string configured = getConfigString(key::kInstallationDirectory);
     return configured.empty() ? exeDirectory() : fullPath(configured, true);
 }
 

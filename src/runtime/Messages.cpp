@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "platform/Platform.h"
 #include "platform/PlatformFile.h"
@@ -48,7 +49,7 @@ void showMessage(const std::string& text) {
     std::string message = withLogNote(text);
     for (BeforeMessageHook hook : gBeforeMessageHooks) hook();
     if (gInteractive) {
-        platform::showErrorBox(gOwner.load(std::memory_order_acquire), message, getConfigString(1000));
+        platform::showErrorBox(gOwner.load(std::memory_order_acquire), message, getConfigString(key::kMessageCaption));
     } else {
         std::fprintf(stderr, "%s\n", message.c_str());
         std::fflush(stderr);

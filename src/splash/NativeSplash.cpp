@@ -3,6 +3,7 @@
 #include <system_error>
 #include <thread>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "platform/Platform.h"
 #include "platform/PlatformDesktop.h"
@@ -35,18 +36,20 @@ platform::SplashTextLook textLook(int32_t text, int32_t x, int32_t y, int32_t co
 
 platform::SplashLook configuredLook() {
     platform::SplashLook look;
-    look.title = getConfigString(101);
-    look.width = getConfigInt(141);
-    look.height = getConfigInt(142);
-    look.status = textLook(10111, 10109, 10110, 10114, 10112, 10113, 10115);
-    look.version = textLook(10118, 10116, 10117, 10121, 10119, 10120, 10122);
+    look.title = getConfigString(key::kSplashTitle);
+    look.width = getConfigInt(key::kSplashWidth);
+    look.height = getConfigInt(key::kSplashHeight);
+    look.status = textLook(key::kSplashStatusText, key::kSplashStatusX, key::kSplashStatusY, key::kSplashStatusColor,
+                           key::kSplashStatusFont, key::kSplashStatusSize, key::kSplashStatusWeight);
+    look.version = textLook(key::kSplashVersionText, key::kSplashVersionX, key::kSplashVersionY, key::kSplashVersionColor,
+                            key::kSplashVersionFont, key::kSplashVersionSize, key::kSplashVersionWeight);
     return look;
 }
 
 // The splash thread's own state; nothing here is shared with the main thread.
 class SplashThread {
 public:
-    explicit SplashThread(void* window) : window_(window), autoOff_(getConfigInt(145) != 0) {}
+    explicit SplashThread(void* window) : window_(window), autoOff_(getConfigInt(key::kSplashAutoOff) != 0) {}
 
     // One timer tick; false ends the thread.
     bool tick() {
@@ -95,7 +98,7 @@ void runSplashThread(int showCommand) {
     void* window = platform::createSplashWindow(moduleInstance(), configuredLook());
     setMessageOwner(window);
     showUnlessHidden(window, showCommand);
-    if (getConfigInt(147) != 0) platform::makeWindowTopmost(window);
+    if (getConfigInt(key::kSplashTopmost) != 0) platform::makeWindowTopmost(window);
     SplashThread thread(window);
     platform::runMessageLoopWithTimer(kTimerPeriodMs, [&thread] { return thread.tick(); });
 }

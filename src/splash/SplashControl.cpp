@@ -1,12 +1,13 @@
 #include "splash/SplashControl.h"
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "runtime/Messages.h"
 #include "splash/NativeSplash.h"
 #include "splash/SplashLibrary.h"
 
 void splashControl(int showCommand) {
-    if (getConfigInt(10123) != 0) {
+    if (getConfigInt(key::kSplashLibrary) != 0) {
         if (showCommand != 0)
             startLibrarySplash();
         else

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "block/DataBlock.h"
 #include "config/StartupState.h"
@@ -30,7 +31,7 @@ void handleRebootRequest(const std::string& tail) {
 }  // namespace
 
 void applyWorkingDirectory() {
-    std::string directory = getConfigString(146);
+    std::string directory = getConfigString(key::kWorkingDirectory);
     if (directory.empty()) return;
     platform::setCurrentDirectory(fullPath(directory, true));
 }
@@ -43,8 +44,8 @@ LaunchArgs collectLaunchArgs() {
 }
 
 void applySwitches(const LaunchArgs& args) {
-    bool quietSwitches = getConfigInt(154) != 0;
-    if (!quietSwitches && getConfigInt(156) == 0) return;
+    bool quietSwitches = getConfigInt(key::kSwitchesQuiet) != 0;
+    if (!quietSwitches && getConfigInt(key::kSwitchesConsole) == 0) return;
     for (const std::u16string& token : args) {
         if (quietSwitches && token == u"-q") {
             setQuietMode();
@@ -69,19 +70,19 @@ int runStartup(void* module, const std::string& entryTail, int showWindow) {
 
     loadLauncherDataBlock();
     setModuleInstance(module);
-    setFlavour(getConfigString(2001).c_str()[0]);
+    setFlavour(getConfigString(key::kFlavour).c_str()[0]);
     applyWorkingDirectory();
 
     LaunchArgs args = collectLaunchArgs();
     applySwitches(args);
     setUpInstance();
-    bool splash = getConfigInt(108) != 0, librarySplash = getConfigInt(10123) != 0;
+    bool splash = getConfigInt(key::kSplashEnabled) != 0, librarySplash = getConfigInt(key::kSplashLibrary) != 0;
     if (splash && !librarySplash) splashControl(showWindow);
 
-    if (extractIncludedFiles() != kCopyOk) failWithMessage(1009, "16");
+    if (extractIncludedFiles() != kCopyOk) failWithMessage(message::kInternalError, message::detail::kExtraction);
     addNativeLibraryPath();
     if (!LoadDLL()) exitWithCode(83);
     if (splash && librarySplash) splashControl(showWindow);
-    if (!launchJava(args, true)) failWithMessage(1005, nullptr);
+    if (!launchJava(args, true)) failWithMessage(message::kJavaFailed, nullptr);
     return 0;
 }
