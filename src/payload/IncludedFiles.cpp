@@ -12,6 +12,7 @@
 #include "platform/PlatformPath.h"
 #include "runtime/Log.h"
 #include "runtime/Messages.h"
+#include "runtime/PathIn.h"
 #include "runtime/TempDir.h"
 #include "runtime/TextList.h"
 
@@ -129,10 +130,8 @@ int copyBlocks(LauncherFile& source, platform::FileHandle target, int64_t count,
 void emptyDirectory(const std::string& directory) {
     if (directory.empty() || directory[0] == '.') return;
     logDebug("emptying %s", directory.c_str());
-    std::string prefix = directory;
-    if (prefix.back() != platform::kPathSeparator) prefix += platform::kPathSeparator;
     for (const platform::DirectoryEntry& entry : platform::listDirectory(directory)) {
-        std::string path = prefix + entry.name;
+        std::string path = pathIn(directory, entry.name);
         if (entry.isDirectory) {
             logDebug("attempting to remove %s", path.c_str());
             platform::removeDirectory(path);

@@ -14,6 +14,7 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformRegistry.h"
+#include "platform/posix/Directories.h"
 #include "platform/posix/RegistryFormat.h"
 
 namespace platform {
@@ -66,11 +67,6 @@ std::string keyDirectory(RegistryRoot root, const std::string& path) {
         start = end + 1;
     }
     return directory;
-}
-
-bool isDirectory(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool makeDirectories(const std::string& directory) {
