@@ -10,6 +10,7 @@
 #include "jvm/RegistryJvm.h"
 #include "payload/PrivateJre.h"
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
 #include "platform/PlatformPath.h"
 #include "platform/PlatformProcess.h"

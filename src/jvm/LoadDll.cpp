@@ -5,6 +5,7 @@
 #include "config/StartupState.h"
 #include "jvm/JvmSearch.h"
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
 #include "runtime/Log.h"
 #include "runtime/Messages.h"

@@ -10,6 +10,7 @@
 #include "launch/VmOptions.h"
 #include "payload/IncludedFiles.h"
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
 #include "runtime/Log.h"
 #include "runtime/TempDir.h"

@@ -9,6 +9,7 @@
 #include "config/ExePath.h"
 #include "launch/ClassPath.h"
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformFile.h"
 #include "platform/PlatformLibrary.h"
 #include "runtime/Expansion.h"

@@ -27,6 +27,9 @@ struct SplashLook {
 // Registers the splash window class and creates the window, hidden and centred on the desktop; null when either
 // fails or the platform has no such window. The window paints `look` with bitmap 10000 of `module`.
 void* createSplashWindow(void* module, const SplashLook& look);
+// The show value that hides a window; every other value shows it.
+constexpr int kHideWindow = 0;
+// Shows or hides the window as the entry point's show value says.
 void showWindow(void* window, int command);
 // Keeps the window above normal windows, without moving or sizing it.
 void makeWindowTopmost(void* window);

@@ -2,6 +2,7 @@
 
 #include "config/StartupState.h"
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformPath.h"
 #include "runtime/Log.h"
 #include "runtime/Paths.h"

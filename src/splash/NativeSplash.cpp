@@ -19,7 +19,6 @@
 namespace {
 
 constexpr unsigned kTimerPeriodMs = 100;
-constexpr int kHide = 0;  // SW_HIDE
 
 platform::SplashTextLook textLook(int32_t text, int32_t x, int32_t y, int32_t colour, int32_t face, int32_t size,
                                   int32_t weight) {
@@ -56,13 +55,13 @@ public:
         if (!platform::isWindowVisible(window_)) return end();
         if (autoOff_ && countVisibleWindows(platform::currentProcessId()) > 1) {
             logDebug("Splash screen auto off");
-            splashControl(0);
+            splashControl(SplashCommand::Hide);
             return end();
         }
         std::string text;
         switch (controller_.poll(text)) {
             case ControllerAction::Close:
-                splashControl(0);
+                splashControl(SplashCommand::Hide);
                 return end();
             case ControllerAction::NewText:
                 if (splashStarted()) platform::setSplashStatusText(window_, text);
@@ -88,7 +87,7 @@ private:
 void showUnlessHidden(void* window, int showCommand) {
     if (!publishSplashWindow(window)) return;
     platform::showWindow(window, showCommand);
-    if (splashHideRequested()) platform::showWindow(window, kHide);
+    if (splashHideRequested()) platform::showWindow(window, platform::kHideWindow);
 }
 
 void runSplashThread(int showCommand) {
@@ -118,7 +117,7 @@ void hideNativeSplash() {
     logDebug("Hiding splash screen");
     void* window = nullptr;
     if (!requestSplashHide(window)) return;
-    if (window) platform::showWindow(window, kHide);
+    if (window) platform::showWindow(window, platform::kHideWindow);
     if (platform::windowProcessId(platform::foregroundWindow()) == platform::currentProcessId()) return;
     bringWindowsToFront(platform::currentProcessId(), false);
 }

@@ -77,12 +77,12 @@ int runStartup(void* module, const std::string& entryTail, int showWindow) {
     applySwitches(args);
     setUpInstance();
     bool splash = getConfigInt(key::kSplashEnabled) != 0, librarySplash = getConfigInt(key::kSplashLibrary) != 0;
-    if (splash && !librarySplash) splashControl(showWindow);
+    if (splash && !librarySplash) splashControl(splashCommandFor(showWindow), showWindow);
 
     if (extractIncludedFiles() != kCopyOk) failWithMessage(message::kInternalError, message::detail::kExtraction);
     addNativeLibraryPath();
     if (!LoadDLL()) exitWithCode(83);
-    if (splash && librarySplash) splashControl(showWindow);
+    if (splash && librarySplash) splashControl(splashCommandFor(showWindow), showWindow);
     if (!launchJava(args, true)) failWithMessage(message::kJavaFailed, nullptr);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformFile.h"
 #include "platform/posix/Directories.h"
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformFile.h"
 #include "platform/PlatformPath.h"
 

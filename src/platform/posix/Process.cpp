@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 
 namespace platform {
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformRegistry.h"
 #include "platform/posix/Directories.h"
 #include "platform/posix/RegistryFormat.h"

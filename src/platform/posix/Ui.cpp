@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformUi.h"
 
 extern char** environ;

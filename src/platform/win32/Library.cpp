@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
+#include "platform/PlatformPath.h"
 
 namespace platform {
 
