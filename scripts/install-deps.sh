@@ -11,6 +11,7 @@ packages=(
   openjdk-17-jre                              # its splash library (libsplashscreen.so)
   imagemagick xdotool                         # screenshots and message boxes in the splash tests
   clang-14 libclang-rt-14-dev                 # fuzz targets: clang with libFuzzer and the sanitizers
+  clang-format-14                             # scripts/check-format.sh and scripts/format.sh
 )
 
 missing=()
