@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "Harness.h"
+#include "LaunchCases.h"
 
 namespace e2e {
 namespace {
@@ -286,28 +287,19 @@ std::string fakeHome(const std::filesystem::path& dir) {
     return dir.string();
 }
 
-struct LibraryCase {
-    const char* name;
-    std::string search;  // '@' is the fake runtime's home
-    std::string messages;
-};
-
 class UnusableRuntime : public LinuxLaunch, public ::testing::WithParamInterface<LibraryCase> {};
 
 TEST_P(UnusableRuntime, ShowsTheMessagesOfItsSourceAndExits83) {
     std::string home = fakeHome(ws->dir() / "fakejre");
-    pack("jvm.search = " + std::regex_replace(GetParam().search, std::regex("@"), home) + "\napp.type = 2\n");
+    pack("jvm.search = " + searchEntry(GetParam(), home, "/no/such/jre") + "\napp.type = 2\n");
     ProcessResult r = start({}, {{"ZT_JAVA", home}, {"PATH", home + "/bin:/usr/bin:/bin"}});
     EXPECT_EQ(r.exitCode, 83);
-    EXPECT_EQ(std::regex_replace(r.err, std::regex("\n\nLog: [^\n]*"), ""), GetParam().messages) << r.err;
+    EXPECT_EQ(std::regex_replace(r.err, std::regex("\n\nLog: [^\n]*"), ""), messageLines(GetParam(), "\n")) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Linux, UnusableRuntime,
-    ::testing::Values(LibraryCase{"NoneFound", "B/no/such/jre", "No Java 64\n"},
-                      LibraryCase{"Directory", "B@", "Runtime unusable\nVM failed\n"},
-                      LibraryCase{"Variable", "EZT_JAVA", "Check the variable\nRuntime unusable\nVM failed\n"},
-                      LibraryCase{"PathSearch", "S", "No Java 64\nCheck the variable\nRuntime unusable\nVM failed\n"}),
+    ::testing::ValuesIn(unusableRuntimeCases()),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinuxLaunch, LibraryAttemptsAreLoggedForEveryType) {

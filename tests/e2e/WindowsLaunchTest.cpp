@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "Harness.h"
+#include "LaunchCases.h"
 
 namespace e2e {
 namespace {
@@ -172,27 +173,27 @@ INSTANTIATE_TEST_SUITE_P(
         Ending{"StandaloneIgnoresTheMarker", "install.dir = @\n", "no-firstrun-class", 0, "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct LibraryCase {
-    const char* name;
-    std::string search;  // '@' is the runtime home
-    std::string messages;
-};
+// Under Wine a start's PATH comes from the prefix, not from the test: the PATH search case is Linux only.
+std::vector<LibraryCase> windowsCases() {
+    std::vector<LibraryCase> cases;
+    for (const LibraryCase& c : unusableRuntimeCases())
+        if (!c.pathSearch) cases.push_back(c);
+    return cases;
+}
 
 class UnusableLibrary : public WindowsLaunch, public ::testing::WithParamInterface<LibraryCase> {};
 
 TEST_P(UnusableLibrary, ShowsTheMessagesOfItsSourceAndExits83) {
     std::string home = windowsPath(makeRuntime("novm", ""));
-    pack("jvm.search = " + std::regex_replace(GetParam().search, std::regex("@"), home) + "\n");
+    pack("jvm.search = " + searchEntry(GetParam(), home, "Z:\\no\\such\\jre") + "\n");
     ProcessResult r = start("", "", {{"ZT_JAVA", home}});
     EXPECT_EQ(r.exitCode, 83);
-    EXPECT_EQ(withoutLogNote(r.err), GetParam().messages);
+    EXPECT_EQ(withoutLogNote(r.err), messageLines(GetParam(), "\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, UnusableLibrary,
-    ::testing::Values(LibraryCase{"NoneFound", "BZ:\\no\\such\\jre", "No Java 64\r\n"},
-                      LibraryCase{"Directory", "B@", "Runtime unusable\r\nVM failed\r\n"},
-                      LibraryCase{"Variable", "EZT_JAVA", "Check the variable\r\nRuntime unusable\r\nVM failed\r\n"}),
+    ::testing::ValuesIn(windowsCases()),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowsLaunch, ConfiguredTypeIsTriedFirstAndAJdkFallsBackToItsJre) {
