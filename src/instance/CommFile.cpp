@@ -2,14 +2,12 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformFile.h"
+#include "runtime/LittleEndian.h"
 
 std::string commFileBytes(const std::u16string& tail) {
     std::string bytes;
     bytes.reserve(2 * (tail.size() + 1));
-    for (char16_t unit : tail + u'\n') {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
+    for (char16_t unit : tail + u'\n') bytes += littleEndianBytes(unit, 2);
     return bytes;
 }
 

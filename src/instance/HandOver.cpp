@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "catalogue/Catalogue.h"
 #include "instance/CommFile.h"
 #include "instance/CommandLineTail.h"
 #include "instance/InstancePid.h"
@@ -13,7 +14,7 @@
 #include "runtime/Log.h"
 #include "runtime/Messages.h"
 #include "runtime/TempDir.h"
-#include "startup/TopWindows.h"
+#include "runtime/TopWindows.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void releaseNotification(platform::SemaphoreHandle notification) {
 // message, so that starts waiting behind this one are not stuck for ever.
 [[noreturn]] void failHandOver(platform::SemaphoreHandle notification, const char* detail) {
     releaseNotification(notification);
-    failWithMessage(1009, detail);
+    failWithMessage(message::kInternalError, detail);
 }
 
 // The tail to hand over; an argument the running instance could not get back
@@ -47,11 +48,11 @@ void writeAndAwaitPickUp(const std::string& file, const std::u16string& tail, co
     CommFileResult result = writeCommFile(file, tail, error);
     if (result == CommFileResult::NotCreated) {
         logDebug("CreateFile failed %d", static_cast<int>(error));
-        failHandOver(notification, "21");
+        failHandOver(notification, message::detail::kCommFileCreate);
     }
     if (result == CommFileResult::NotWritten) {
         logError("WriteFile failed %d", static_cast<int>(error));
-        failHandOver(notification, "22");
+        failHandOver(notification, message::detail::kCommFileWrite);
     }
     logDebug("waiting for file deletion");
     // Nobody will read the file once the running instance has gone.

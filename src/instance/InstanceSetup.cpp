@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "config/ExePath.h"
 #include "instance/HandOver.h"
-#include "instance/InstanceName.h"
+#include "config/StartupState.h"
 #include "instance/InstancePid.h"
 #include "instance/SemaphoreNames.h"
 #include "platform/PlatformSemaphore.h"
@@ -52,7 +53,7 @@ void takeSingleInstance(const std::string& pathKey, const std::string& plainName
 
 void setUpInstance() {
     std::string plainName = plainSemaphoreName(exePath());
-    if (getConfigInt(10005) == 0)
+    if (getConfigInt(key::kSingleInstance) == 0)
         takeFirstFreeNumber(plainName);
     else
         takeSingleInstance(instancePathKey(exePath()), plainName);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "jvm/VersionCache.h"
 #include "jvm/VersionCompare.h"
@@ -53,7 +54,7 @@ bool checkJavaExe(std::string& javaExe, std::string& version, const std::string&
         accepted = obtainVersion(javaExe, lastWriteTime, version) &&
                    isVersionAccepted(version, minVersion, maxVersion, allowPreRelease);
     }
-    if (accepted && getConfigInt(107) == 1) return switchToWindowed(javaExe);
+    if (accepted && getConfigInt(key::kAppType) == app_type::kWindowedGui) return switchToWindowed(javaExe);
     logDebug("checkJavaExe returning %d", accepted ? 1 : 0);
     return accepted;
 }
@@ -61,7 +62,7 @@ bool checkJavaExe(std::string& javaExe, std::string& version, const std::string&
 bool javaExeForHome(std::string& javaExe, const std::string& home) {
     const std::string java = platform::kJavaExeName;
     javaExe = pathIn(home, "jre/bin/" + java);
-    if (getConfigInt(131) != 0) return pathExists(pathIn(home, "lib/tools.jar"));
+    if (getConfigInt(key::kJavaRequireJdk) != 0) return pathExists(pathIn(home, "lib/tools.jar"));
     if (!pathExists(javaExe)) javaExe = pathIn(home, "bin/" + java);
     return true;
 }

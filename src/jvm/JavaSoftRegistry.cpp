@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "jvm/JavaExeCheck.h"
 #include "jvm/VersionCompare.h"
@@ -54,7 +55,7 @@ bool tryVersionKey(const std::string& versionKey, FoundJvm& found, const std::st
 bool tryJavaSoftCurrentVersion(const JavaSoftKeys& keys, FoundJvm& found, const std::string& minVersion,
                                const std::string& maxVersion) {
     std::string jdk = currentVersionName(keys.jdk, minVersion, maxVersion);
-    std::string jre = getConfigInt(131) != 0 ? std::string() : currentVersionName(keys.jre, minVersion, maxVersion);
+    std::string jre = getConfigInt(key::kJavaRequireJdk) != 0 ? std::string() : currentVersionName(keys.jre, minVersion, maxVersion);
     bool useJdk = compareVersions(jdk, jre) > 0;
     const std::string& name = useJdk ? jdk : jre;
     if (name.empty()) return false;
@@ -96,7 +97,7 @@ bool tryJavaSoftVersions(const std::string& keyPath, bool numberedNames, FoundJv
 bool searchJavaSoftKeys(const JavaSoftKeys& keys, FoundJvm& found, const std::string& minVersion,
                         const std::string& maxVersion) {
     if (tryJavaSoftCurrentVersion(keys, found, minVersion, maxVersion)) return true;
-    if (getConfigInt(131) == 0 && tryJavaSoftVersions(keys.jre, keys.numberedNames, found, minVersion, maxVersion))
+    if (getConfigInt(key::kJavaRequireJdk) == 0 && tryJavaSoftVersions(keys.jre, keys.numberedNames, found, minVersion, maxVersion))
         return true;
     return tryJavaSoftVersions(keys.jdk, keys.numberedNames, found, minVersion, maxVersion);
 }

@@ -3,19 +3,21 @@
 #include <algorithm>
 #include <vector>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "jvm/JavaExeCheck.h"
 #include "jvm/LocationFile.h"
 #include "jvm/RegistryJvm.h"
 #include "payload/PrivateJre.h"
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
 #include "platform/PlatformPath.h"
 #include "platform/PlatformProcess.h"
 #include "runtime/Log.h"
 #include "runtime/TextList.h"
 #include "runtime/Paths.h"
-#include "startup/Startup.h"
+#include "config/StartupState.h"
 
 namespace {
 
@@ -119,8 +121,8 @@ const char* flavourVariable(char flavour) {
 
 int searchJvmForFlavour(std::string& javaExe, char flavour) {
     logDebug("Searching for a JVM");
-    std::vector<std::string> entries = splitList(getConfigString(128));
-    Bounds bounds{getConfigString(126), getConfigString(127)};
+    std::vector<std::string> entries = splitList(getConfigString(key::kJvmSearch));
+    Bounds bounds{getConfigString(key::kJavaVersionMin), getConfigString(key::kJavaVersionMax)};
     if (tryPreferredLocation(javaExe, bounds)) return kSourceDirectory;
     int kind = mainPass(javaExe, entries, bounds);
     if (kind != kSourceNone) return kind;

@@ -1,9 +1,11 @@
 #include "jvm/LoadDll.h"
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
-#include "jvm/JvmHome.h"
+#include "config/StartupState.h"
 #include "jvm/JvmSearch.h"
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
 #include "runtime/Log.h"
 #include "runtime/Messages.h"
@@ -42,7 +44,7 @@ void* loadJvmFromBin(const std::string& javaExe) {
     platform::getEnvironmentVariable("PATH", oldPath);
     setPath(oldPath + platform::kPathListSeparator + binDirectory);
     void* library = nullptr;
-    std::string configuredType = getConfigString(152);
+    std::string configuredType = getConfigString(key::kJvmType);
     if (!configuredType.empty()) library = loadJvmOfType(binDirectory, configuredType);
     for (const char* type : kVmTypes) {
         if (library) break;
@@ -55,21 +57,21 @@ void* loadJvmFromBin(const std::string& javaExe) {
 void showLibraryFailure(int sourceKind) {
     switch (sourceKind) {
         case kSourcePath:
-            showConfigMessage(1016, "64");
-            showConfigMessage(1019, nullptr);
-            showConfigMessage(1021, nullptr);
+            showConfigMessage(message::kNoSuitableJava, message::detail::kBits64);
+            showConfigMessage(message::kLibraryFailedOnPath, nullptr);
+            showConfigMessage(message::kLibraryFailedElsewhere, nullptr);
             break;
         case kSourceDirectory:
-            showConfigMessage(1021, nullptr);
+            showConfigMessage(message::kLibraryFailedElsewhere, nullptr);
             break;
         case kSourceEnvironment:
-            showConfigMessage(1019, nullptr);
-            showConfigMessage(1021, nullptr);
+            showConfigMessage(message::kLibraryFailedOnPath, nullptr);
+            showConfigMessage(message::kLibraryFailedElsewhere, nullptr);
             break;
         default:
             break;
     }
-    showConfigMessage(1005, nullptr);
+    showConfigMessage(message::kJavaFailed, nullptr);
 }
 
 }  // namespace
@@ -97,7 +99,7 @@ bool LoadDLL() {
     int sourceKind = searchJvm(javaExe);
     if (sourceKind == kSourceNone) {
         logError("No JVM found");
-        showConfigMessage(1016, "64");
+        showConfigMessage(message::kNoSuitableJava, message::detail::kBits64);
         return false;
     }
     logDebug("Trying to load JVM-DLL from %s", javaExe.c_str());

@@ -1,9 +1,11 @@
 // Loading the chosen Java runtime's VM library into the launcher's process.
 #pragma once
 
+#include <jni.h>
+
 #include <string>
 
-#include "launch/JavaRuntime.h"
+using CreateJavaVmFunction = jint(JNICALL*)(JavaVM**, void**, void*);
 
 // Searches a runtime, loads its VM library and finds JNI_CreateJavaVM; on
 // failure shows the messages for the kind of source and returns false.

@@ -2,11 +2,10 @@
 
 #include <cstdio>
 
-#include "launch/ClassPath.h"
-#include "runtime/PathIn.h"
+#include "runtime/Installation.h"
 
 bool readLocationFile(const std::string& fileName, std::string& line) {
-    std::FILE* file = std::fopen(pathIn(installationDirectory(), ".tarvelkin/" + fileName).c_str(), "rb");
+    std::FILE* file = std::fopen(installationFile(fileName).c_str(), "rb");
     if (!file) return false;
     line.clear();
     int c = std::fgetc(file);

@@ -4,6 +4,7 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformRegistry.h"
+#include "runtime/LittleEndian.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ std::string versionCacheKey(const std::string& javaExe) {
 }
 
 std::string fileTimeBytes(uint64_t lastWriteTime) {
-    std::string bytes(kTimeBytes, '\0');
-    for (size_t i = 0; i < kTimeBytes; ++i) bytes[i] = static_cast<char>((lastWriteTime >> (8 * i)) & 0xFF);
-    return bytes;
+    return littleEndianBytes(lastWriteTime, kTimeBytes);
 }
 
 bool readCachedVersion(const std::string& javaExe, uint64_t lastWriteTime, std::string& version) {

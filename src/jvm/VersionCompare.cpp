@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "runtime/Log.h"
 
@@ -112,7 +113,7 @@ int compareVersionNumbers(const std::string& first, const std::string& second) {
 
 bool isVersionAccepted(const std::string& version, const std::string& minVersion, const std::string& maxVersion,
                        bool allowPreRelease) {
-    if (!allowPreRelease && getConfigInt(130) == 0 && isPreRelease(version)) {
+    if (!allowPreRelease && getConfigInt(key::kJavaPrerelease) == 0 && isPreRelease(version)) {
         logDebug("beta vm not allowed");
         return false;
     }

@@ -1,37 +1,33 @@
 #include "launch/ClassPath.h"
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "launch/VmOptions.h"
-#include "payload/IncludedFiles.h"
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
+#include "platform/PlatformPath.h"
 #include "runtime/Expansion.h"
+#include "runtime/Installation.h"
 #include "runtime/Messages.h"
 #include "runtime/Paths.h"
 #include "runtime/TextList.h"
-#include "startup/Startup.h"
+#include "config/StartupState.h"
 
 namespace {
 
 const char kListSeparator = platform::kPathListSeparator;
 
-std::string withTrailingSeparator(std::string directory) {
-    if (directory.empty() || directory.back() != platform::kPathSeparator) directory += platform::kPathSeparator;
-    return directory;
-}
-
 // The suite's runtime archive is not checked: the Java side reports it missing.
 void addSuiteRuntimeJar(std::string& classPath) {
     if (flavour() != 'i') return;
-    const char separator = platform::kPathSeparator;
-    classPath += withTrailingSeparator(installationDirectory()) + ".tarvelkin" + separator + "tvkruntime.jar" +
-                 kListSeparator;
+    classPath += installationFile("tvkruntime.jar") + kListSeparator;
 }
 
 bool addVariableEntry(std::string& classPath, const std::string& name, bool required) {
     std::string value;
     bool defined = platform::getEnvironmentVariable(name, value);
-    if (!defined && required) failWithMessage(1008, name.c_str());
+    if (!defined && required) failWithMessage(message::kUndefinedVariable, name.c_str());
     if (!defined || value.empty()) return false;
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     classPath += value;
@@ -59,11 +55,6 @@ std::string withoutEmptyEntries(const std::string& list) {
 
 }  // namespace
 
-std::string installationDirectory() {
-    std::string configured = getConfigString(10003);
-    return configured.empty() ? exeDirectory() : fullPath(configured, true);
-}
-
 bool addArchivesOfDirectory(std::string& classPath, const std::string& directory, const std::string& extension) {
     if (!pathExists(directory)) return false;
     for (const std::string& name : platform::filesWithExtension(directory, extension))
@@ -73,7 +64,7 @@ bool addArchivesOfDirectory(std::string& classPath, const std::string& directory
 
 void addClassPathEntries(std::string& classPath) {
     bool found = false;
-    for (const std::string& entry : splitList(getConfigString(121))) {
+    for (const std::string& entry : splitList(getConfigString(key::kClassPath))) {
         std::string value = entry.size() > 2 ? entry.substr(2) : std::string();
         expandVariables(value);
         bool required = entry.size() > 1 && entry[1] == '1';
@@ -98,7 +89,7 @@ void addClassPathEntries(std::string& classPath) {
             default:
                 break;  // another letter adds nothing; the previous entry's result stands
         }
-        if (required && !found) failWithMessage(1006, value.c_str());
+        if (required && !found) failWithMessage(message::kRequiredEntryMissing, value.c_str());
     }
 }
 

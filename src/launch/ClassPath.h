@@ -16,6 +16,3 @@ void addClassPathEntries(std::string& classPath);
 // Appends every file of the directory with the extension; false when the
 // directory does not exist.
 bool addArchivesOfDirectory(std::string& classPath, const std::string& directory, const std::string& extension);
-// The installation directory: key 10003 made absolute (case kept), else the
-// executable's directory.
-std::string installationDirectory();

@@ -4,8 +4,6 @@
 
 #include <jni.h>
 
-using CreateJavaVmFunction = jint(JNICALL*)(JavaVM**, void**, void*);
-
 JavaVM* javaVm();
 JNIEnv* mainEnv();
 bool isVmCreated();

@@ -1,18 +1,19 @@
 #include "launch/JavaVMLauncher.h"
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "config/ExePath.h"
-#include "instance/InstanceName.h"
+#include "config/StartupState.h"
 #include "jvm/LoadDll.h"
 #include "launch/JavaRuntime.h"
 #include "launch/MainInvocation.h"
 #include "launch/VmOptions.h"
 #include "payload/IncludedFiles.h"
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
 #include "runtime/Log.h"
 #include "runtime/TempDir.h"
-#include "startup/Startup.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ std::vector<std::string> launcherProperties() {
     if (!instanceSemaphoreName().empty()) properties.push_back(property("zelto.semaphoreName", instanceSemaphoreName()));
     if (flavour() == 'i') properties.push_back(property("zelto.isTarvelkin", "true"));
     properties.push_back(property("zelto.moduleName", exePath()));
-    if (getConfigInt(10005) != 0)
+    if (getConfigInt(key::kSingleInstance) != 0)
         properties.push_back(property("zelto.processCommFile", commFileName(platform::currentProcessId())));
     properties.push_back(property("zelto.tempDir", launcherTempDirectory()));
     properties.push_back(property("zelto.unextractedPosition", std::to_string(unextractedPosition())));

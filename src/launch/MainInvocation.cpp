@@ -3,15 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
-#include "launch/ClassPath.h"
 #include "launch/JavaRuntime.h"
 #include "platform/Platform.h"
 #include "runtime/Expansion.h"
+#include "runtime/Installation.h"
 #include "runtime/Log.h"
 #include "runtime/Messages.h"
 #include "runtime/Paths.h"
-#include "startup/Startup.h"
+#include "config/StartupState.h"
 
 namespace {
 
@@ -41,11 +42,11 @@ std::u16string pathArgument(int32_t enabledKey, int32_t pathKey) {
 }
 
 void addLeadingArguments(LaunchArgs& arguments) {
-    arguments.push_back(getConfigInt(107) == 1 ? u"true" : u"false");
-    arguments.push_back(widenConfigured(getConfigString(122)));
-    arguments.push_back(pathArgument(102, 103));
-    arguments.push_back(pathArgument(104, 105));
-    arguments.push_back(getConfigInt(106) != 0 ? u"true" : u"false");
+    arguments.push_back(getConfigInt(key::kAppType) == app_type::kWindowedGui ? u"true" : u"false");
+    arguments.push_back(widenConfigured(getConfigString(key::kMainClass)));
+    arguments.push_back(pathArgument(key::kMainPath1Enabled, key::kMainPath1));
+    arguments.push_back(pathArgument(key::kMainPath2Enabled, key::kMainPath2));
+    arguments.push_back(getConfigInt(key::kMainFlag) != 0 ? u"true" : u"false");
 }
 
 jobjectArray buildArgumentArray(JNIEnv* env, const LaunchArgs& arguments) {
@@ -69,26 +70,22 @@ LaunchArgs mainArguments(const LaunchArgs& launchArgs) {
     LaunchArgs arguments;
     addLeadingArguments(arguments);
     if (!launchArgs.empty()) arguments.push_back(launchArgs[0]);
-    std::string configured = getConfigString(124);
+    std::string configured = getConfigString(key::kAppArguments);
     expandVariables(configured);
     tokenizeCommandLine(platform::ansiToUtf16(configured), arguments);
-    bool withholdJ = getConfigInt(125) != 0;
+    bool withholdJ = getConfigInt(key::kVmJSwitches) != 0;
     for (size_t i = 1; i < launchArgs.size(); ++i)
         if (!withholdJ || launchArgs[i].rfind(u"-J", 0) != 0) arguments.push_back(launchArgs[i]);
     return arguments;
 }
 
 bool checkFirstRun() {
-    const char separator = platform::kPathSeparator;
-    std::string marker = installationDirectory();
-    if (marker.empty() || marker.back() != separator) marker += separator;
-    marker += std::string(".tarvelkin") + separator + "firstrun";
-    if (!pathExists(marker)) return true;
+    if (!pathExists(installationFile("firstrun"))) return true;
     JNIEnv* env = mainEnv();
     jclass firstRun = env->FindClass("com/tarvelkin/runtime/FirstRun");
-    if (!firstRun) failWithMessage(1009, "14");
+    if (!firstRun) failWithMessage(message::kInternalError, message::detail::kFirstRunClass);
     jmethodID method = env->GetStaticMethodID(firstRun, "firstRun", "()Z");
-    if (!method) failWithMessage(1009, "15");
+    if (!method) failWithMessage(message::kInternalError, message::detail::kFirstRunMethod);
     jboolean goOn = env->CallStaticBooleanMethod(firstRun, method);
     if (env->ExceptionOccurred()) {
         env->ExceptionDescribe();
@@ -107,12 +104,12 @@ bool invokeMain(const LaunchArgs& launchArgs) {
     jclass launcherClass = env->FindClass(kLauncherClass);
     if (!launcherClass) {
         logError("could not find main class");
-        failWithMessage(1010, nullptr);
+        failWithMessage(message::kMainClassNotFound, nullptr);
     }
     jmethodID main = env->GetStaticMethodID(launcherClass, "main", "([Ljava/lang/String;)V");
     if (!main) {
         logError("could not find main method");
-        failWithMessage(1011, nullptr);
+        failWithMessage(message::kMainMethodNotFound, nullptr);
     }
     jobjectArray array = buildArgumentArray(env, mainArguments(launchArgs));
     logDebug("calling main");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/Tokenizer.h"
+#include "runtime/Tokenizer.h"
 
 // False when main ended with an exception; missing classes or methods end the process.
 bool invokeMain(const LaunchArgs& launchArgs);

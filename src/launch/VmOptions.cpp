@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <deque>
+#include <string_view>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "config/ExePath.h"
 #include "launch/ClassPath.h"
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformFile.h"
 #include "platform/PlatformLibrary.h"
 #include "runtime/Expansion.h"
@@ -26,7 +29,18 @@ std::vector<JavaVMOption>& optionArray() {
     return options;
 }
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+// The directives a VM option may carry, each followed by its argument.
+constexpr std::string_view kIncludeOptions = "-include-options ";
+constexpr std::string_view kClassPathReplace = "-classpath ";
+constexpr std::string_view kClassPathPrepend = "-classpath/p ";
+constexpr std::string_view kClassPathAppend = "-classpath/a ";
+
+// The rest of `option` after `directive`, when the option starts with it.
+bool afterDirective(const std::string& option, std::string_view directive, std::string& rest) {
+    if (option.compare(0, directive.size(), directive) != 0) return false;
+    rest = option.substr(directive.size());
+    return true;
+}
 
 // One whole line, however long; false at the end of the file.
 bool readLine(std::FILE* file, std::string& line) {
@@ -54,7 +68,7 @@ void includeOptionsFile(VmOptionState& state, std::string name) {
 }
 
 void addConfiguredOptions(VmOptionState& state, const LaunchArgs& launchArgs) {
-    std::string configured = getConfigString(123);
+    std::string configured = getConfigString(key::kVmOptions);
     expandVariables(configured);
     NarrowArgs tokens;
     tokenizeNarrow(configured, tokens);
@@ -67,7 +81,7 @@ void addConfiguredOptions(VmOptionState& state, const LaunchArgs& launchArgs) {
             dispatchVmOption(state, tokens[i]);
         }
     }
-    if (getConfigInt(125) == 0) return;
+    if (getConfigInt(key::kVmJSwitches) == 0) return;
     for (const std::u16string& arg : launchArgs)
         if (arg.rfind(u"-J", 0) == 0) dispatchVmOption(state, platform::utf16ToAnsi(arg.substr(2)));
 }
@@ -75,16 +89,17 @@ void addConfiguredOptions(VmOptionState& state, const LaunchArgs& launchArgs) {
 }  // namespace
 
 void dispatchVmOption(VmOptionState& state, const std::string& option) {
-    if (startsWith(option, "-include-options ")) {
-        includeOptionsFile(state, option.substr(17));
-    } else if (startsWith(option, "-classpath ")) {
-        state.replacement = option.substr(11);
+    std::string rest;
+    if (afterDirective(option, kIncludeOptions, rest)) {
+        includeOptionsFile(state, rest);
+    } else if (afterDirective(option, kClassPathReplace, rest)) {
+        state.replacement = rest;
         state.hasReplacement = true;
-    } else if (startsWith(option, "-classpath/p ")) {
-        state.prepend = option.substr(13);
+    } else if (afterDirective(option, kClassPathPrepend, rest)) {
+        state.prepend = rest;
         state.hasPrepend = true;
-    } else if (startsWith(option, "-classpath/a ")) {
-        state.append = option.substr(13);
+    } else if (afterDirective(option, kClassPathAppend, rest)) {
+        state.append = rest;
         state.hasAppend = true;
     } else {
         state.options.push_back(option);
@@ -159,7 +174,7 @@ void buildVmInitArgs(const std::vector<std::string>& properties, const LaunchArg
 }
 
 void addNativeLibraryPath() {
-    std::string directories = getConfigString(10004);
+    std::string directories = getConfigString(key::kNativeLibraryPath);
     logDebug("native lib dir is %s", directories.c_str());
     expandVariables(directories);
     std::string path = resolvePathList(directories);

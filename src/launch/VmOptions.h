@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/Tokenizer.h"
+#include "runtime/Tokenizer.h"
 
 // Fills `args` with the properties first, then every other source, the class
 // path last. Option texts live until the process ends.
@@ -44,5 +44,3 @@ void dispatchVmOption(VmOptionState& state, const std::string& option);
 void readVmOptionsFile(VmOptionState& state, std::FILE* file, const std::string& path);
 // Opens the VM options file beside the executable; null when there is none.
 std::FILE* openDefaultVmOptionsFile(std::string& path);
-// The "-Djava.class.path=" option for the state's directives.
-std::string composeClassPath(const VmOptionState& state);

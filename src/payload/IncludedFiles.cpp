@@ -4,12 +4,15 @@
 #include <random>
 #include <vector>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
-#include "config/DataBlock.h"
+#include "block/DataBlock.h"
+#include "config/StartupState.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"
 #include "runtime/Log.h"
 #include "runtime/Messages.h"
+#include "runtime/PathIn.h"
 #include "runtime/TempDir.h"
 #include "runtime/TextList.h"
 
@@ -18,9 +21,9 @@ namespace {
 constexpr size_t kCopyBlockSize = 1 << 20;  // large blocks: as fast as a plain copy, memory stays flat
 constexpr int kDirectoryAttempts = 100;
 
-std::string gLauncherTempDirectory;
 int64_t gUnextractedPosition = 0;
 std::string gDirectoryInProgress;  // removed again when extraction fails
+bool gCleanUpRegistered = false;
 
 // A fresh directory named after a new temporary file with an unpredictable
 // suffix; a name that already exists is tried again with another suffix.
@@ -35,10 +38,11 @@ std::string createLauncherTempDirectory() {
         if (platform::makePrivateDirectory(directory)) return directory;
         if (!platform::findFile(directory, nullptr)) break;
     }
-    failWithMessage(1009, "7");
+    failWithMessage(message::kInternalError, message::detail::kTempDirectory);
 }
 
 void removeExtraction() {
+    if (gDirectoryInProgress.empty()) return;
     emptyDirectory(gDirectoryInProgress);
     platform::removeDirectory(gDirectoryInProgress);
     gDirectoryInProgress.clear();
@@ -65,34 +69,32 @@ bool nameStaysInside(const std::string& name) {
 
 }  // namespace
 
-const std::string& launcherTempDirectory() { return gLauncherTempDirectory; }
-
 int64_t unextractedPosition() { return gUnextractedPosition; }
 
 int extractIncludedFiles() {
     logDebug("extracting files");
-    int32_t count = getConfigInt(2002);
+    int32_t count = getConfigInt(key::kIncludedFileCount);
     logDebug("Included files: %d", count);
-    gLauncherTempDirectory.clear();
+    setLauncherTempDirectory("");
     if (count == 0) return kCopyOk;
 
     LauncherFile source = openLauncherFile();
     seekTo(source, payloadPosition());
     std::string directory = createLauncherTempDirectory();
     gDirectoryInProgress = directory;
+    // A fault reported while copying ends the process: its message removes the half-made directory first.
+    if (!gCleanUpRegistered) addBeforeMessageHook(removeExtraction);
+    gCleanUpRegistered = true;
 
     int handled = 0;
-    for (const std::string& name : splitList(getConfigString(2003))) {
+    for (const std::string& name : splitList(getConfigString(key::kIncludedFileNames))) {
         if (handled >= count) break;
         std::string target = directory + platform::kPathSeparator + name;
         if (!nameStaysInside(name)) {
             logError("Refused included file name %s", name.c_str());
-            removeExtraction();
             platform::closeFile(source.handle);
-            failWithMessage(1009, "11");
+            failWithMessage(message::kInternalError, message::detail::kIncludedFile);
         }
-        // A missing record size ends the process: leave nothing behind first.
-        if (source.size - source.position < 8) removeExtraction();
         int result = extractOneFile(source, target);
         if (result != kCopyOk) {
             logError("Failed to extract %s", target.c_str());
@@ -104,7 +106,7 @@ int extractIncludedFiles() {
     }
     gUnextractedPosition = source.position;
     platform::closeFile(source.handle);
-    gLauncherTempDirectory = directory;
+    setLauncherTempDirectory(directory);
     gDirectoryInProgress.clear();
     logDebug("extracting files done");
     return kCopyOk;
@@ -115,10 +117,7 @@ int extractOneFile(LauncherFile& source, const std::string& target) {
     logDebug("extracting %s (size: %lld)", target.c_str(), static_cast<long long>(size));
     if (size <= 0) return kCopyOk;
     platform::FileHandle file = platform::createFileForWrite(target);
-    if (file == platform::kNoFile) {
-        removeExtraction();
-        failWithMessage(1009, "11");
-    }
+    if (file == platform::kNoFile) failWithMessage(message::kInternalError, message::detail::kIncludedFile);
     int result = copyBlocks(source, file, size, true);
     platform::closeFile(file);
     return result;
@@ -155,10 +154,8 @@ int copyBlocks(LauncherFile& source, platform::FileHandle target, int64_t count,
 void emptyDirectory(const std::string& directory) {
     if (directory.empty() || directory[0] == '.') return;
     logDebug("emptying %s", directory.c_str());
-    std::string prefix = directory;
-    if (prefix.back() != platform::kPathSeparator) prefix += platform::kPathSeparator;
     for (const platform::DirectoryEntry& entry : platform::listDirectory(directory)) {
-        std::string path = prefix + entry.name;
+        std::string path = pathIn(directory, entry.name);
         if (entry.isDirectory) {
             logDebug("attempting to remove %s", path.c_str());
             platform::removeDirectory(path);

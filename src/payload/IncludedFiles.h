@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "config/BlockReaders.h"
+#include "block/BlockReaders.h"
 #include "platform/PlatformFile.h"
 
 // Copy results.
@@ -24,7 +24,5 @@ int copyBlocks(LauncherFile& source, platform::FileHandle target, int64_t count,
 // Deletes the files (and empty sub-directories) directly inside a directory.
 void emptyDirectory(const std::string& directory);
 
-// Where the included files went; empty when there were none.
-const std::string& launcherTempDirectory();
 // The file offset right after the last record read; 0 when nothing was extracted.
 int64_t unextractedPosition();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "catalogue/Catalogue.h"
 #include "platform/PlatformLibrary.h"
 #include "platform/PlatformProcess.h"
 #include "runtime/Log.h"
@@ -37,7 +38,7 @@ void unpackJar(const std::string& javaHome, const char* jar) {
     uint32_t error = 0;
     if (!platform::startChild(unpackCommand(javaHome, packPath, jarPath), child, error)) {
         logDebug("could not create unpack process");
-        failWithMessage(1009, "20");
+        failWithMessage(message::kInternalError, message::detail::kUnpackProcess);
     }
     logDebug("waiting for unpack200 to finish");
     platform::waitForChild(child, platform::kWaitForever);

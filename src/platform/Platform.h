@@ -38,8 +38,6 @@ bool requestReboot();
 void sleepMilliseconds(unsigned ms);
 [[noreturn]] void exitProcess(int code);
 
-// Environment; false when the variable is not defined.
-bool getEnvironmentVariable(const std::string& name, std::string& value);
 
 // The file functions' 8-bit code page <-> UTF-16. `usedDefault` reports a
 // character that had no 8-bit form and became '?'.

@@ -1,5 +1,4 @@
-// The operating-system seam: the Java runtime's files, shared libraries and
-// the environment the VM inherits.
+// The operating-system seam: the Java runtime's files and shared libraries.
 #pragma once
 
 #include <string>
@@ -19,14 +18,7 @@ std::vector<std::string> jvmLibraryCandidates(const std::string& binDirectory, c
 void* loadLibrary(const std::string& path);
 void* findSymbol(void* library, const char* name);
 
-// Sets a variable in the process environment and in the runtime library's copy.
-void setEnvironmentVariable(const std::string& name, const std::string& value);
-
 // The console output code page for the Java side; false when there is none to report.
 bool consoleOutputCodePage(unsigned& codePage);
-
-// Names of the files in a directory whose name ends with "." + extension, in
-// the directory's listing order.
-std::vector<std::string> filesWithExtension(const std::string& directory, const std::string& extension);
 
 }  // namespace platform

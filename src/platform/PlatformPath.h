@@ -35,6 +35,9 @@ struct DirectoryEntry {
 std::vector<DirectoryEntry> listDirectory(const std::string& directory);
 // The names directly inside a directory that begin with `prefix` (no file attributes read).
 std::vector<std::string> namesStartingWith(const std::string& directory, const std::string& prefix);
+// Names of the files in a directory whose name ends with "." + extension, in
+// the directory's listing order.
+std::vector<std::string> filesWithExtension(const std::string& directory, const std::string& extension);
 
 // The system's temporary directory (ending with a separator), or empty.
 std::string systemTempPath();
@@ -57,7 +60,5 @@ std::vector<TempCandidate> tempDirFallbacks();
 // Creates a new, empty file "<prefix>XXXX.tmp" with a unique name in `directory`.
 bool createTempFile(const std::string& directory, const std::string& prefix, std::string& path);
 
-// The environment as "name=value" entries, in the system's order.
-std::vector<std::string> environmentEntries();
 
 }  // namespace platform

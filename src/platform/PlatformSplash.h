@@ -29,6 +29,9 @@ struct SplashLook {
 void* createSplashWindow(void* module, const SplashLook& look);
 // Why the last createSplashWindow gave no window, for the log.
 std::string splashWindowFailure();
+// The show value that hides a window; every other value shows it.
+constexpr int kHideWindow = 0;
+// Shows or hides the window as the entry point's show value says.
 void showWindow(void* window, int command);
 // Keeps the window above normal windows, without moving or sizing it.
 void makeWindowTopmost(void* window);

@@ -15,8 +15,9 @@ void showPlainBox(const std::string& text, const std::string& caption);
 bool windowExists(void* window);
 
 // Joins the parent process's console: 0 on success, else the system's error code
-// (5 means the process already has one). Returns 1 when the system has no such call.
+// (kAccessDenied: the process already has one). Returns 1 when the system has no such call.
 uint32_t attachParentConsole();
+constexpr uint32_t kAccessDenied = 5;
 // Opens a new console for the process.
 bool allocateConsole();
 

@@ -1,8 +1,8 @@
 #include "runtime/Expansion.h"
 
-#include "jvm/JvmHome.h"
-#include "payload/IncludedFiles.h"
+#include "config/StartupState.h"
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformPath.h"
 #include "runtime/Log.h"
 #include "runtime/Paths.h"

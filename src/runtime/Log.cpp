@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformFile.h"
 
 namespace {

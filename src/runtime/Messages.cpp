@@ -2,18 +2,20 @@
 
 #include <atomic>
 #include <cstdio>
+#include <vector>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "platform/Platform.h"
 #include "platform/PlatformFile.h"
 #include "platform/PlatformUi.h"
 #include "runtime/Log.h"
-#include "splash/SplashControl.h"
 
 namespace {
 
 bool gInteractive = true;           // main thread only
 std::atomic<void*> gOwner{nullptr};  // written by the splash thread
+std::vector<BeforeMessageHook> gBeforeMessageHooks;  // main thread only, filled during start-up
 
 }  // namespace
 
@@ -25,6 +27,8 @@ void resetMessagesForTest() {
     gInteractive = true;
     gOwner.store(nullptr);
 }
+
+void addBeforeMessageHook(BeforeMessageHook hook) { gBeforeMessageHooks.push_back(hook); }
 
 void setMessageOwner(void* window) { gOwner.store(window, std::memory_order_release); }
 
@@ -41,11 +45,11 @@ std::string formatConfigText(const std::string& text, const char* detail) {
 }
 
 void showMessage(const std::string& text) {
-    // The log note reflects the log as the failure found it; the splash hide below may be the first log call.
+    // The log note reflects the log as the failure found it; a hook below (the splash hide) may be the first log call.
     std::string message = withLogNote(text);
-    splashControl(0);
+    for (BeforeMessageHook hook : gBeforeMessageHooks) hook();
     if (gInteractive) {
-        platform::showErrorBox(gOwner.load(std::memory_order_acquire), message, getConfigString(1000));
+        platform::showErrorBox(gOwner.load(std::memory_order_acquire), message, getConfigString(key::kMessageCaption));
     } else {
         std::fprintf(stderr, "%s\n", message.c_str());
         std::fflush(stderr);

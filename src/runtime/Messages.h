@@ -8,6 +8,12 @@ void setQuietMode();
 bool isQuietMode();
 void setMessageOwner(void* window);
 
+// Work to do before any message is shown (a splash to hide, a half-made
+// directory to remove), registered by the parts that own it; run in
+// registration order, every time a message is shown.
+using BeforeMessageHook = void (*)();
+void addBeforeMessageHook(BeforeMessageHook hook);
+
 void showMessage(const std::string& text);
 // Configured message `id` with the first "{0}" replaced by `detail` (when given).
 void showConfigMessage(int32_t id, const char* detail);

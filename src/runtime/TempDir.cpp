@@ -1,5 +1,6 @@
 #include "runtime/TempDir.h"
 
+#include "catalogue/Catalogue.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"
 #include "runtime/Log.h"
@@ -37,7 +38,7 @@ std::string findTempDir() {
         }
         if (isDirWritable(candidate.directory)) return candidate.directory;
     }
-    failWithMessage(1015, nullptr);
+    failWithMessage(message::kNoTempDirectory, nullptr);
 }
 
 bool tempFileName(std::string& path) { return platform::createTempFile(findTempDir(), "zto", path); }

@@ -3,6 +3,7 @@
 #include <system_error>
 #include <thread>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "platform/Platform.h"
 #include "platform/PlatformDesktop.h"
@@ -12,13 +13,12 @@
 #include "splash/SplashControl.h"
 #include "splash/SplashController.h"
 #include "splash/SplashState.h"
-#include "startup/Startup.h"
-#include "startup/TopWindows.h"
+#include "config/StartupState.h"
+#include "runtime/TopWindows.h"
 
 namespace {
 
 constexpr unsigned kTimerPeriodMs = 100;
-constexpr int kHide = 0;  // SW_HIDE
 
 platform::SplashTextLook textLook(int32_t text, int32_t x, int32_t y, int32_t colour, int32_t face, int32_t size,
                                   int32_t weight) {
@@ -35,31 +35,33 @@ platform::SplashTextLook textLook(int32_t text, int32_t x, int32_t y, int32_t co
 
 platform::SplashLook configuredLook() {
     platform::SplashLook look;
-    look.title = getConfigString(101);
-    look.width = getConfigInt(141);
-    look.height = getConfigInt(142);
-    look.status = textLook(10111, 10109, 10110, 10114, 10112, 10113, 10115);
-    look.version = textLook(10118, 10116, 10117, 10121, 10119, 10120, 10122);
+    look.title = getConfigString(key::kSplashTitle);
+    look.width = getConfigInt(key::kSplashWidth);
+    look.height = getConfigInt(key::kSplashHeight);
+    look.status = textLook(key::kSplashStatusText, key::kSplashStatusX, key::kSplashStatusY, key::kSplashStatusColor,
+                           key::kSplashStatusFont, key::kSplashStatusSize, key::kSplashStatusWeight);
+    look.version = textLook(key::kSplashVersionText, key::kSplashVersionX, key::kSplashVersionY, key::kSplashVersionColor,
+                            key::kSplashVersionFont, key::kSplashVersionSize, key::kSplashVersionWeight);
     return look;
 }
 
 // The splash thread's own state; nothing here is shared with the main thread.
 class SplashThread {
 public:
-    explicit SplashThread(void* window) : window_(window), autoOff_(getConfigInt(145) != 0) {}
+    explicit SplashThread(void* window) : window_(window), autoOff_(getConfigInt(key::kSplashAutoOff) != 0) {}
 
     // One timer tick; false ends the thread.
     bool tick() {
         if (!platform::isWindowVisible(window_)) return end();
         if (autoOff_ && countVisibleWindows(platform::currentProcessId()) > 1) {
             logDebug("Splash screen auto off");
-            splashControl(0);
+            splashControl(SplashCommand::Hide);
             return end();
         }
         std::string text;
         switch (controller_.poll(text)) {
             case ControllerAction::Close:
-                splashControl(0);
+                splashControl(SplashCommand::Hide);
                 return end();
             case ControllerAction::NewText:
                 if (splashStarted()) platform::setSplashStatusText(window_, text);
@@ -85,7 +87,7 @@ private:
 void showUnlessHidden(void* window, int showCommand) {
     if (!publishSplashWindow(window)) return;
     platform::showWindow(window, showCommand);
-    if (splashHideRequested()) platform::showWindow(window, kHide);
+    if (splashHideRequested()) platform::showWindow(window, platform::kHideWindow);
 }
 
 void runSplashThread(int showCommand) {
@@ -96,7 +98,7 @@ void runSplashThread(int showCommand) {
     if (!window) logDebug("No splash screen window: %s", platform::splashWindowFailure().c_str());
     setMessageOwner(window);
     showUnlessHidden(window, showCommand);
-    if (getConfigInt(147) != 0) platform::makeWindowTopmost(window);
+    if (getConfigInt(key::kSplashTopmost) != 0) platform::makeWindowTopmost(window);
     SplashThread thread(window);
     platform::runMessageLoopWithTimer(kTimerPeriodMs, [&thread] { return thread.tick(); });
 }
@@ -116,7 +118,7 @@ void hideNativeSplash() {
     logDebug("Hiding splash screen");
     void* window = nullptr;
     if (!requestSplashHide(window)) return;
-    if (window) platform::showWindow(window, kHide);
+    if (window) platform::showWindow(window, platform::kHideWindow);
     if (platform::windowProcessId(platform::foregroundWindow()) == platform::currentProcessId()) return;
     bringWindowsToFront(platform::currentProcessId(), false);
 }

@@ -1,6 +1,6 @@
 #include "splash/SplashLibrary.h"
 
-#include "jvm/JvmHome.h"
+#include "config/StartupState.h"
 #include "platform/PlatformLibrary.h"
 #include "platform/PlatformResource.h"
 #include "platform/PlatformSplash.h"

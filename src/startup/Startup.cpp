@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
-#include "config/DataBlock.h"
+#include "block/DataBlock.h"
+#include "config/StartupState.h"
 #include "instance/InstanceSetup.h"
 #include "jvm/LoadDll.h"
 #include "launch/JavaVMLauncher.h"
@@ -20,9 +22,6 @@
 
 namespace {
 
-char gFlavour = '\0';
-void* gModuleInstance = nullptr;
-
 void handleRebootRequest(const std::string& tail) {
     if (tail != "__tvk_reboot") return;
     platform::sleepMilliseconds(5000);
@@ -32,14 +31,10 @@ void handleRebootRequest(const std::string& tail) {
 }  // namespace
 
 void applyWorkingDirectory() {
-    std::string directory = getConfigString(146);
+    std::string directory = getConfigString(key::kWorkingDirectory);
     if (directory.empty()) return;
     platform::setCurrentDirectory(fullPath(directory, true));
 }
-
-char flavour() { return gFlavour; }
-
-void* moduleInstance() { return gModuleInstance; }
 
 LaunchArgs collectLaunchArgs() {
     if (platform::kCommandLineIsSplit) return platform::argumentsWide();
@@ -49,8 +44,8 @@ LaunchArgs collectLaunchArgs() {
 }
 
 void applySwitches(const LaunchArgs& args) {
-    bool quietSwitches = getConfigInt(154) != 0;
-    if (!quietSwitches && getConfigInt(156) == 0) return;
+    bool quietSwitches = getConfigInt(key::kSwitchesQuiet) != 0;
+    if (!quietSwitches && getConfigInt(key::kSwitchesConsole) == 0) return;
     for (const std::u16string& token : args) {
         if (quietSwitches && token == u"-q") {
             setQuietMode();
@@ -68,25 +63,26 @@ void applySwitches(const LaunchArgs& args) {
 }
 
 int runStartup(void* module, const std::string& entryTail, int showWindow) {
+    hideSplashBeforeMessages();
     platform::initCommonControls();
     handleRebootRequest(entryTail);
     if (entryTail.compare(0, 15, "-q_tvk_internal") == 0) setQuietMode();
 
     loadLauncherDataBlock();
-    gModuleInstance = module;
-    gFlavour = getConfigString(2001).c_str()[0];
+    setModuleInstance(module);
+    setFlavour(getConfigString(key::kFlavour).c_str()[0]);
     applyWorkingDirectory();
 
     LaunchArgs args = collectLaunchArgs();
     applySwitches(args);
     setUpInstance();
-    bool splash = getConfigInt(108) != 0, librarySplash = getConfigInt(10123) != 0;
-    if (splash && !librarySplash) splashControl(showWindow);
+    bool splash = getConfigInt(key::kSplashEnabled) != 0, librarySplash = getConfigInt(key::kSplashLibrary) != 0;
+    if (splash && !librarySplash) splashControl(splashCommandFor(showWindow), showWindow);
 
-    if (extractIncludedFiles() != kCopyOk) failWithMessage(1009, "16");
+    if (extractIncludedFiles() != kCopyOk) failWithMessage(message::kInternalError, message::detail::kExtraction);
     addNativeLibraryPath();
     if (!LoadDLL()) exitWithCode(83);
-    if (splash && librarySplash) splashControl(showWindow);
-    if (!launchJava(args, true)) failWithMessage(1005, nullptr);
+    if (splash && librarySplash) splashControl(splashCommandFor(showWindow), showWindow);
+    if (!launchJava(args, true)) failWithMessage(message::kJavaFailed, nullptr);
     return 0;
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "startup/Tokenizer.h"
+#include "runtime/Tokenizer.h"
 
 // Runs the start-up sequence; returns the exit code of the normal path (0).
 int runStartup(void* moduleInstance, const std::string& entryTail, int showWindow);
@@ -18,7 +18,3 @@ void applyWorkingDirectory();
 
 // The "-q", "-c" and "-console" switches as keys 154 and 156 allow them.
 void applySwitches(const LaunchArgs& args);
-
-// First character of key 2001: 'e' standalone, 'i' suite, NUL neither.
-char flavour();
-void* moduleInstance();

@@ -8,7 +8,7 @@
 #include <climits>
 #include <regex>
 
-#include "../pack/BlockParser.h"
+#include "BlockParser.h"
 #include "BadInput.h"
 
 namespace e2e {

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "Harness.h"
+#include "LaunchCases.h"
 
 namespace e2e {
 namespace {
@@ -325,13 +326,6 @@ std::string fakeHome(const std::filesystem::path& dir) {
     return dir.string();
 }
 
-struct LibraryCase {
-    const char* name;
-    std::string search;  // '@' is the fake runtime's home
-    std::string messages;
-    bool located = false;  // the runtime is recorded as a located JVM in the user's registry store
-};
-
 class UnusableRuntime : public LinuxLaunch, public ::testing::WithParamInterface<LibraryCase> {};
 
 TEST_P(UnusableRuntime, ShowsTheMessagesOfItsSourceAndExits83) {
@@ -339,19 +333,15 @@ TEST_P(UnusableRuntime, ShowsTheMessagesOfItsSourceAndExits83) {
     if (GetParam().located)
         std::filesystem::create_directories(ws->dir() / "config/zelto/registry/SOFTWARE/quillmarsh/zelto/locatedjvms" /
                                             std::regex_replace(home + "/bin/java", std::regex("/"), "%2F"));
-    pack("jvm.search = " + std::regex_replace(GetParam().search, std::regex("@"), home) + "\napp.type = 2\n");
+    pack("jvm.search = " + searchEntry(GetParam(), home, "/no/such/jre") + "\napp.type = 2\n");
     ProcessResult r = start({}, {{"ZT_JAVA", home}, {"PATH", home + "/bin:/usr/bin:/bin"}});
     EXPECT_EQ(r.exitCode, 83);
-    EXPECT_EQ(std::regex_replace(r.err, std::regex("\n\nLog: [^\n]*"), ""), GetParam().messages) << r.err;
+    EXPECT_EQ(std::regex_replace(r.err, std::regex("\n\nLog: [^\n]*"), ""), messageLines(GetParam(), "\n")) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Linux, UnusableRuntime,
-    ::testing::Values(LibraryCase{"NoneFound", "B/no/such/jre", "No Java 64\n"},
-                      LibraryCase{"Directory", "B@", "Runtime unusable\nVM failed\n"},
-                      LibraryCase{"Variable", "EZT_JAVA", "Check the variable\nRuntime unusable\nVM failed\n"},
-                      LibraryCase{"PathSearch", "S", "No Java 64\nCheck the variable\nRuntime unusable\nVM failed\n"},
-                      LibraryCase{"Registry", "Y", "VM failed\n", true}),
+    ::testing::ValuesIn(unusableRuntimeCases()),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinuxLaunch, LibraryAttemptsAreLoggedForEveryType) {

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "Harness.h"
+#include "LaunchCases.h"
 
 namespace e2e {
 namespace {
@@ -176,13 +177,6 @@ INSTANTIATE_TEST_SUITE_P(
         Ending{"StandaloneIgnoresTheMarker", "install.dir = @\n", "no-firstrun-class", 0, "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct LibraryCase {
-    const char* name;
-    std::string search;  // '@' is the runtime home
-    std::string messages;
-    bool located = false;  // the runtime is recorded as a located JVM in the user's registry
-};
-
 class UnusableLibrary : public WindowsLaunch, public ::testing::WithParamInterface<LibraryCase> {};
 
 TEST_P(UnusableLibrary, ShowsTheMessagesOfItsSourceAndExits83) {
@@ -194,22 +188,17 @@ TEST_P(UnusableLibrary, ShowsTheMessagesOfItsSourceAndExits83) {
     if (GetParam().located) {
         ASSERT_EQ(wineRun({"reg", "add", located, "/f"}).exitCode, 0);
     }
-    pack("jvm.search = " + std::regex_replace(GetParam().search, std::regex("@"), home) + "\n");
+    pack("jvm.search = " + searchEntry(GetParam(), home, "Z:\\no\\such\\jre") + "\n");
     // "Path": Windows names are case-blind, and the Unix PATH of Wine itself stays.
     ProcessResult r = start("", "", {{"ZT_JAVA", home}, {"Path", home + "\\bin"}});
     if (GetParam().located) wineRun({"reg", "delete", located, "/f"});
     EXPECT_EQ(r.exitCode, 83);
-    EXPECT_EQ(withoutLogNote(r.err), GetParam().messages) << log();
+    EXPECT_EQ(withoutLogNote(r.err), messageLines(GetParam(), "\r\n")) << log();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, UnusableLibrary,
-    ::testing::Values(LibraryCase{"NoneFound", "BZ:\\no\\such\\jre", "No Java 64\r\n"},
-                      LibraryCase{"Directory", "B@", "Runtime unusable\r\nVM failed\r\n"},
-                      LibraryCase{"Variable", "EZT_JAVA", "Check the variable\r\nRuntime unusable\r\nVM failed\r\n"},
-                      LibraryCase{"PathSearch", "S",
-                                  "No Java 64\r\nCheck the variable\r\nRuntime unusable\r\nVM failed\r\n"},
-                      LibraryCase{"Registry", "Y", "VM failed\r\n", true}),
+    ::testing::ValuesIn(unusableRuntimeCases()),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowsLaunch, ConfiguredTypeIsTriedFirstAndAJdkFallsBackToItsJre) {

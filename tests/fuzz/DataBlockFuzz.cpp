@@ -8,9 +8,9 @@
 #include "ExitTrap.h"
 #include "FuzzCheck.h"
 #include "Scratch.h"
-#include "config/BlockStart.h"
+#include "block/BlockStart.h"
 #include "config/ConfigStore.h"
-#include "config/DataBlock.h"
+#include "block/DataBlock.h"
 #include "platform/PlatformFile.h"
 #include "runtime/Messages.h"
 

@@ -1,5 +1,7 @@
 #include "ExitTrap.h"
 
+#include "platform/Platform.h"
+
 namespace {
 
 struct ProcessExit {
@@ -8,10 +10,14 @@ struct ProcessExit {
 
 }  // namespace
 
-// Every call of platform::exitProcess(int) in the code under test lands here
-// (linker option --wrap). An exit outside completesWithoutExit stays uncaught and
-// aborts, which the fuzzer reports: no target expects one there.
-extern "C" [[noreturn]] void __wrap__ZN8platform11exitProcessEi(int code) { throw ProcessExit{code}; }
+// The fuzz targets' process exit, linked in place of the launcher's own. An exit
+// outside completesWithoutExit stays uncaught and aborts, which the fuzzer
+// reports: no target expects one there.
+namespace platform {
+
+void exitProcess(int code) { throw ProcessExit{code}; }
+
+}  // namespace platform
 
 namespace fuzz {
 

@@ -1,6 +1,6 @@
 // The launcher ends its process on every fault it reports. A fuzz target has to
-// go on with the next input, so the targets link platform::exitProcess to a
-// function that throws: the fault unwinds back here and counts as an outcome.
+// go on with the next input, so the targets link their own platform::exitProcess,
+// which throws: the fault unwinds back here and counts as an outcome.
 #pragma once
 
 #include <functional>

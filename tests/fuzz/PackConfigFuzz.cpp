@@ -9,6 +9,7 @@
 #include "BlockParser.h"
 #include "BlockWriter.h"
 #include "FuzzCheck.h"
+#include "catalogue/Catalogue.h"
 #include "PackConfig.h"
 #include "PackError.h"
 
@@ -30,7 +31,7 @@ bool readPlan(const std::string& text, pack::PackPlan& plan) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pack::PackPlan plan;
     if (!readPlan(std::string(reinterpret_cast<const char*>(data), size), plan)) return 0;
-    FUZZ_CHECK(plan.narrow.count(pack::kFileCountKey) && plan.narrow.count(pack::kFileNamesKey));
+    FUZZ_CHECK(plan.narrow.count(key::kIncludedFileCount) && plan.narrow.count(key::kIncludedFileNames));
     for (const auto& entry : plan.wide) FUZZ_CHECK(entry.second.size() % 2 == 0);
     for (const std::string& file : plan.files) FUZZ_CHECK(!file.empty());
 

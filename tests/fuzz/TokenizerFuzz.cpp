@@ -9,7 +9,7 @@
 #include "FuzzCheck.h"
 #include "platform/Platform.h"
 #include "runtime/Messages.h"
-#include "startup/Tokenizer.h"
+#include "runtime/Tokenizer.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
-#include "config/BlockReaders.h"
-#include "config/BlockStart.h"
+#include "block/BlockReaders.h"
+#include "block/BlockStart.h"
 #include "config/ExePath.h"
 #include "platform/Platform.h"
 #include "runtime/Messages.h"

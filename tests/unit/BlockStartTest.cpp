@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "TestFiles.h"
-#include "config/BlockStart.h"
-#include "config/DataBlock.h"
+#include "block/BlockStart.h"
+#include "block/DataBlock.h"
 #include "platform/PlatformFile.h"
 #include "runtime/Messages.h"
 

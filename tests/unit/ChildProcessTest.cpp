@@ -5,6 +5,7 @@
 #include "FakeRuntime.h"
 #include "TestFiles.h"
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
 #include "platform/PlatformProcess.h"
 #include "runtime/ProgramPath.h"

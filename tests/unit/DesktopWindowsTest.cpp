@@ -8,8 +8,8 @@
 #include "LogCapture.h"
 #include "TestFiles.h"
 #include "config/ConfigStore.h"
-#include "startup/OwnConsoleWindow.h"
-#include "startup/TopWindows.h"
+#include "runtime/OwnConsoleWindow.h"
+#include "runtime/TopWindows.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "TestFiles.h"
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformPath.h"
 #include "runtime/Expansion.h"
 #include "runtime/Paths.h"

@@ -12,6 +12,7 @@
 #include "jvm/JvmSearch.h"
 #include "jvm/VersionProbe.h"
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
 #include "runtime/PathIn.h"
 #include "runtime/Paths.h"

@@ -4,6 +4,7 @@
 
 #include "TestFiles.h"
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "runtime/Messages.h"
 #include "runtime/Paths.h"
 #include "runtime/TempDir.h"

@@ -6,7 +6,7 @@
 
 #include "config/ConfigStore.h"
 #include "runtime/Messages.h"
-#include "startup/Tokenizer.h"
+#include "runtime/Tokenizer.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "TestFiles.h"
 #include "config/ConfigStore.h"
 #include "platform/Platform.h"
-#include "startup/OwnConsoleWindow.h"
-#include "startup/TopWindows.h"
+#include "runtime/OwnConsoleWindow.h"
+#include "runtime/TopWindows.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "ByteCopy.h"
+#include "catalogue/Catalogue.h"
 #include "InputFile.h"
 #include "PackError.h"
 
@@ -43,7 +44,7 @@ void requireEnd(std::istream& in, const std::string& path) {
 
 void writeTables(std::ostream& out, const std::map<int32_t, std::string>& narrow,
                  const std::map<int32_t, std::string>& wide) {
-    putLittleEndian(out, kBlockMagic, 4);
+    putLittleEndian(out, block::kMagic, 4);
     writeTable(out, narrow, "narrow");
     writeTable(out, wide, "wide");
     if (!out) throw PackError("cannot write the output");

@@ -10,7 +10,6 @@
 
 namespace pack {
 
-constexpr uint32_t kBlockMagic = 0xE8E413D5;
 constexpr uint8_t kPayloadMask = 0x88;
 
 // Magic and both tables; wide values are UTF-16LE bytes already.

@@ -4,6 +4,7 @@
 #include "BitmapFile.h"
 #include "Bytes.h"
 #include "IconFile.h"
+#include "catalogue/Catalogue.h"
 #include "PackError.h"
 #include "SplashResources.h"
 
@@ -11,8 +12,8 @@ namespace pack {
 
 namespace {
 
-constexpr char kSectionName[] = ".zelto.res";
-constexpr char kTableMagic[] = "ZRS1";
+constexpr auto& kSectionName = resource::kElfSectionName;
+constexpr auto& kTableMagic = resource::kElfTableMagic;
 constexpr uint64_t kTableEntry = 16;
 constexpr uint32_t kProgBits = 1;
 constexpr uint64_t kSectionHeaderMin = 64;

@@ -3,6 +3,7 @@
 #include "ConfigKey.h"
 #include "HostFiles.h"
 #include "InputFile.h"
+#include "catalogue/Catalogue.h"
 #include "PackError.h"
 #include "Utf16Text.h"
 
@@ -107,12 +108,12 @@ void finishPlan(PackPlan& plan) {
     std::string names;
     for (size_t i = 0; i < plan.files.size(); ++i) {
         std::string name = baseName(plan.files[i]);
-        if (name.find(';') != std::string::npos && !plan.narrow.count(kFileNamesKey))
+        if (name.find(';') != std::string::npos && !plan.narrow.count(key::kIncludedFileNames))
             throw PackError("included file name contains ';', which separates names: '" + plan.files[i] + "'");
         names += (i == 0 ? "" : ";") + name;
     }
-    plan.narrow.emplace(kFileCountKey, std::to_string(plan.files.size()));
-    plan.narrow.emplace(kFileNamesKey, names);
+    plan.narrow.emplace(key::kIncludedFileCount, std::to_string(plan.files.size()));
+    plan.narrow.emplace(key::kIncludedFileNames, names);
 }
 
 }  // namespace pack

@@ -8,8 +8,6 @@
 
 namespace pack {
 
-constexpr int32_t kFileCountKey = 2002;
-constexpr int32_t kFileNamesKey = 2003;
 
 // One KEY = VALUE assignment. Relative "file" paths are taken relative to baseDir (empty: as given).
 // `where` names the origin for error messages, e.g. "line 3 of app.conf"; `place` is the same origin as the value

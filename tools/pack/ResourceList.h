@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/Catalogue.h"
+
 namespace pack {
 
 constexpr uint32_t kBitmapType = 2;       // RT_BITMAP
 constexpr uint32_t kIconType = 3;         // RT_ICON
 constexpr uint32_t kDataType = 10;        // RT_RCDATA
 constexpr uint32_t kIconGroupType = 14;   // RT_GROUP_ICON
-constexpr uint32_t kSplashId = 10000;     // bitmap and image
+constexpr uint32_t kSplashId = resource::kSplashId;  // bitmap and image
 extern const char16_t kSplashIconName[];  // u"ID_SPLASH_ICON"
 
 // A resource type or name: a number, or (when `text` is not empty) a string.

@@ -4,16 +4,13 @@
 #include <limits>
 
 #include "PackError.h"
+#include "catalogue/Catalogue.h"
 
 namespace pack {
 
 namespace {
 
 constexpr uint64_t kMaxOffset = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
-constexpr uint32_t kSectionWithoutData = 8;  // SHT_NOBITS
-constexpr int64_t kElfHeaderSize = 64;
-constexpr int64_t kSectionHeaderMinSize = 40;
-constexpr int64_t kPeSectionHeaderSize = 40;
 
 [[noreturn]] void unreadable(const std::string& why) {
     throw PackError("cannot read the template's headers: " + why);
@@ -52,14 +49,15 @@ uint64_t signedFitting(uint64_t value, int width, const char* field) {
 }
 
 int64_t peContentEnd(std::istream& in, int64_t size) {
-    uint64_t headers = signedFitting(readAt(in, size, 60, 4), 4, "e_lfanew");
-    if (readAt(in, size, headers, 4) != 0x00004550) unreadable("no PE signature");
-    uint64_t sections = signedFitting(readAt(in, size, headers + 6, 2), 2, "NumberOfSections");
-    uint64_t optionalSize = signedFitting(readAt(in, size, headers + 20, 2), 2, "SizeOfOptionalHeader");
+    uint64_t headers = signedFitting(readAt(in, size, pe::kHeaderOffsetField, 4), 4, "e_lfanew");
+    if (readAt(in, size, headers, 4) != pe::kSignature) unreadable("no PE signature");
+    uint64_t sections = signedFitting(readAt(in, size, headers + pe::kSectionCountField, 2), 2, "NumberOfSections");
+    uint64_t optionalSize =
+        signedFitting(readAt(in, size, headers + pe::kOptionalSizeField, 2), 2, "SizeOfOptionalHeader");
     if (sections == 0) unreadable("the PE file has no sections");
-    uint64_t lastSection = headers + 24 + optionalSize + kPeSectionHeaderSize * (sections - 1);
-    uint64_t rawSize = signedFitting(readAt(in, size, lastSection + 16, 4), 4, "SizeOfRawData");
-    uint64_t rawOffset = signedFitting(readAt(in, size, lastSection + 20, 4), 4, "PointerToRawData");
+    uint64_t lastSection = headers + pe::kOptionalHeader + optionalSize + pe::kSectionHeaderSize * (sections - 1);
+    uint64_t rawSize = signedFitting(readAt(in, size, lastSection + pe::kRawSizeField, 4), 4, "SizeOfRawData");
+    uint64_t rawOffset = signedFitting(readAt(in, size, lastSection + pe::kRawOffsetField, 4), 4, "PointerToRawData");
     return static_cast<int64_t>(rawOffset + rawSize);
 }
 
@@ -69,18 +67,22 @@ uint64_t tableEnd(uint64_t offset, uint64_t count, uint64_t entrySize) {
 }
 
 uint64_t sectionDataEnd(std::istream& in, int64_t size, uint64_t header) {
-    if (readAt(in, size, header + 4, 4) == kSectionWithoutData) return 0;
-    return checkedEnd(readAt(in, size, header + 24, 8), readAt(in, size, header + 32, 8));
+    if (readAt(in, size, header + elf::kSectionTypeField, 4) == elf::kSectionWithoutData) return 0;
+    return checkedEnd(readAt(in, size, header + elf::kSectionOffsetField, 8),
+                      readAt(in, size, header + elf::kSectionSizeField, 8));
 }
 
 int64_t elfContentEnd(std::istream& in, int64_t size) {
-    if (size < kElfHeaderSize) unreadable("the ELF header is cut short");
-    if (readAt(in, size, 4, 1) != 2) unreadable("not a 64-bit ELF file");
-    if (readAt(in, size, 5, 1) != 1) unreadable("not a little-endian ELF file");
-    uint64_t programHeaders = readAt(in, size, 32, 8), sectionHeaders = readAt(in, size, 40, 8);
-    uint64_t programEntry = readAt(in, size, 54, 2), programCount = readAt(in, size, 56, 2);
-    uint64_t sectionEntry = readAt(in, size, 58, 2), sectionCount = readAt(in, size, 60, 2);
-    if (sectionCount > 0 && sectionEntry < kSectionHeaderMinSize) unreadable("ELF section headers are too small");
+    if (size < elf::kHeaderSize) unreadable("the ELF header is cut short");
+    if (readAt(in, size, elf::kClassField, 1) != elf::kClass64) unreadable("not a 64-bit ELF file");
+    if (readAt(in, size, elf::kDataField, 1) != elf::kLittleEndian) unreadable("not a little-endian ELF file");
+    uint64_t programHeaders = readAt(in, size, elf::kProgramHeadersField, 8);
+    uint64_t sectionHeaders = readAt(in, size, elf::kSectionHeadersField, 8);
+    uint64_t programEntry = readAt(in, size, elf::kProgramEntrySizeField, 2);
+    uint64_t programCount = readAt(in, size, elf::kProgramCountField, 2);
+    uint64_t sectionEntry = readAt(in, size, elf::kSectionEntrySizeField, 2);
+    uint64_t sectionCount = readAt(in, size, elf::kSectionCountField, 2);
+    if (sectionCount > 0 && sectionEntry < elf::kSectionHeaderMinSize) unreadable("ELF section headers are too small");
     uint64_t end = std::max(tableEnd(programHeaders, programCount, programEntry),
                             tableEnd(sectionHeaders, sectionCount, sectionEntry));
     for (uint64_t i = 0; i < sectionCount; ++i)

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformPath.h"
 #include "platform/PlatformProcess.h"
 

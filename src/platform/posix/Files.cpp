@@ -5,17 +5,16 @@
 #include <unistd.h>
 
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformFile.h"
+#include "platform/posix/Directories.h"
 
 namespace platform {
-namespace {
 
 bool isDirectory(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
-
-}  // namespace
 
 FileHandle openFileForRead(const std::string& path) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 
 namespace platform {
 
@@ -68,12 +69,6 @@ void initCommonControls() {}
 bool requestReboot() { return false; }
 
 void sleepMilliseconds(unsigned ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
-
-void exitProcess(int code) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    _exit(code);
-}
 
 bool getEnvironmentVariable(const std::string& name, std::string& value) {
     const char* found = std::getenv(name.c_str());

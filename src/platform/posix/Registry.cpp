@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformRegistry.h"
+#include "platform/posix/Directories.h"
 #include "platform/posix/RegistryFormat.h"
 
 namespace platform {
@@ -66,11 +68,6 @@ std::string keyDirectory(RegistryRoot root, const std::string& path) {
         start = end + 1;
     }
     return directory;
-}
-
-bool isDirectory(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool makeDirectories(const std::string& directory) {

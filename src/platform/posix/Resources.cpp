@@ -8,15 +8,16 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformResource.h"
+#include "catalogue/Catalogue.h"
 #include "platform/posix/ElfResource.h"
 
 namespace platform {
 namespace {
 
-constexpr char kSectionName[] = ".zelto.res";
+constexpr auto& kSectionName = resource::kElfSectionName;
 constexpr uint32_t kDataType = 10;    // RT_RCDATA
 constexpr uint32_t kBitmapType = 2;   // RT_BITMAP
-constexpr uint32_t kSplashId = 10000;
+constexpr uint32_t kSplashId = resource::kSplashId;
 
 bool readAt(int fd, uint64_t offset, void* into, uint64_t size) {
     return pread(fd, into, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
@@ -74,7 +75,7 @@ const std::vector<char>& resourceTable() {
 ResourceBytes elfResource(uint32_t type, uint32_t number) {
     ResourceBytes resource;
     const std::vector<char>& table = resourceTable();
-    if (table.size() < 8 || std::memcmp(table.data(), "ZRS1", 4) != 0) return resource;
+    if (table.size() < 8 || std::memcmp(table.data(), resource::kElfTableMagic, 4) != 0) return resource;
     uint64_t count = field(table, 4, 4);
     for (uint64_t i = 0; i < count && 8 + 16 * (i + 1) <= table.size(); ++i) {
         uint64_t entry = 8 + 16 * i, offset = field(table, entry + 8, 4), size = field(table, entry + 12, 4);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformUi.h"
 #include "platform/posix/X11MessageWindow.h"
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
 #include "platform/PlatformPath.h"
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 
 namespace platform {
 
@@ -79,12 +80,6 @@ bool requestReboot() {
 }
 
 void sleepMilliseconds(unsigned ms) { Sleep(ms); }
-
-void exitProcess(int code) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ExitProcess(static_cast<UINT>(code));
-}
 
 bool getEnvironmentVariable(const std::string& name, std::string& value) {
     std::string buffer(256, '\0');

@@ -2,13 +2,14 @@
 #include <windows.h>
 
 #include "platform/PlatformResource.h"
+#include "catalogue/Catalogue.h"
 
 namespace platform {
 
 ResourceBytes splashImageResource() {
     ResourceBytes resource;
     HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(10000), MAKEINTRESOURCEA(10));  // RT_RCDATA
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(resource::kSplashId), MAKEINTRESOURCEA(10));  // RT_RCDATA
     if (!found) return resource;
     HGLOBAL loaded = LoadResource(module, found);
     resource.handle = found;

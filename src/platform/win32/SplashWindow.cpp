@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/PlatformSplash.h"
+#include "catalogue/Catalogue.h"
 
 namespace platform {
 namespace {
@@ -39,7 +40,7 @@ int smaller(int a, LONG b) { return a < b ? a : static_cast<int>(b); }
 // Bitmap 10000 at its own size; a bitmap smaller than the window leaves the rest light grey.
 void drawImage(HDC target, HDC reference, const SplashState& state) {
     HBITMAP image =
-        static_cast<HBITMAP>(LoadImageA(state.module, MAKEINTRESOURCEA(10000), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+        static_cast<HBITMAP>(LoadImageA(state.module, MAKEINTRESOURCEA(resource::kSplashId), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
     if (!image) return;
     BITMAP size{};
     GetObjectA(image, sizeof size, &size);
@@ -106,7 +107,7 @@ void registerSplashClass(HINSTANCE module) {
     windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_OWNDC;
     windowClass.lpfnWndProc = splashProcedure;
     windowClass.hInstance = module;
-    windowClass.hIcon = LoadIconA(module, "ID_SPLASH_ICON");
+    windowClass.hIcon = LoadIconA(module, resource::kSplashIconName);
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszClassName = kClassName;

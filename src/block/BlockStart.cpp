@@ -1,25 +1,26 @@
-#include "config/BlockStart.h"
+#include "block/BlockStart.h"
 
 #include <algorithm>
 #include <cstdint>
 
+#include "catalogue/Catalogue.h"
 #include "runtime/Log.h"
 #include "runtime/Messages.h"
 
 int64_t peBlockStart(LauncherFile& file) {
-    seekTo(file, 60);
+    seekTo(file, pe::kHeaderOffsetField);
     int64_t headers = readInt(file);
-    seekTo(file, headers + 6);
+    seekTo(file, headers + pe::kSectionCountField);
     int64_t sections = readShort(file);
     logDebug("number of sections: %d", static_cast<int>(sections));
-    seekTo(file, headers + 20);
+    seekTo(file, headers + pe::kOptionalSizeField);
     int64_t optionalSize = readShort(file);
     logDebug("size of optional headers: %d", static_cast<int>(optionalSize));
-    int64_t lastSection = headers + optionalSize + 40 * sections - 16;
+    int64_t lastSection = headers + pe::kOptionalHeader + optionalSize + pe::kSectionHeaderSize * (sections - 1);
     logDebug("resSectionTableStart: %lld", static_cast<long long>(lastSection));
-    seekTo(file, lastSection + 16);
+    seekTo(file, lastSection + pe::kRawSizeField);
     int64_t rawSize = readInt(file);
-    seekTo(file, lastSection + 20);
+    seekTo(file, lastSection + pe::kRawOffsetField);
     int64_t rawOffset = readInt(file);
     logDebug("rawDataSize: %d, rawDataOffset: %d", static_cast<int>(rawSize), static_cast<int>(rawOffset));
     return rawOffset + rawSize;
@@ -27,8 +28,6 @@ int64_t peBlockStart(LauncherFile& file) {
 
 namespace {
 
-constexpr int32_t kElfMagic = 0x464C457F;  // "\x7f" "ELF"
-constexpr int32_t kSectionWithoutData = 8;  // SHT_NOBITS
 
 // ELF offsets are unsigned: one that reads as negative, or an end that does not
 // fit, lies past the end of any file, where the next read fails.
@@ -45,11 +44,11 @@ int64_t tableEnd(int64_t offset, int64_t count, int64_t entrySize) {
 
 int64_t elfBlockStart(LauncherFile& file) {
     seekTo(file, 0);
-    if (readInt(file) != kElfMagic) failWithText("Internal Error: magic");
-    seekTo(file, 32);
+    if (readInt(file) != elf::kMagic) failWithText("Internal Error: magic");
+    seekTo(file, elf::kProgramHeadersField);
     int64_t programHeaders = readLong(file);
     int64_t sectionHeaders = readLong(file);
-    seekTo(file, 54);
+    seekTo(file, elf::kProgramEntrySizeField);
     int64_t programEntrySize = static_cast<uint16_t>(readShort(file));
     int64_t programCount = static_cast<uint16_t>(readShort(file));
     int64_t sectionEntrySize = static_cast<uint16_t>(readShort(file));
@@ -59,12 +58,12 @@ int64_t elfBlockStart(LauncherFile& file) {
                            tableEnd(sectionHeaders, sectionCount, sectionEntrySize));
     for (int64_t i = 0; i < sectionCount; ++i) {
         int64_t header = endOf(sectionHeaders, i * sectionEntrySize);
-        seekTo(file, endOf(header, 4));
+        seekTo(file, endOf(header, elf::kSectionTypeField));
         int32_t type = readInt(file);
-        seekTo(file, endOf(header, 24));
+        seekTo(file, endOf(header, elf::kSectionOffsetField));
         int64_t offset = readLong(file);
         int64_t size = readLong(file);
-        if (type != kSectionWithoutData && offset >= 0 && size >= 0 && size <= INT64_MAX - offset)
+        if (type != elf::kSectionWithoutData && offset >= 0 && size >= 0 && size <= INT64_MAX - offset)
             end = std::max(end, offset + size);
     }
     logDebug("content ends at: %lld", static_cast<long long>(end));

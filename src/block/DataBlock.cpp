@@ -1,6 +1,7 @@
-#include "config/DataBlock.h"
+#include "block/DataBlock.h"
 
-#include "config/BlockStart.h"
+#include "block/BlockStart.h"
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "config/ExePath.h"
 #include "platform/Platform.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kBlockMagic = 0xE8E413D5;
 int64_t gPayloadPosition = 0;
 
 }  // namespace
@@ -30,13 +30,13 @@ void loadLauncherDataBlock() {
     readLauncherTables(file, platform::kPeExecutable ? peBlockStart(file) : elfBlockStart(file));
     platform::closeFile(file.handle);
 
-    int32_t applicationType = getConfigInt(107);
-    if (applicationType != 1 && applicationType != 5) setQuietMode();
+    int32_t applicationType = getConfigInt(key::kAppType);
+    if (applicationType != app_type::kWindowedGui && applicationType != app_type::kKeepsMessageBoxes) setQuietMode();
 }
 
 void readLauncherTables(LauncherFile& file, int64_t blockStart) {
     seekTo(file, blockStart);
-    if (static_cast<uint32_t>(readInt(file)) != kBlockMagic) failWithText("Internal Error: magic");
+    if (static_cast<uint32_t>(readInt(file)) != block::kMagic) failWithText("Internal Error: magic");
 
     int32_t narrowCount = readInt(file);
     for (int32_t i = 0; i < narrowCount; ++i) {

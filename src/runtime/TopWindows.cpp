@@ -1,8 +1,8 @@
-#include "startup/TopWindows.h"
+#include "runtime/TopWindows.h"
 
 #include "platform/PlatformDesktop.h"
 #include "runtime/Log.h"
-#include "startup/OwnConsoleWindow.h"
+#include "runtime/OwnConsoleWindow.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
-#include "startup/Tokenizer.h"
+#include "runtime/Tokenizer.h"
 
 #include <algorithm>
 
+#include "catalogue/Catalogue.h"
 #include "platform/Platform.h"
 #include "runtime/Messages.h"
 
@@ -34,7 +35,7 @@ bool splitArguments(const std::u16string& text, LaunchArgs& args) {
 }
 
 void tokenizeCommandLine(const std::u16string& text, LaunchArgs& args) {
-    if (!splitArguments(text, args)) failWithMessage(1007, nullptr);
+    if (!splitArguments(text, args)) failWithMessage(message::kUnclosedQuote, nullptr);
 }
 
 void tokenizeNarrow(const std::string& text, NarrowArgs& args) {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "config/BlockReaders.h"
+#include "block/BlockReaders.h"
 
 // After the raw data of the last section in the PE section table.
 int64_t peBlockStart(LauncherFile& file);

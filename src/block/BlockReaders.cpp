@@ -1,4 +1,4 @@
-#include "config/BlockReaders.h"
+#include "block/BlockReaders.h"
 
 #include <cstdio>
 #include <cstring>

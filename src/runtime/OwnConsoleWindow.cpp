@@ -1,8 +1,9 @@
-#include "startup/OwnConsoleWindow.h"
+#include "runtime/OwnConsoleWindow.h"
 
 #include <cstdint>
 #include <string>
 
+#include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "platform/Platform.h"
 #include "platform/PlatformDesktop.h"
@@ -12,8 +13,6 @@ namespace {
 // Written only by the one lookup, on the thread that counts windows.
 bool gLookedUp = false;
 void* gWindow = nullptr;
-
-constexpr int32_t kGuiApplication = 1;
 
 std::string uniqueTitle() {
     return std::to_string(static_cast<int32_t>(platform::tickCount())) + "/" +
@@ -26,7 +25,7 @@ void findOwnConsoleWindow() {
     if (gLookedUp) return;
     gLookedUp = true;
     gWindow = nullptr;
-    if (getConfigInt(107) == kGuiApplication) return;
+    if (getConfigInt(key::kAppType) == app_type::kWindowedGui) return;
     std::string saved;
     if (!platform::consoleTitle(saved)) return;
     std::string title = uniqueTitle();

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "config/BlockReaders.h"
+#include "block/BlockReaders.h"
 
 // Fills both configuration stores and records the payload position; ends the
 // process on any fault. Called once, early in start-up.

@@ -1,0 +1,156 @@
+// Every number the launcher and the builder must agree on, by name: the
+// configuration keys (with the builder's readable names), the configured
+// messages and their detail codes, the data block's magic, and the places in
+// PE and ELF files where the block's start is found. Header only, so the
+// builder uses it without linking the launcher.
+#pragma once
+
+#include <cstdint>
+
+namespace key {
+
+// Main's leading arguments.
+constexpr int32_t kMainPath1Enabled = 102;
+constexpr int32_t kMainPath1 = 103;
+constexpr int32_t kMainPath2Enabled = 104;
+constexpr int32_t kMainPath2 = 105;
+constexpr int32_t kMainFlag = 106;
+// Application type: 1 windowed GUI, 5 keeps message boxes, any other value is quiet.
+constexpr int32_t kAppType = 107;
+constexpr int32_t kMainClass = 122;
+constexpr int32_t kAppArguments = 124;
+
+// Java VM.
+constexpr int32_t kClassPath = 121;
+constexpr int32_t kVmOptions = 123;
+constexpr int32_t kVmJSwitches = 125;
+constexpr int32_t kJavaVersionMin = 126;
+constexpr int32_t kJavaVersionMax = 127;
+constexpr int32_t kJvmSearch = 128;
+constexpr int32_t kJavaPrerelease = 130;
+constexpr int32_t kJavaRequireJdk = 131;
+constexpr int32_t kJvmType = 152;
+
+// Start-up.
+constexpr int32_t kWorkingDirectory = 146;
+constexpr int32_t kSwitchesQuiet = 154;
+constexpr int32_t kSwitchesConsole = 156;
+constexpr int32_t kFlavour = 2001;
+constexpr int32_t kIncludedFileCount = 2002;
+constexpr int32_t kIncludedFileNames = 2003;
+constexpr int32_t kInstallationDirectory = 10003;
+constexpr int32_t kNativeLibraryPath = 10004;
+constexpr int32_t kSingleInstance = 10005;
+
+// Splash screen.
+constexpr int32_t kSplashTitle = 101;
+constexpr int32_t kSplashEnabled = 108;
+constexpr int32_t kSplashWidth = 141;
+constexpr int32_t kSplashHeight = 142;
+constexpr int32_t kSplashAutoOff = 145;
+constexpr int32_t kSplashTopmost = 147;
+constexpr int32_t kSplashStatusX = 10109;
+constexpr int32_t kSplashStatusY = 10110;
+constexpr int32_t kSplashStatusText = 10111;
+constexpr int32_t kSplashStatusFont = 10112;
+constexpr int32_t kSplashStatusSize = 10113;
+constexpr int32_t kSplashStatusColor = 10114;
+constexpr int32_t kSplashStatusWeight = 10115;
+constexpr int32_t kSplashVersionX = 10116;
+constexpr int32_t kSplashVersionY = 10117;
+constexpr int32_t kSplashVersionText = 10118;
+constexpr int32_t kSplashVersionFont = 10119;
+constexpr int32_t kSplashVersionSize = 10120;
+constexpr int32_t kSplashVersionColor = 10121;
+constexpr int32_t kSplashVersionWeight = 10122;
+constexpr int32_t kSplashLibrary = 10123;
+
+// The caption of every message box.
+constexpr int32_t kMessageCaption = 1000;
+
+}  // namespace key
+
+// Values of key::kAppType the launcher tells apart.
+namespace app_type {
+constexpr int32_t kWindowedGui = 1;
+constexpr int32_t kKeepsMessageBoxes = 5;
+}  // namespace app_type
+
+// Configured messages: each id is also the key of its text.
+namespace message {
+
+constexpr int32_t kJavaFailed = 1005;               // the VM, main or a VM library failed
+constexpr int32_t kRequiredEntryMissing = 1006;     // detail: the class path entry
+constexpr int32_t kUnclosedQuote = 1007;
+constexpr int32_t kUndefinedVariable = 1008;        // detail: the variable's name
+constexpr int32_t kInternalError = 1009;            // detail: one of the codes below
+constexpr int32_t kMainClassNotFound = 1010;
+constexpr int32_t kMainMethodNotFound = 1011;
+constexpr int32_t kNoTempDirectory = 1015;
+constexpr int32_t kNoSuitableJava = 1016;           // detail: kBits64
+constexpr int32_t kLibraryFailedOnPath = 1019;
+constexpr int32_t kLibraryFailedElsewhere = 1021;
+
+// Detail texts of kInternalError, and of kNoSuitableJava.
+namespace detail {
+constexpr const char* kTempDirectory = "7";
+constexpr const char* kIncludedFile = "11";
+constexpr const char* kFirstRunClass = "14";
+constexpr const char* kFirstRunMethod = "15";
+constexpr const char* kExtraction = "16";
+constexpr const char* kUnpackProcess = "20";
+constexpr const char* kCommFileCreate = "21";
+constexpr const char* kCommFileWrite = "22";
+constexpr const char* kBits64 = "64";
+}  // namespace detail
+
+}  // namespace message
+
+// The launcher data block.
+namespace block {
+// Its first four bytes, read as a little-endian number.
+constexpr uint32_t kMagic = 0xE8E413D5;
+}  // namespace block
+
+// Where a PE file says its sections end.
+namespace pe {
+constexpr int64_t kHeaderOffsetField = 60;    // e_lfanew: file offset of the "PE\0\0" signature
+constexpr uint32_t kSignature = 0x00004550;   // "PE\0\0"
+constexpr int64_t kSectionCountField = 6;     // from the signature: NumberOfSections (2 bytes)
+constexpr int64_t kOptionalSizeField = 20;    // from the signature: SizeOfOptionalHeader (2 bytes)
+constexpr int64_t kOptionalHeader = 24;       // from the signature: the optional header
+constexpr int64_t kSectionHeaderSize = 40;
+constexpr int64_t kRawSizeField = 16;         // in a section header: SizeOfRawData (4 bytes)
+constexpr int64_t kRawOffsetField = 20;       // in a section header: PointerToRawData (4 bytes)
+}  // namespace pe
+
+// Where a 64-bit ELF file says its headers and sections are.
+namespace elf {
+constexpr int32_t kMagic = 0x464C457F;        // "\x7f" "ELF", read little-endian
+constexpr int64_t kClassField = 4;            // EI_CLASS (1 byte)
+constexpr int64_t kClass64 = 2;
+constexpr int64_t kDataField = 5;             // EI_DATA (1 byte)
+constexpr int64_t kLittleEndian = 1;
+constexpr int64_t kHeaderSize = 64;
+constexpr int64_t kProgramHeadersField = 32;  // e_phoff (8 bytes)
+constexpr int64_t kSectionHeadersField = 40;  // e_shoff (8 bytes)
+constexpr int64_t kProgramEntrySizeField = 54;  // e_phentsize (2 bytes)
+constexpr int64_t kProgramCountField = 56;    // e_phnum (2 bytes)
+constexpr int64_t kSectionEntrySizeField = 58;  // e_shentsize (2 bytes)
+constexpr int64_t kSectionCountField = 60;    // e_shnum (2 bytes)
+constexpr int64_t kSectionNamesField = 62;    // e_shstrndx (2 bytes)
+constexpr int64_t kSectionTypeField = 4;     // in a section header: sh_type (4 bytes)
+constexpr int32_t kSectionWithoutData = 8;   // SHT_NOBITS
+constexpr int64_t kSectionOffsetField = 24;   // in a section header: sh_offset (8 bytes)
+constexpr int64_t kSectionSizeField = 32;     // in a section header: sh_size (8 bytes)
+constexpr int64_t kSectionHeaderMinSize = 40;  // through sh_size
+}  // namespace elf
+
+// The resources the builder adds to a launcher: Windows resources in a PE
+// file, the same numbers in an ELF file's resource section.
+namespace resource {
+constexpr uint32_t kSplashId = 10000;                  // the splash bitmap and the splash image
+inline constexpr char kSplashIconName[] = "ID_SPLASH_ICON";  // the splash window's icon group
+inline constexpr char kElfSectionName[] = ".zelto.res";
+inline constexpr char kElfTableMagic[] = "ZRS1";
+}  // namespace resource

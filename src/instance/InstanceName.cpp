@@ -1,9 +1,0 @@
-#include "instance/InstanceName.h"
-
-namespace {
-std::string gName;
-}
-
-const std::string& instanceSemaphoreName() { return gName; }
-
-void setInstanceSemaphoreName(const std::string& name) { gName = name; }
