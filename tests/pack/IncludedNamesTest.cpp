@@ -1,5 +1,6 @@
 // The names included files are stored under, on Linux and Windows templates.
 #include "IncludedNames.h"
+#include "catalogue/Catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ class IncludedNames : public testing::TestWithParam<NameCase> {};
 bool accepted(const std::string& names, bool windows) {
     pack::PackPlan plan;
     plan.files = {"x"};
-    plan.narrow[pack::kFileNamesKey] = names;
+    plan.narrow[key::kIncludedFileNames] = names;
     try {
         pack::checkIncludedNames(plan, windows);
         return true;
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Names, IncludedNames, testing::ValuesIn(kNameCases));
 
 TEST(IncludedNames, NoFilesAndNoNamesIsFine) {
     pack::PackPlan plan;
-    plan.narrow[pack::kFileNamesKey] = "";
+    plan.narrow[key::kIncludedFileNames] = "";
     EXPECT_NO_THROW(pack::checkIncludedNames(plan, true));
 }
 

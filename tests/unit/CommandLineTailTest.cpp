@@ -2,7 +2,7 @@
 
 #include "instance/CommFile.h"
 #include "instance/CommandLineTail.h"
-#include "startup/Tokenizer.h"
+#include "runtime/Tokenizer.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "IncludedNames.h"
+#include "catalogue/Catalogue.h"
 
 #include <set>
 
@@ -50,7 +51,7 @@ std::vector<std::string> splitNames(const std::string& names) {
 }  // namespace
 
 void checkIncludedNames(const PackPlan& plan, bool windows) {
-    auto names = plan.narrow.find(kFileNamesKey);
+    auto names = plan.narrow.find(key::kIncludedFileNames);
     if (names == plan.narrow.end() || (names->second.empty() && plan.files.empty())) return;
     std::set<std::string> seen;
     for (const std::string& name : splitNames(names->second)) {

@@ -1,4 +1,5 @@
 #include "Inspect.h"
+#include "catalogue/Catalogue.h"
 
 #include <cstdio>
 #include <sstream>
@@ -65,7 +66,7 @@ std::vector<std::string> splitNames(const std::string& names) {
 
 void readBlock(const std::string& image, uint64_t end, LauncherContents& contents) {
     BlockReader reader(image, static_cast<uint64_t>(contents.templateSize), end);
-    if (end < static_cast<uint64_t>(contents.templateSize) + 4 || reader.int32() != static_cast<int32_t>(kBlockMagic))
+    if (end < static_cast<uint64_t>(contents.templateSize) + 4 || reader.int32() != static_cast<int32_t>(block::kMagic))
         throw PackError("the file carries no launcher data block");
     for (int64_t count = reader.int32(), i = 0; i < count; ++i) {
         int32_t key = static_cast<int32_t>(reader.int32());

@@ -1,4 +1,5 @@
 #include "RuntimeJar.h"
+#include "catalogue/Catalogue.h"
 
 #include <filesystem>
 #include <system_error>
@@ -29,7 +30,7 @@ bool alreadyIncluded(const PackPlan& plan) {
 
 void addRuntimeJar(PackPlan& plan, const PackOptions& options) {
     if (options.noRuntime) return;
-    auto mainClass = plan.narrow.find(kMainClassKey);
+    auto mainClass = plan.narrow.find(key::kMainClass);
     if (mainClass == plan.narrow.end() || mainClass->second.empty())
         throw PackError("main.class (key 122) is not set: the runtime library starts the application through it "
                         "(set it, or give --no-runtime)");

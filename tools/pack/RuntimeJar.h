@@ -8,7 +8,6 @@
 
 namespace pack {
 
-constexpr int32_t kMainClassKey = 122;
 extern const char kRuntimeJarName[];
 
 // The library next to the builder: ../lib/zelto-runtime.jar relative to its directory.

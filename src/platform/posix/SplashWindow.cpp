@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformSplash.h"
 #include "platform/posix/BitmapPixels.h"
 #include "platform/posix/ElfResource.h"

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 
 namespace platform {
 namespace x11 {

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/Platform.h"
+#include "platform/PlatformEnvironment.h"
 #include "platform/PlatformProcess.h"
 
 namespace platform {
