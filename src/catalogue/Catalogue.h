@@ -149,6 +149,8 @@ constexpr int64_t kSectionHeaderMinSize = 40;  // through sh_size
 // The resources the builder adds to a launcher: Windows resources in a PE
 // file, the same numbers in an ELF file's resource section.
 namespace resource {
+constexpr uint32_t kBitmapType = 2;                    // RT_BITMAP
+constexpr uint32_t kDataType = 10;                     // RT_RCDATA
 constexpr uint32_t kSplashId = 10000;                  // the splash bitmap and the splash image
 inline constexpr char kSplashIconName[] = "ID_SPLASH_ICON";  // the splash window's icon group
 inline constexpr char kElfSectionName[] = ".zelto.res";

@@ -4,6 +4,7 @@
 #include "BitmapFile.h"
 #include "Bytes.h"
 #include "IconFile.h"
+#include "FileLayout.h"
 #include "catalogue/Catalogue.h"
 #include "PackError.h"
 #include "SplashResources.h"
@@ -26,16 +27,16 @@ struct ElfTables {
 
 ElfTables readTables(const std::string& image) {
     ElfTables elf{};
-    elf.sectionHeaders = getLe(image, 40, 8, "the ELF header");
-    elf.entrySize = getLe(image, 58, 2, "the ELF header");
-    elf.count = getLe(image, 60, 2, "the ELF header");
-    elf.namesIndex = getLe(image, 62, 2, "the ELF header");
+    elf.sectionHeaders = getLe(image, elf::kSectionHeadersField, 8, "the ELF header");
+    elf.entrySize = getLe(image, elf::kSectionEntrySizeField, 2, "the ELF header");
+    elf.count = getLe(image, elf::kSectionCountField, 2, "the ELF header");
+    elf.namesIndex = getLe(image, elf::kSectionNamesField, 2, "the ELF header");
     if (elf.count == 0 || elf.namesIndex == 0 || elf.namesIndex >= elf.count || elf.entrySize < kSectionHeaderMin)
         throw PackError("the template has no section name table");
     if (elf.count + 1 >= kMostSections) throw PackError("the template has too many sections");
     uint64_t names = elf.sectionHeaders + elf.namesIndex * elf.entrySize;
-    elf.namesOffset = getLe(image, names + 24, 8, "the section name table");
-    elf.namesSize = getLe(image, names + 32, 8, "the section name table");
+    elf.namesOffset = getLe(image, names + elf::kSectionOffsetField, 8, "the section name table");
+    elf.namesSize = getLe(image, names + elf::kSectionSizeField, 8, "the section name table");
     return elf;
 }
 
@@ -92,10 +93,10 @@ std::vector<TableEntry> tableEntries(const ResourceFiles& files) {
 std::string sectionHeader(uint64_t entrySize, uint64_t name, uint64_t offset, uint64_t size) {
     std::string header(entrySize, '\0');
     putLe(header, 0, name, 4);
-    putLe(header, 4, kProgBits, 4);
-    putLe(header, 24, offset, 8);
-    putLe(header, 32, size, 8);
-    putLe(header, 48, 8, 8);  // alignment
+    putLe(header, elf::kSectionTypeField, kProgBits, 4);
+    putLe(header, elf::kSectionOffsetField, offset, 8);
+    putLe(header, elf::kSectionSizeField, size, 8);
+    putLe(header, elf_field::kSectionAlignment, 8, 8);
     return header;
 }
 
@@ -109,8 +110,8 @@ ResourceList elfResources(const std::string& image) {
         uint64_t name = getLe(image, header, 4, "a section header");
         if (name >= names.size() || names.compare(name, sizeof kSectionName, kSectionName, sizeof kSectionName) != 0)
             continue;
-        std::string table = slice(image, getLe(image, header + 24, 8, "a section header"),
-                                  getLe(image, header + 32, 8, "a section header"), "the resource table");
+        std::string table = slice(image, getLe(image, header + elf::kSectionOffsetField, 8, "a section header"),
+                                  getLe(image, header + elf::kSectionSizeField, 8, "a section header"), "the resource table");
         if (table.compare(0, 4, kTableMagic) != 0) throw PackError("the resource table has no magic");
         ResourceList resources;
         uint64_t count = getLe(table, 4, 4, "the resource table");
@@ -144,11 +145,11 @@ std::string withElfResources(const std::string& template_, const ResourceFiles& 
     image += names;
     padTo(image, 8);
     uint64_t headersAt = image.size();
-    putLe(headers, elf.namesIndex * elf.entrySize + 24, namesAt, 8);
-    putLe(headers, elf.namesIndex * elf.entrySize + 32, names.size(), 8);
+    putLe(headers, elf.namesIndex * elf.entrySize + elf::kSectionOffsetField, namesAt, 8);
+    putLe(headers, elf.namesIndex * elf.entrySize + elf::kSectionSizeField, names.size(), 8);
     image += headers + sectionHeader(elf.entrySize, nameOffset, tableAt, table.size());
-    putLe(image, 40, headersAt, 8);
-    putLe(image, 60, elf.count + 1, 2);
+    putLe(image, elf::kSectionHeadersField, headersAt, 8);
+    putLe(image, elf::kSectionCountField, elf.count + 1, 2);
     return image;
 }
 

@@ -7,13 +7,11 @@
 #include "InputFile.h"
 #include "PackError.h"
 #include "WindowsResources.h"
+#include "catalogue/Catalogue.h"
 
 namespace pack {
 
 namespace {
-
-constexpr int32_t kSplashWidthKey = 141;
-constexpr int32_t kSplashHeightKey = 142;
 
 struct NamedInput {
     std::string path;
@@ -68,8 +66,8 @@ void checkOutputIsNoInput(const PackOptions& options, const PackPlan& plan) {
 void takeSplashSizeFromBitmap(PackPlan& plan) {
     if (plan.resources.bitmap.empty()) return;
     BitmapSize size = bitmapSize(readWholeFile(plan.resources.bitmap, "splash bitmap"), plan.resources.bitmap);
-    plan.narrow.emplace(kSplashWidthKey, std::to_string(size.width));
-    plan.narrow.emplace(kSplashHeightKey, std::to_string(size.height));
+    plan.narrow.emplace(key::kSplashWidth, std::to_string(size.width));
+    plan.narrow.emplace(key::kSplashHeight, std::to_string(size.height));
 }
 
 }  // namespace pack

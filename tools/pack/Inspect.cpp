@@ -77,8 +77,11 @@ void readBlock(const std::string& image, uint64_t end, LauncherContents& content
         int32_t key = static_cast<int32_t>(reader.int32());
         contents.wide[key] = utf16leToUtf8(reader.text());
     }
-    std::vector<std::string> names = splitNames(contents.narrow.count(2003) ? contents.narrow.at(2003) : "");
-    int64_t count = contents.narrow.count(2002) ? std::atoll(contents.narrow.at(2002).c_str()) : 0;
+    auto named = contents.narrow.find(key::kIncludedFileNames);
+    std::vector<std::string> names = splitNames(named != contents.narrow.end() ? named->second : "");
+    int64_t count = contents.narrow.count(key::kIncludedFileCount)
+                        ? std::atoll(contents.narrow.at(key::kIncludedFileCount).c_str())
+                        : 0;
     for (int64_t i = 0; i < count && !reader.atEnd(); ++i) {
         int64_t size = reader.int64();
         reader.skip(size);

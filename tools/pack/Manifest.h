@@ -5,8 +5,6 @@
 
 namespace pack {
 
-constexpr uint32_t kManifestType = 24;  // RT_MANIFEST
-
 // The manifest the builder writes: the execution level, the supported systems from Vista to Windows 10/11, the
 // Common Controls 6 dependency, per-monitor DPI awareness and long paths.
 std::string defaultManifest(const std::string& executionLevel);

@@ -7,12 +7,14 @@
 #include "PeResourceDirectory.h"
 #include "SplashResources.h"
 #include "WindowsResources.h"
+#include "FileLayout.h"
+#include "catalogue/Catalogue.h"
 
 namespace pack {
 
 namespace {
 
-constexpr uint64_t kSectionHeaderSize = 40;
+constexpr uint64_t kSectionHeaderSize = pe::kSectionHeaderSize;
 constexpr uint32_t kResourceDirectory = 2;
 constexpr uint32_t kResourceCharacteristics = 0x40000040;  // initialised data, readable
 constexpr uint32_t kInitialisedData = 0x40;
@@ -24,7 +26,7 @@ struct Section {
 };
 
 struct PeHeaders {
-    uint64_t fileHeader;  // after the "PE\0\0" signature
+    uint64_t signature;  // file offset of "PE\0\0"
     uint64_t optional;
     bool plus;  // PE32+
     uint32_t sectionAlignment, fileAlignment, sizeOfHeaders;
@@ -42,29 +44,28 @@ uint32_t get32(const std::string& image, uint64_t offset) {
 
 Section readSection(const std::string& image, uint64_t header) {
     return {header,
-            get32(image, header + 8),
-            get32(image, header + 12),
-            get32(image, header + 16),
-            get32(image, header + 20),
-            get32(image, header + 36)};
+            get32(image, header + pe_field::kVirtualSize),
+            get32(image, header + pe_field::kVirtualAddress),
+            get32(image, header + pe::kRawSizeField),
+            get32(image, header + pe::kRawOffsetField),
+            get32(image, header + pe_field::kCharacteristics)};
 }
 
 PeHeaders readHeaders(const std::string& image) {
     PeHeaders pe{};
-    uint64_t signature = get32(image, 60);
-    if (get32(image, signature) != 0x00004550) throw PackError("the template has no PE signature");
-    pe.fileHeader = signature + 4;
-    uint64_t count = getLe(image, pe.fileHeader + 2, 2, "a PE header field");
-    pe.optionalSize = getLe(image, pe.fileHeader + 16, 2, "a PE header field");
-    pe.optional = pe.fileHeader + 20;
-    uint64_t magic = getLe(image, pe.optional, 2, "a PE header field");
+    pe.signature = get32(image, pe::kHeaderOffsetField);
+    if (get32(image, pe.signature) != pe::kSignature) throw PackError("the template has no PE signature");
+    uint64_t count = getLe(image, pe.signature + pe::kSectionCountField, 2, "a PE header field");
+    pe.optionalSize = getLe(image, pe.signature + pe::kOptionalSizeField, 2, "a PE header field");
+    pe.optional = pe.signature + pe::kOptionalHeader;
+    uint64_t magic = getLe(image, pe.optional + pe_field::kMagic, 2, "a PE header field");
     if (magic != 0x20B && magic != 0x10B) throw PackError("the template's optional header is unknown");
     pe.plus = magic == 0x20B;
-    pe.sectionAlignment = get32(image, pe.optional + 32);
-    pe.fileAlignment = get32(image, pe.optional + 36);
-    pe.sizeOfHeaders = get32(image, pe.optional + 60);
-    pe.directoryCount = get32(image, pe.optional + (pe.plus ? 108 : 92));
-    pe.directories = pe.optional + (pe.plus ? 112 : 96);
+    pe.sectionAlignment = get32(image, pe.optional + pe_field::kSectionAlignment);
+    pe.fileAlignment = get32(image, pe.optional + pe_field::kFileAlignment);
+    pe.sizeOfHeaders = get32(image, pe.optional + pe_field::kHeadersSize);
+    pe.directoryCount = get32(image, pe.optional + (pe.plus ? pe_field::kDirectoryCountPlus : pe_field::kDirectoryCount32));
+    pe.directories = pe.optional + (pe.plus ? pe_field::kDirectoriesPlus : pe_field::kDirectories32);
     if (pe.directoryCount <= kResourceDirectory) throw PackError("the template has no resource directory entry");
     if (pe.fileAlignment == 0 || pe.sectionAlignment == 0) throw PackError("the template's alignments are zero");
     if (count == 0 || count > kMostSections) throw PackError("the template's section count is out of range");
@@ -107,18 +108,21 @@ void requireHeaderRoom(const PeHeaders& pe) {
 }
 
 void writeSectionHeader(std::string& image, uint64_t header, const std::string& name, const Section& section) {
-    image.replace(header, 8, (name + std::string(8, '\0')).substr(0, 8));
-    putLe(image, header + 8, section.virtualSize, 4);
-    putLe(image, header + 12, section.virtualAddress, 4);
-    putLe(image, header + 16, section.rawSize, 4);
-    putLe(image, header + 20, section.rawOffset, 4);
-    for (uint64_t field = 24; field < 36; field += 4) putLe(image, header + field, 0, 4);
-    putLe(image, header + 36, kResourceCharacteristics, 4);
+    image.replace(header, pe_field::kNameSize, (name + std::string(pe_field::kNameSize, '\0')).substr(0, pe_field::kNameSize));
+    putLe(image, header + pe_field::kVirtualSize, section.virtualSize, 4);
+    putLe(image, header + pe_field::kVirtualAddress, section.virtualAddress, 4);
+    putLe(image, header + pe::kRawSizeField, section.rawSize, 4);
+    putLe(image, header + pe::kRawOffsetField, section.rawOffset, 4);
+    for (uint64_t field = pe_field::kRelocationsFrom; field < pe_field::kCharacteristics; field += 4)
+        putLe(image, header + field, 0, 4);
+    putLe(image, header + pe_field::kCharacteristics, kResourceCharacteristics, 4);
 }
 
 bool hasSectionNamed(const std::string& image, const PeHeaders& pe, const std::string& name) {
     for (const Section& section : pe.sections)
-        if (image.compare(section.header, 8, (name + std::string(8, '\0')).substr(0, 8)) == 0) return true;
+        if (image.compare(section.header, pe_field::kNameSize,
+                          (name + std::string(pe_field::kNameSize, '\0')).substr(0, pe_field::kNameSize)) == 0)
+            return true;
     return false;
 }
 
@@ -137,37 +141,37 @@ uint32_t imageChecksum(const std::string& image, uint64_t checksumField) {
 }
 
 void updateOptionalHeader(std::string& image, const PeHeaders& pe, const Section& added, int64_t dataGrowth) {
-    uint64_t initialisedData = get32(image, pe.optional + 8);
-    putLe(image, pe.optional + 8, static_cast<uint32_t>(static_cast<int64_t>(initialisedData) + dataGrowth), 4);
-    putLe(image, pe.optional + 56, alignUp(uint64_t{added.virtualAddress} + added.virtualSize, pe.sectionAlignment), 4);
-    putLe(image, pe.directories + 8 * kResourceDirectory, added.virtualAddress, 4);
-    putLe(image, pe.directories + 8 * kResourceDirectory + 4, added.virtualSize, 4);
+    uint64_t initialisedData = get32(image, pe.optional + pe_field::kInitialisedDataSize);
+    putLe(image, pe.optional + pe_field::kInitialisedDataSize, static_cast<uint32_t>(static_cast<int64_t>(initialisedData) + dataGrowth), 4);
+    putLe(image, pe.optional + pe_field::kImageSize, alignUp(uint64_t{added.virtualAddress} + added.virtualSize, pe.sectionAlignment), 4);
+    putLe(image, pe.directories + pe_field::kDirectoryEntrySize * kResourceDirectory, added.virtualAddress, 4);
+    putLe(image, pe.directories + pe_field::kDirectoryEntrySize * kResourceDirectory + 4, added.virtualSize, 4);
 }
 
 }  // namespace
 
 ResourceList peResources(const std::string& image) {
     PeHeaders pe = readHeaders(image);
-    return existingResources(image, pe, get32(image, pe.directories + 8 * kResourceDirectory));
+    return existingResources(image, pe, get32(image, pe.directories + pe_field::kDirectoryEntrySize * kResourceDirectory));
 }
 
 bool peIsGui(const std::string& image) {
     PeHeaders pe = readHeaders(image);
-    return getLe(image, pe.optional + 68, 2, "a PE header field") == 2;
+    return getLe(image, pe.optional + pe_field::kSubsystem, 2, "a PE header field") == pe_field::kWindowsGui;
 }
 
 uint64_t peSignatureOffset(const std::string& image) {
     constexpr uint32_t kCertificateDirectory = 4;
     PeHeaders pe = readHeaders(image);
     if (pe.directoryCount <= kCertificateDirectory) return 0;
-    uint64_t entry = pe.directories + 8 * kCertificateDirectory;
+    uint64_t entry = pe.directories + pe_field::kDirectoryEntrySize * kCertificateDirectory;
     return get32(image, entry + 4) == 0 ? 0 : get32(image, entry);
 }
 
 std::string withPeResources(const std::string& template_, const ResourceFiles& files) {
     std::string image = template_;
     PeHeaders pe = readHeaders(image);
-    uint32_t directoryRva = get32(image, pe.directories + 8 * kResourceDirectory);
+    uint32_t directoryRva = get32(image, pe.directories + pe_field::kDirectoryEntrySize * kResourceDirectory);
     ResourceList resources = existingResources(image, pe, directoryRva);
     mergeResources(resources, splashResources(files, highestIconId(resources) + 1));
     if (!files.appIcon.empty()) mergeResources(resources, appIconResources(files.appIcon, highestIconId(resources) + 1));
@@ -192,9 +196,9 @@ std::string withPeResources(const std::string& template_, const ResourceFiles& f
     image += content;
     writeSectionHeader(image, added.header, inPlace || !hasSectionNamed(image, pe, ".rsrc") ? ".rsrc" : ".rsrc2",
                        added);
-    if (!inPlace) putLe(image, pe.fileHeader + 2, pe.sections.size() + 1, 2);
+    if (!inPlace) putLe(image, pe.signature + pe::kSectionCountField, pe.sections.size() + 1, 2);
     updateOptionalHeader(image, pe, added, growth);
-    putLe(image, pe.optional + 64, imageChecksum(image, pe.optional + 64), 4);
+    putLe(image, pe.optional + pe_field::kChecksum, imageChecksum(image, pe.optional + pe_field::kChecksum), 4);
     return image;
 }
 

@@ -9,10 +9,13 @@
 
 namespace pack {
 
-constexpr uint32_t kBitmapType = 2;       // RT_BITMAP
+// Resource types: those the launcher reads come from the catalogue, the rest only the builder writes.
+constexpr uint32_t kBitmapType = resource::kBitmapType;
 constexpr uint32_t kIconType = 3;         // RT_ICON
-constexpr uint32_t kDataType = 10;        // RT_RCDATA
+constexpr uint32_t kDataType = resource::kDataType;
 constexpr uint32_t kIconGroupType = 14;   // RT_GROUP_ICON
+constexpr uint32_t kVersionType = 16;     // RT_VERSION
+constexpr uint32_t kManifestType = 24;    // RT_MANIFEST
 constexpr uint32_t kSplashId = resource::kSplashId;  // bitmap and image
 extern const char16_t kSplashIconName[];  // u"ID_SPLASH_ICON"
 

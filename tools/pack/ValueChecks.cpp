@@ -2,6 +2,7 @@
 
 
 #include "PackError.h"
+#include "catalogue/Catalogue.h"
 
 namespace pack {
 
@@ -105,19 +106,22 @@ const ValueForm kExecutionLevel{isExecutionLevel, "asInvoker, highestAvailable o
 
 const ValueForm* narrowForm(int32_t key) {
     switch (key) {
-        case 102: case 104: case 106: case 108: case 125: case 130: case 131: case 145: case 147: case 154:
-        case 156: case 10005: case 10123:
+        case key::kMainPath1Enabled: case key::kMainPath2Enabled: case key::kMainFlag: case key::kSplashEnabled:
+        case key::kVmJSwitches: case key::kJavaPrerelease: case key::kJavaRequireJdk: case key::kSplashAutoOff:
+        case key::kSplashTopmost: case key::kSwitchesQuiet: case key::kSwitchesConsole: case key::kSingleInstance:
+        case key::kSplashLibrary:
             return &kSwitch;
-        case 141: case 142: case 10109: case 10110: case 10113: case 10115: case 10116: case 10117: case 10120:
-        case 10122:
+        case key::kSplashWidth: case key::kSplashHeight: case key::kSplashStatusX: case key::kSplashStatusY:
+        case key::kSplashStatusSize: case key::kSplashStatusWeight: case key::kSplashVersionX:
+        case key::kSplashVersionY: case key::kSplashVersionSize: case key::kSplashVersionWeight:
             return &kNumber;
-        case 10114: case 10121: return &kColour;
-        case 126: case 127: return &kVersion;
-        case 128: return &kSearch;
-        case 121: return &kClassPath;
-        case 107: return &kAppType;
-        case 2001: return &kFlavour;
-        case 2002: return &kCount;
+        case key::kSplashStatusColor: case key::kSplashVersionColor: return &kColour;
+        case key::kJavaVersionMin: case key::kJavaVersionMax: return &kVersion;
+        case key::kJvmSearch: return &kSearch;
+        case key::kClassPath: return &kClassPath;
+        case key::kAppType: return &kAppType;
+        case key::kFlavour: return &kFlavour;
+        case key::kIncludedFileCount: return &kCount;
         default: return nullptr;
     }
 }
@@ -140,7 +144,9 @@ bool isOn(const PackPlan& plan, int32_t key) {
 }
 
 bool isSplashKey(int32_t key) {
-    return key == 101 || key == 141 || key == 142 || key == 145 || key == 147 || (key >= 10109 && key <= 10123);
+    return key == key::kSplashTitle || key == key::kSplashWidth || key == key::kSplashHeight ||
+           key == key::kSplashAutoOff || key == key::kSplashTopmost ||
+           (key >= key::kSplashStatusX && key <= key::kSplashLibrary);
 }
 
 }  // namespace
@@ -151,8 +157,8 @@ void checkValues(const PackPlan& plan) {
         if (origin != plan.narrowOrigins.end()) check(narrowForm(key), value, origin->second);
     }
     for (const auto& [name, value] : plan.builder) check(builderForm(name), value, plan.builderOrigins.at(name));
-    if (isOn(plan, 10123) && plan.resources.image.empty())
-        throw PackError(plan.narrowOrigins.at(10123) + ": 1: expected --splash-image as well (the image the Java "
+    if (isOn(plan, key::kSplashLibrary) && plan.resources.image.empty())
+        throw PackError(plan.narrowOrigins.at(key::kSplashLibrary) + ": 1: expected --splash-image as well (the image the Java "
                         "runtime's splash library shows)");
 }
 
@@ -160,12 +166,14 @@ std::vector<std::string> uselessKeyWarnings(const PackPlan& plan) {
     std::vector<std::string> warnings;
     for (const auto& [key, origin] : plan.narrowOrigins) {
         if (!plan.narrow.count(key) || plan.narrow.at(key).empty()) continue;
-        if (isSplashKey(key) && !isOn(plan, 108))
+        if (isSplashKey(key) && !isOn(plan, key::kSplashEnabled))
             warnings.push_back(origin + ": has no effect without splash.enabled = 1");
-        if ((key == 103 && !isOn(plan, 102)) || (key == 105 && !isOn(plan, 104)))
-            warnings.push_back(origin + ": has no effect without " + (key == 103 ? "main.path1" : "main.path2") +
+        if ((key == key::kMainPath1 && !isOn(plan, key::kMainPath1Enabled)) ||
+            (key == key::kMainPath2 && !isOn(plan, key::kMainPath2Enabled)))
+            warnings.push_back(origin + ": has no effect without " +
+                               (key == key::kMainPath1 ? "main.path1" : "main.path2") +
                                ".enabled = 1");
-        if (key == 156 && !isOn(plan, 154)) warnings.push_back(origin + ": has no effect without switches.quiet = 1");
+        if (key == key::kSwitchesConsole && !isOn(plan, key::kSwitchesQuiet)) warnings.push_back(origin + ": has no effect without switches.quiet = 1");
     }
     return warnings;
 }

@@ -10,7 +10,6 @@
 
 namespace pack {
 
-constexpr uint32_t kVersionType = 16;  // RT_VERSION
 constexpr uint16_t kEnglishUs = 0x0409;
 
 // "1.2" as the four 16-bit parts 1, 2, 0, 0 packed as the two 32-bit halves (most significant first).

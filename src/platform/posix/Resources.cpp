@@ -15,8 +15,8 @@ namespace platform {
 namespace {
 
 constexpr auto& kSectionName = resource::kElfSectionName;
-constexpr uint32_t kDataType = 10;    // RT_RCDATA
-constexpr uint32_t kBitmapType = 2;   // RT_BITMAP
+constexpr uint32_t kDataType = resource::kDataType;
+constexpr uint32_t kBitmapType = resource::kBitmapType;
 constexpr uint32_t kSplashId = resource::kSplashId;
 
 bool readAt(int fd, uint64_t offset, void* into, uint64_t size) {

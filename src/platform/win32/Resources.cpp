@@ -9,7 +9,7 @@ namespace platform {
 ResourceBytes splashImageResource() {
     ResourceBytes resource;
     HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(resource::kSplashId), MAKEINTRESOURCEA(10));  // RT_RCDATA
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(resource::kSplashId), MAKEINTRESOURCEA(resource::kDataType));
     if (!found) return resource;
     HGLOBAL loaded = LoadResource(module, found);
     resource.handle = found;
