@@ -146,6 +146,27 @@ constexpr int64_t kSectionSizeField = 32;     // in a section header: sh_size (8
 constexpr int64_t kSectionHeaderMinSize = 40;  // through sh_size
 }  // namespace elf
 
+// The BMP file of the splash: the builder checks it, the Linux launcher decodes it.
+namespace bmp {
+constexpr uint32_t kMagic = 0x4D42;             // "BM", read little-endian
+constexpr uint32_t kPixelOffsetField = 10;      // bfOffBits (4 bytes)
+constexpr uint32_t kFileHeaderSize = 14;        // BITMAPFILEHEADER; the info header follows
+constexpr uint32_t kHeaderSizeField = 14;       // the info header's own size (4 bytes)
+constexpr uint32_t kCoreHeaderSize = 12;        // BITMAPCOREHEADER
+constexpr uint32_t kCoreWidthField = 18;        // bcWidth (2 bytes)
+constexpr uint32_t kCoreHeightField = 20;       // bcHeight (2 bytes)
+constexpr uint32_t kCoreBitCountField = 24;     // bcBitCount (2 bytes)
+constexpr uint32_t kInfoHeaderSize = 40;        // BITMAPINFOHEADER; longer headers start the same way
+constexpr uint32_t kWidthField = 18;            // biWidth (4 bytes)
+constexpr uint32_t kHeightField = 22;           // biHeight (4 bytes)
+constexpr uint32_t kBitCountField = 28;         // biBitCount (2 bytes)
+constexpr uint32_t kCompressionField = 30;      // biCompression (4 bytes)
+constexpr uint32_t kImageSizeField = 34;        // biSizeImage (4 bytes)
+constexpr uint32_t kColoursUsedField = 46;      // biClrUsed (4 bytes)
+constexpr uint32_t kMasksField = 54;            // three 4-byte colour masks after a BITMAPINFOHEADER
+constexpr uint32_t kBitFields = 3;              // BI_BITFIELDS
+}  // namespace bmp
+
 // The resources the builder adds to a launcher: Windows resources in a PE
 // file, the same numbers in an ELF file's resource section.
 namespace resource {

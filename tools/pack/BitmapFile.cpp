@@ -4,14 +4,15 @@
 
 #include "Bytes.h"
 #include "PackError.h"
+#include "catalogue/Catalogue.h"
 
 namespace pack {
 
 namespace {
 
-constexpr uint64_t kFileHeaderSize = 14;
-constexpr uint64_t kCoreHeaderSize = 12;  // BITMAPCOREHEADER
-constexpr uint32_t kBitFields = 3;        // BI_BITFIELDS
+constexpr uint64_t kFileHeaderSize = bmp::kFileHeaderSize;
+constexpr uint64_t kCoreHeaderSize = bmp::kCoreHeaderSize;
+constexpr uint32_t kBitFields = bmp::kBitFields;
 
 struct BitmapHeader {
     uint64_t headerSize = 0;
@@ -31,19 +32,19 @@ int64_t signed32(uint64_t value) { return static_cast<int32_t>(static_cast<uint3
 
 BitmapHeader readHeader(const std::string& file) {
     BitmapHeader header;
-    header.headerSize = getLe(file, kFileHeaderSize, 4, "the bitmap header");
+    header.headerSize = getLe(file, bmp::kHeaderSizeField, 4, "the bitmap header");
     if (header.headerSize == kCoreHeaderSize) {
-        header.width = static_cast<int64_t>(getLe(file, 18, 2, "the bitmap header"));
-        header.height = static_cast<int64_t>(getLe(file, 20, 2, "the bitmap header"));
-        header.bitCount = getLe(file, 24, 2, "the bitmap header");
+        header.width = static_cast<int64_t>(getLe(file, bmp::kCoreWidthField, 2, "the bitmap header"));
+        header.height = static_cast<int64_t>(getLe(file, bmp::kCoreHeightField, 2, "the bitmap header"));
+        header.bitCount = getLe(file, bmp::kCoreBitCountField, 2, "the bitmap header");
         return header;
     }
-    header.width = signed32(getLe(file, 18, 4, "the bitmap header"));
-    header.height = signed32(getLe(file, 22, 4, "the bitmap header"));
-    header.bitCount = getLe(file, 28, 2, "the bitmap header");
-    header.compression = getLe(file, 30, 4, "the bitmap header");
-    header.imageSize = getLe(file, 34, 4, "the bitmap header");
-    header.coloursUsed = getLe(file, 46, 4, "the bitmap header");
+    header.width = signed32(getLe(file, bmp::kWidthField, 4, "the bitmap header"));
+    header.height = signed32(getLe(file, bmp::kHeightField, 4, "the bitmap header"));
+    header.bitCount = getLe(file, bmp::kBitCountField, 2, "the bitmap header");
+    header.compression = getLe(file, bmp::kCompressionField, 4, "the bitmap header");
+    header.imageSize = getLe(file, bmp::kImageSizeField, 4, "the bitmap header");
+    header.coloursUsed = getLe(file, bmp::kColoursUsedField, 4, "the bitmap header");
     return header;
 }
 
@@ -51,7 +52,7 @@ uint64_t colourTableSize(const BitmapHeader& header) {
     uint64_t entry = header.headerSize == kCoreHeaderSize ? 3 : 4;
     uint64_t colours = header.coloursUsed;
     if (colours == 0 && header.bitCount <= 8) colours = uint64_t{1} << header.bitCount;
-    uint64_t masks = header.compression == kBitFields && header.headerSize == 40 ? 12 : 0;
+    uint64_t masks = header.compression == kBitFields && header.headerSize == bmp::kInfoHeaderSize ? 12 : 0;
     return colours * entry + masks;
 }
 
@@ -64,7 +65,7 @@ uint64_t pixelBytes(const BitmapHeader& header) {
 }
 
 void check(const BitmapHeader& header, const std::string& path) {
-    const uint64_t sizes[] = {kCoreHeaderSize, 40, 52, 56, 108, 124};
+    const uint64_t sizes[] = {kCoreHeaderSize, bmp::kInfoHeaderSize, 52, 56, 108, 124};
     bool knownSize = false;
     for (uint64_t size : sizes) knownSize = knownSize || header.headerSize == size;
     if (!knownSize) broken(path, "unknown header size " + std::to_string(header.headerSize));
@@ -90,7 +91,7 @@ std::string bitmapResourceData(const std::string& file, const std::string& path)
     try {
         BitmapHeader header = readHeader(file);
         check(header, path);
-        uint64_t pixelsAt = getLe(file, 10, 4, "the pixel offset");
+        uint64_t pixelsAt = getLe(file, bmp::kPixelOffsetField, 4, "the pixel offset");
         uint64_t tableEnd = kFileHeaderSize + header.headerSize + colourTableSize(header);
         if (pixelsAt < tableEnd) broken(path, "the pixels overlap the headers");
         std::string headers = slice(file, kFileHeaderSize, tableEnd - kFileHeaderSize, "the colour table");

@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 
+#include "catalogue/Catalogue.h"
+
 namespace platform {
 namespace {
 
-constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
+constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = bmp::kBitFields, kAlphaBitFields = 6;
 
 struct Reader {
     const uint8_t* bytes;
@@ -34,19 +36,19 @@ struct Layout {
 };
 
 bool readLayout(const Reader& file, Layout& layout) {
-    layout.headerSize = file.at(14, 4);
-    if (layout.headerSize == 12) {
-        layout.width = static_cast<int64_t>(file.at(18, 2));
-        layout.height = static_cast<int64_t>(file.at(20, 2));
-        layout.bits = file.at(24, 2);
-    } else if (layout.headerSize >= 40) {
-        layout.width = static_cast<int32_t>(file.at(18, 4));
-        layout.height = static_cast<int32_t>(file.at(22, 4));
-        layout.bits = file.at(28, 2);
-        layout.compression = file.at(30, 4);
-        layout.colours = file.at(46, 4);
+    layout.headerSize = file.at(bmp::kHeaderSizeField, 4);
+    if (layout.headerSize == bmp::kCoreHeaderSize) {
+        layout.width = static_cast<int64_t>(file.at(bmp::kCoreWidthField, 2));
+        layout.height = static_cast<int64_t>(file.at(bmp::kCoreHeightField, 2));
+        layout.bits = file.at(bmp::kCoreBitCountField, 2);
+    } else if (layout.headerSize >= bmp::kInfoHeaderSize) {
+        layout.width = static_cast<int32_t>(file.at(bmp::kWidthField, 4));
+        layout.height = static_cast<int32_t>(file.at(bmp::kHeightField, 4));
+        layout.bits = file.at(bmp::kBitCountField, 2);
+        layout.compression = file.at(bmp::kCompressionField, 4);
+        layout.colours = file.at(bmp::kColoursUsedField, 4);
         // Masks follow a 40-byte header, or are part of a longer one.
-        for (int i = 0; i < 3; ++i) layout.masks[i] = static_cast<uint32_t>(file.at(54 + 4 * i, 4));
+        for (int i = 0; i < 3; ++i) layout.masks[i] = static_cast<uint32_t>(file.at(bmp::kMasksField + 4 * i, 4));
     } else {
         return false;
     }
@@ -104,9 +106,9 @@ std::vector<uint8_t> runLengthIndexes(const Reader& file, uint64_t at, const Lay
 bool decodeBitmap(const void* data, size_t size, BitmapPixels& pixels) {
     Reader file{static_cast<const uint8_t*>(data), size};
     Layout layout;
-    if (size < 26 || file.at(0, 2) != 0x4D42 || !readLayout(file, layout)) return false;
+    if (size < bmp::kFileHeaderSize + bmp::kCoreHeaderSize || file.at(0, 2) != bmp::kMagic || !readLayout(file, layout)) return false;
     uint64_t width = static_cast<uint64_t>(layout.width), height = static_cast<uint64_t>(std::llabs(layout.height));
-    uint64_t stride = (width * layout.bits + 31) / 32 * 4, pixelsAt = file.at(10, 4);
+    uint64_t stride = (width * layout.bits + 31) / 32 * 4, pixelsAt = file.at(bmp::kPixelOffsetField, 4);
     bool runLength = layout.compression == kRle8 || layout.compression == kRle4;
     if (pixelsAt > size || (!runLength && stride * height > size - pixelsAt)) return false;
     // A run of two bytes gives at most 255 pixels: a bigger picture is a damaged file, not a reason to allocate.
