@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 5
 FUZZ_TARGETS ?=
 
-.PHONY: bench check-layers all deps build build-linux build-windows build-asan build-fuzz fuzz test test-linux test-asan test-windows test-fuzz demo clean
+.PHONY: bench check-layers check-format all deps build build-linux build-windows build-asan build-fuzz fuzz test test-linux test-asan test-windows test-fuzz demo clean
 
 all: build
 
@@ -35,6 +35,7 @@ build-fuzz:
 test: deps build build-asan build-fuzz
 	@status=0; \
 	$(MAKE) --no-print-directory check-layers || status=1; \
+	$(MAKE) --no-print-directory check-format || status=1; \
 	$(MAKE) --no-print-directory test-linux || status=1; \
 	$(MAKE) --no-print-directory test-asan || status=1; \
 	$(MAKE) --no-print-directory test-windows || status=1; \
@@ -44,6 +45,10 @@ test: deps build build-asan build-fuzz
 # A folder of src/ includes only its own and lower layers' headers (src/layers.txt).
 check-layers:
 	@scripts/check-layers.sh
+
+# Every C and C++ file matches .clang-format (scripts/format.sh applies it).
+check-format:
+	@scripts/check-format.sh
 
 test-linux:
 	cd build/linux && ctest -j $(JOBS) --output-on-failure

@@ -4,6 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/format-files.sh
+if ! command -v "$CLANG_FORMAT" >/dev/null; then
+    echo "$CLANG_FORMAT is not installed (scripts/install-deps.sh installs it)"
+    exit 1
+fi
 
 status=0
 while IFS= read -r -d '' file; do
