@@ -27,4 +27,4 @@ XDG_CONFIG_HOME="$warm" scripts/first_line_time.py "$runs" -- \
   "prep:launcher (cache cold)=rm -rf $PWD/$dir/cold" \
   "launcher (cache cold)=env XDG_CONFIG_HOME=$PWD/$dir/cold $dir/hello" \
   "java -cp straight to Hello=$jdk/bin/java -cp $dir/hello.jar com.example.hello.Hello"
-rm -rf "$dir"
+[ -n "${BENCH_KEEP:-}" ] || rm -rf "$dir"
