@@ -15,6 +15,7 @@ packages=(
   libx11-dev                                  # X11 headers: the launcher loads libX11 at run time, never links it
   openbox x11-utils                           # the desktop tests' window manager, and xprop to read its properties
   clang-14 libclang-rt-14-dev                 # fuzz targets: clang with libFuzzer and the sanitizers
+  strace                                      # benchmarks: the launcher's own time before the VM library
 )
 
 missing=()
