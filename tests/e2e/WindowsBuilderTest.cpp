@@ -44,7 +44,7 @@ TEST_F(WindowsBuilder, PacksALauncherThatRuns) {
 
     ProcessResult inspected = runProcess({ZELTO_PACK_DEFAULT, "--inspect", launcher}, {});
     ASSERT_EQ(inspected.exitCode, 0) << inspected.err;
-    for (const char* line : {"\n  1000 message.caption = Z\xC3\xA9lto\n", "\n  2003 files.names = data.bin\n",
+    for (const char* line : {"\n  1000 message.caption = Z\xC3\xA9lto\n", "\n  2003 files.names = data.bin;zelto-runtime.jar\n",
                              "\n  data.bin (8 bytes)\n", "\n  GROUP_ICON 1 (", "file version 2.5.0.0"})
         EXPECT_NE(inspected.out.find(line), std::string::npos) << line << "\n" << inspected.out;
 
@@ -62,12 +62,12 @@ TEST_F(WindowsBuilder, RefusesWithOneLineAndWritesNothing) {
     std::filesystem::create_directories(ws->dir() / "a");
     writeFile(ws->dir() / "a" / "con.txt", "x");
     for (const auto& [config, message] : cases) {
-        ProcessResult packed = packUnderWine(config, {"--out", windowsPath(ws->dir() / "out.exe")});
+        ProcessResult packed = packUnderWine(config, {"--out", windowsPath(ws->dir() / "out.exe"), "--no-runtime"});
         EXPECT_EQ(packed.exitCode, 1) << config;
         EXPECT_NE(packed.err.find(message), std::string::npos) << packed.err;
         EXPECT_FALSE(std::filesystem::exists(ws->dir() / "out.exe"));
     }
-    ProcessResult overTemplate = packUnderWine("", {"--out", windowsPath(ws->templatePath())});
+    ProcessResult overTemplate = packUnderWine("", {"--out", windowsPath(ws->templatePath()), "--no-runtime"});
     EXPECT_EQ(overTemplate.exitCode, 1);
     EXPECT_NE(overTemplate.err.find("is the template"), std::string::npos) << overTemplate.err;
 }

@@ -43,7 +43,7 @@ TEST(WindowsSigning, SignAfterPackingVerifiesRunsAndKeepsTheBlockReadable) {
     EXPECT_NE(inspected.out.find("\n  122 main.class = x.Y\n"), std::string::npos) << inspected.out;
     EXPECT_NE(inspected.out.find("\nsigned: "), std::string::npos) << inspected.out;
 
-    ProcessResult repacked = runProcess({pack, "--template", signedLauncher, "--out", dir + "/again.exe"}, {});
+    ProcessResult repacked = runProcess({pack, "--template", signedLauncher, "--out", dir + "/again.exe", "--no-runtime"}, {});
     EXPECT_EQ(repacked.exitCode, 1);
     EXPECT_NE(repacked.err.find("is signed: pack an unsigned template, then sign the packed launcher"),
               std::string::npos)
