@@ -16,6 +16,7 @@ packages=(
   openbox x11-utils                           # the desktop tests' window manager, and xprop to read its properties
   clang-14 libclang-rt-14-dev                 # fuzz targets: clang with libFuzzer and the sanitizers
   clang-format-14                             # scripts/check-format.sh and scripts/format.sh
+  strace                                      # benchmarks: the launcher's own time before the VM library
 )
 
 missing=()

@@ -4,15 +4,20 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
-#include <mutex>
 
 #include "platform/Platform.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformFile.h"
+#include "platform/PlatformThread.h"
 
 namespace {
 
-std::mutex gLock;
+// Never destroyed: another thread may still log while the process exits.
+platform::Lock& logLock() {
+    static platform::Lock* lock = new platform::Lock;
+    return *lock;
+}
+
 bool gInitialised = false;
 std::atomic<bool> gOff{false};  // decided off: calls return without taking the lock
 std::string gPath;
@@ -58,7 +63,7 @@ std::string format(const char* fmt, va_list args) {
 
 void writeLine(const char* prefix, const char* fmt, va_list args) {
     if (gOff.load(std::memory_order_acquire)) return;
-    std::lock_guard<std::mutex> hold(gLock);
+    platform::LockHold hold(logLock());
     if (!gPath.empty() && !gFile) gFile = platform::openLogFile(gPath, true);
     if (!gInitialised) initialise();
     if (!gFile) return;
@@ -85,12 +90,12 @@ void logError(const char* fmt, ...) {
 }
 
 std::string logPath() {
-    std::lock_guard<std::mutex> hold(gLock);
+    platform::LockHold hold(logLock());
     return gPath;
 }
 
 void resetLogForTest() {
-    std::lock_guard<std::mutex> hold(gLock);
+    platform::LockHold hold(logLock());
     if (gFile) std::fclose(gFile);
     gFile = nullptr;
     gInitialised = false;

@@ -1,13 +1,13 @@
 #include "splash/NativeSplash.h"
 
-#include <system_error>
-#include <thread>
+#include <cstdint>
 
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "platform/Platform.h"
 #include "platform/PlatformDesktop.h"
 #include "platform/PlatformSplash.h"
+#include "platform/PlatformThread.h"
 #include "runtime/Log.h"
 #include "runtime/Messages.h"
 #include "splash/SplashControl.h"
@@ -90,7 +90,8 @@ void showUnlessHidden(void* window, int showCommand) {
     if (splashHideRequested()) platform::showWindow(window, platform::kHideWindow);
 }
 
-void runSplashThread(int showCommand) {
+void runSplashThread(void* showCommandValue) {
+    int showCommand = static_cast<int>(reinterpret_cast<intptr_t>(showCommandValue));
     logDebug("Showing splash screen");
     if (!claimSplashWindow()) return;
     logDebug("Initializing splash screen");
@@ -107,11 +108,8 @@ void runSplashThread(int showCommand) {
 
 void startNativeSplash(int showCommand) {
     logDebug("Starting splash screen thread");
-    try {
-        std::thread(runSplashThread, showCommand).detach();
-    } catch (const std::system_error&) {
+    if (!platform::startDetachedThread(runSplashThread, reinterpret_cast<void*>(static_cast<intptr_t>(showCommand))))
         logError("Could not start the splash screen thread");
-    }
 }
 
 void hideNativeSplash() {

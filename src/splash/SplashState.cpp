@@ -1,12 +1,12 @@
 #include "splash/SplashState.h"
 
-#include <mutex>
+#include "platform/PlatformThread.h"
 
 namespace {
 
 // Never destroyed: the splash thread may still look at it while the process exits.
-std::mutex& splashLock() {
-    static std::mutex* lock = new std::mutex;
+platform::Lock& splashLock() {
+    static platform::Lock* lock = new platform::Lock;
     return *lock;
 }
 
@@ -17,35 +17,35 @@ void* gWindow = nullptr;
 }  // namespace
 
 bool splashStarted() {
-    std::lock_guard<std::mutex> guard(splashLock());
+    platform::LockHold guard(splashLock());
     return gStarted;
 }
 
 void markSplashStarted() {
-    std::lock_guard<std::mutex> guard(splashLock());
+    platform::LockHold guard(splashLock());
     gStarted = true;
 }
 
 bool claimSplashWindow() {
-    std::lock_guard<std::mutex> guard(splashLock());
+    platform::LockHold guard(splashLock());
     if (gStarted) return false;
     gStarted = true;
     return true;
 }
 
 bool publishSplashWindow(void* window) {
-    std::lock_guard<std::mutex> guard(splashLock());
+    platform::LockHold guard(splashLock());
     gWindow = window;
     return !gHideRequested;
 }
 
 bool splashHideRequested() {
-    std::lock_guard<std::mutex> guard(splashLock());
+    platform::LockHold guard(splashLock());
     return gHideRequested;
 }
 
 bool requestSplashHide(void*& window) {
-    std::lock_guard<std::mutex> guard(splashLock());
+    platform::LockHold guard(splashLock());
     window = gWindow;
     if (!gStarted) {
         gStarted = true;
@@ -56,7 +56,7 @@ bool requestSplashHide(void*& window) {
 }
 
 void resetSplashStateForTest() {
-    std::lock_guard<std::mutex> guard(splashLock());
+    platform::LockHold guard(splashLock());
     gStarted = gHideRequested = false;
     gWindow = nullptr;
 }

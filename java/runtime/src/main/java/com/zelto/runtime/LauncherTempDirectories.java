@@ -13,7 +13,6 @@ import java.nio.file.SimpleFileVisitor;
 import java.nio.file.StandardCopyOption;
 import java.nio.file.StandardOpenOption;
 import java.nio.file.attribute.BasicFileAttributes;
-import java.util.regex.Pattern;
 
 /**
  * The launcher leaves its temporary directory behind after every start. A running
@@ -22,8 +21,8 @@ import java.util.regex.Pattern;
  * lock file and are older than a day (a start killed before Java ran).
  */
 final class LauncherTempDirectories {
-    /** The name the launcher gives its temporary directories. */
-    static final Pattern NAME = Pattern.compile("zto[0-9A-Za-z]+\\.tmp_dir[0-9]+");
+    private static final String PREFIX = "zto";
+    private static final String MIDDLE = ".tmp_dir";
     static final String LOCK_FILE = "zelto.lock";
     static final long UNLOCKED_AGE_MILLIS = 24L * 60 * 60 * 1000;
 
@@ -70,7 +69,7 @@ final class LauncherTempDirectories {
         Path self = own.toAbsolutePath().normalize();
         try (DirectoryStream<Path> entries = Files.newDirectoryStream(parent)) {
             for (Path entry : entries) {
-                if (!NAME.matcher(entry.getFileName().toString()).matches()) continue;
+                if (!isLauncherName(entry.getFileName().toString())) continue;
                 if (entry.toAbsolutePath().normalize().equals(self)) continue;
                 if (!FileChecks.isOwnDirectory(entry)) continue;
                 if (abandoned(entry, now)) removeTree(entry, null);
@@ -78,6 +77,27 @@ final class LauncherTempDirectories {
         } catch (IOException | RuntimeException e) {
             // A parent that cannot be listed has nothing to clean.
         }
+    }
+
+    /**
+     * Whether {@code name} is one the launcher gives its temporary directories:
+     * "zto", letters and digits, ".tmp_dir", digits. Checked by hand, since a regular
+     * expression costs a start several milliseconds of class loading.
+     */
+    static boolean isLauncherName(String name) {
+        int middle = name.indexOf(MIDDLE);
+        if (!name.startsWith(PREFIX) || middle <= PREFIX.length()) return false;
+        for (int i = PREFIX.length(); i < middle; i++)
+            if (!isAsciiLetterOrDigit(name.charAt(i))) return false;
+        int digits = middle + MIDDLE.length();
+        if (digits == name.length()) return false;
+        for (int i = digits; i < name.length(); i++)
+            if (name.charAt(i) < '0' || name.charAt(i) > '9') return false;
+        return true;
+    }
+
+    private static boolean isAsciiLetterOrDigit(char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     }
 
     private static boolean abandoned(Path directory, long now) {

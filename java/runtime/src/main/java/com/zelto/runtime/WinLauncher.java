@@ -40,35 +40,54 @@ public final class WinLauncher {
         MainClass.invoke(main, Arrays.copyOfRange(args, LEADING, args.length));
     }
 
+    /**
+     * Locks this start's temporary directory and removes the earlier ones, on a daemon
+     * thread so that none of it delays main: a directory without a lock file is kept
+     * for a day, so no other start takes this one away meanwhile. The end of the
+     * process waits for that thread, so it is never cut short, then removes the
+     * directory when the lock was taken.
+     */
     private static void holdTempDirectory(String directory) {
         if (directory.isEmpty()) return;
-        final Path own = Paths.get(directory);
-        final LauncherTempDirectories held;
-        try {
-            held = LauncherTempDirectories.hold(own);
-        } catch (IOException | RuntimeException e) {
-            // Without a lock, removing earlier directories could not be told apart from removing live ones.
-            return;
-        }
-        // Off the start's path; the end of the process waits for it, so it is never cut short.
-        final Thread cleaner = new Thread(new Runnable() {
-            @Override
-            public void run() {
-                LauncherTempDirectories.removeEarlier(own, System.currentTimeMillis());
-            }
-        }, "zelto-temp-cleanup");
-        cleaner.setDaemon(true);
-        cleaner.start();
+        final TempDirectoryKeeper keeper = new TempDirectoryKeeper(directory);
+        final Thread worker = new Thread(keeper, "zelto-temp-cleanup");
+        worker.setDaemon(true);
+        worker.start();
         Runtime.getRuntime().addShutdownHook(new Thread(new Runnable() {
             @Override
             public void run() {
                 try {
-                    cleaner.join();
+                    worker.join();
                 } catch (InterruptedException e) {
                     Thread.currentThread().interrupt();
                 }
-                held.removeOwn();
+                keeper.removeOwn();
             }
         }, "zelto-temp-directory"));
+    }
+
+    private static final class TempDirectoryKeeper implements Runnable {
+        private final String directory;
+        private volatile LauncherTempDirectories held;
+
+        TempDirectoryKeeper(String directory) {
+            this.directory = directory;
+        }
+
+        @Override
+        public void run() {
+            Path own = Paths.get(directory);
+            try {
+                held = LauncherTempDirectories.hold(own);
+            } catch (IOException | RuntimeException e) {
+                // Without a lock, removing earlier directories could not be told apart from removing live ones.
+                return;
+            }
+            LauncherTempDirectories.removeEarlier(own, System.currentTimeMillis());
+        }
+
+        void removeOwn() {
+            if (held != null) held.removeOwn();
+        }
     }
 }

@@ -50,10 +50,11 @@ class LauncherTempDirectoriesTest {
     @Test
     void theNamingPatternIsTheLaunchers() {
         for (String name : new String[] {"ztoAb12Cd.tmp_dir123", "zto1F2E.tmp_dir4294967295", "ztoa.tmp_dir0"})
-            assertTrue(LauncherTempDirectories.NAME.matcher(name).matches(), name);
+            assertTrue(LauncherTempDirectories.isLauncherName(name), name);
         for (String name : new String[] {"zto.tmp_dir1", "ztoAB.tmp_dir", "ztoAB.tmp", "xztoAB.tmp_dir1",
-                "ztoAB.tmp_dir1x", "zto_p123.tmp", "ztoA-B.tmp_dir1", "tvk_nlog_abc"})
-            assertFalse(LauncherTempDirectories.NAME.matcher(name).matches(), name);
+                "ztoAB.tmp_dir1x", "zto_p123.tmp", "ztoA-B.tmp_dir1", "tvk_nlog_abc", "ztoA.tmp_dir1.tmp_dir2",
+                "ztoA\u00e9.tmp_dir1", "zto", ""})
+            assertFalse(LauncherTempDirectories.isLauncherName(name), name);
     }
 
     @Test
