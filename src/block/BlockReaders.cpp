@@ -74,6 +74,7 @@ std::u16string readWString(LauncherFile& file) {
     if (length > 0 && !readExactly(file, &bytes[0], bytes.size())) failWithText("Internal Error: readWString");
     std::u16string text(bytes.size() / 2, u'\0');
     for (size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+        text[i] =
+            static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
     return text;
 }

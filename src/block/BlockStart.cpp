@@ -28,7 +28,6 @@ int64_t peBlockStart(LauncherFile& file) {
 
 namespace {
 
-
 // ELF offsets are unsigned: one that reads as negative, or an end that does not
 // fit, lies past the end of any file, where the next read fails.
 int64_t endOf(int64_t offset, int64_t extent) {

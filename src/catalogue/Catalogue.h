@@ -79,15 +79,15 @@ constexpr int32_t kKeepsMessageBoxes = 5;
 // Configured messages: each id is also the key of its text.
 namespace message {
 
-constexpr int32_t kJavaFailed = 1005;               // the VM, main or a VM library failed
-constexpr int32_t kRequiredEntryMissing = 1006;     // detail: the class path entry
+constexpr int32_t kJavaFailed = 1005;            // the VM, main or a VM library failed
+constexpr int32_t kRequiredEntryMissing = 1006;  // detail: the class path entry
 constexpr int32_t kUnclosedQuote = 1007;
-constexpr int32_t kUndefinedVariable = 1008;        // detail: the variable's name
-constexpr int32_t kInternalError = 1009;            // detail: one of the codes below
+constexpr int32_t kUndefinedVariable = 1008;  // detail: the variable's name
+constexpr int32_t kInternalError = 1009;      // detail: one of the codes below
 constexpr int32_t kMainClassNotFound = 1010;
 constexpr int32_t kMainMethodNotFound = 1011;
 constexpr int32_t kNoTempDirectory = 1015;
-constexpr int32_t kNoSuitableJava = 1016;           // detail: kBits64
+constexpr int32_t kNoSuitableJava = 1016;  // detail: kBits64
 constexpr int32_t kLibraryFailedOnPath = 1019;
 constexpr int32_t kLibraryFailedElsewhere = 1021;
 
@@ -114,65 +114,65 @@ constexpr uint32_t kMagic = 0xE8E413D5;
 
 // Where a PE file says its sections end.
 namespace pe {
-constexpr int64_t kHeaderOffsetField = 60;    // e_lfanew: file offset of the "PE\0\0" signature
-constexpr uint32_t kSignature = 0x00004550;   // "PE\0\0"
-constexpr int64_t kSectionCountField = 6;     // from the signature: NumberOfSections (2 bytes)
-constexpr int64_t kOptionalSizeField = 20;    // from the signature: SizeOfOptionalHeader (2 bytes)
-constexpr int64_t kOptionalHeader = 24;       // from the signature: the optional header
+constexpr int64_t kHeaderOffsetField = 60;   // e_lfanew: file offset of the "PE\0\0" signature
+constexpr uint32_t kSignature = 0x00004550;  // "PE\0\0"
+constexpr int64_t kSectionCountField = 6;    // from the signature: NumberOfSections (2 bytes)
+constexpr int64_t kOptionalSizeField = 20;   // from the signature: SizeOfOptionalHeader (2 bytes)
+constexpr int64_t kOptionalHeader = 24;      // from the signature: the optional header
 constexpr int64_t kSectionHeaderSize = 40;
-constexpr int64_t kRawSizeField = 16;         // in a section header: SizeOfRawData (4 bytes)
-constexpr int64_t kRawOffsetField = 20;       // in a section header: PointerToRawData (4 bytes)
+constexpr int64_t kRawSizeField = 16;    // in a section header: SizeOfRawData (4 bytes)
+constexpr int64_t kRawOffsetField = 20;  // in a section header: PointerToRawData (4 bytes)
 }  // namespace pe
 
 // Where a 64-bit ELF file says its headers and sections are.
 namespace elf {
-constexpr int32_t kMagic = 0x464C457F;        // "\x7f" "ELF", read little-endian
-constexpr int64_t kClassField = 4;            // EI_CLASS (1 byte)
+constexpr int32_t kMagic = 0x464C457F;  // "\x7f" "ELF", read little-endian
+constexpr int64_t kClassField = 4;      // EI_CLASS (1 byte)
 constexpr int64_t kClass64 = 2;
-constexpr int64_t kDataField = 5;             // EI_DATA (1 byte)
+constexpr int64_t kDataField = 5;  // EI_DATA (1 byte)
 constexpr int64_t kLittleEndian = 1;
 constexpr int64_t kHeaderSize = 64;
-constexpr int64_t kProgramHeadersField = 32;  // e_phoff (8 bytes)
-constexpr int64_t kSectionHeadersField = 40;  // e_shoff (8 bytes)
+constexpr int64_t kProgramHeadersField = 32;    // e_phoff (8 bytes)
+constexpr int64_t kSectionHeadersField = 40;    // e_shoff (8 bytes)
 constexpr int64_t kProgramEntrySizeField = 54;  // e_phentsize (2 bytes)
-constexpr int64_t kProgramCountField = 56;    // e_phnum (2 bytes)
+constexpr int64_t kProgramCountField = 56;      // e_phnum (2 bytes)
 constexpr int64_t kSectionEntrySizeField = 58;  // e_shentsize (2 bytes)
-constexpr int64_t kSectionCountField = 60;    // e_shnum (2 bytes)
-constexpr int64_t kSectionNamesField = 62;    // e_shstrndx (2 bytes)
-constexpr int64_t kSectionTypeField = 4;     // in a section header: sh_type (4 bytes)
-constexpr int32_t kSectionWithoutData = 8;   // SHT_NOBITS
-constexpr int64_t kSectionOffsetField = 24;   // in a section header: sh_offset (8 bytes)
-constexpr int64_t kSectionSizeField = 32;     // in a section header: sh_size (8 bytes)
-constexpr int64_t kSectionHeaderMinSize = 40;  // through sh_size
+constexpr int64_t kSectionCountField = 60;      // e_shnum (2 bytes)
+constexpr int64_t kSectionNamesField = 62;      // e_shstrndx (2 bytes)
+constexpr int64_t kSectionTypeField = 4;        // in a section header: sh_type (4 bytes)
+constexpr int32_t kSectionWithoutData = 8;      // SHT_NOBITS
+constexpr int64_t kSectionOffsetField = 24;     // in a section header: sh_offset (8 bytes)
+constexpr int64_t kSectionSizeField = 32;       // in a section header: sh_size (8 bytes)
+constexpr int64_t kSectionHeaderMinSize = 40;   // through sh_size
 }  // namespace elf
 
 // The BMP file of the splash: the builder checks it, the Linux launcher decodes it.
 namespace bmp {
-constexpr uint32_t kMagic = 0x4D42;             // "BM", read little-endian
-constexpr uint32_t kPixelOffsetField = 10;      // bfOffBits (4 bytes)
-constexpr uint32_t kFileHeaderSize = 14;        // BITMAPFILEHEADER; the info header follows
-constexpr uint32_t kHeaderSizeField = 14;       // the info header's own size (4 bytes)
-constexpr uint32_t kCoreHeaderSize = 12;        // BITMAPCOREHEADER
-constexpr uint32_t kCoreWidthField = 18;        // bcWidth (2 bytes)
-constexpr uint32_t kCoreHeightField = 20;       // bcHeight (2 bytes)
-constexpr uint32_t kCoreBitCountField = 24;     // bcBitCount (2 bytes)
-constexpr uint32_t kInfoHeaderSize = 40;        // BITMAPINFOHEADER; longer headers start the same way
-constexpr uint32_t kWidthField = 18;            // biWidth (4 bytes)
-constexpr uint32_t kHeightField = 22;           // biHeight (4 bytes)
-constexpr uint32_t kBitCountField = 28;         // biBitCount (2 bytes)
-constexpr uint32_t kCompressionField = 30;      // biCompression (4 bytes)
-constexpr uint32_t kImageSizeField = 34;        // biSizeImage (4 bytes)
-constexpr uint32_t kColoursUsedField = 46;      // biClrUsed (4 bytes)
-constexpr uint32_t kMasksField = 54;            // three 4-byte colour masks after a BITMAPINFOHEADER
-constexpr uint32_t kBitFields = 3;              // BI_BITFIELDS
+constexpr uint32_t kMagic = 0x4D42;          // "BM", read little-endian
+constexpr uint32_t kPixelOffsetField = 10;   // bfOffBits (4 bytes)
+constexpr uint32_t kFileHeaderSize = 14;     // BITMAPFILEHEADER; the info header follows
+constexpr uint32_t kHeaderSizeField = 14;    // the info header's own size (4 bytes)
+constexpr uint32_t kCoreHeaderSize = 12;     // BITMAPCOREHEADER
+constexpr uint32_t kCoreWidthField = 18;     // bcWidth (2 bytes)
+constexpr uint32_t kCoreHeightField = 20;    // bcHeight (2 bytes)
+constexpr uint32_t kCoreBitCountField = 24;  // bcBitCount (2 bytes)
+constexpr uint32_t kInfoHeaderSize = 40;     // BITMAPINFOHEADER; longer headers start the same way
+constexpr uint32_t kWidthField = 18;         // biWidth (4 bytes)
+constexpr uint32_t kHeightField = 22;        // biHeight (4 bytes)
+constexpr uint32_t kBitCountField = 28;      // biBitCount (2 bytes)
+constexpr uint32_t kCompressionField = 30;   // biCompression (4 bytes)
+constexpr uint32_t kImageSizeField = 34;     // biSizeImage (4 bytes)
+constexpr uint32_t kColoursUsedField = 46;   // biClrUsed (4 bytes)
+constexpr uint32_t kMasksField = 54;         // three 4-byte colour masks after a BITMAPINFOHEADER
+constexpr uint32_t kBitFields = 3;           // BI_BITFIELDS
 }  // namespace bmp
 
 // The resources the builder adds to a launcher: Windows resources in a PE
 // file, the same numbers in an ELF file's resource section.
 namespace resource {
-constexpr uint32_t kBitmapType = 2;                    // RT_BITMAP
-constexpr uint32_t kDataType = 10;                     // RT_RCDATA
-constexpr uint32_t kSplashId = 10000;                  // the splash bitmap and the splash image
+constexpr uint32_t kBitmapType = 2;                          // RT_BITMAP
+constexpr uint32_t kDataType = 10;                           // RT_RCDATA
+constexpr uint32_t kSplashId = 10000;                        // the splash bitmap and the splash image
 inline constexpr char kSplashIconName[] = "ID_SPLASH_ICON";  // the splash window's icon group
 inline constexpr char kElfSectionName[] = ".zelto.res";
 inline constexpr char kElfTableMagic[] = "ZRS1";

@@ -22,7 +22,8 @@ bool appendQuoted(std::u16string& tail, const std::u16string& argument) {
     bool doubleQuote = argument.find(u'"') != std::u16string::npos;
     bool singleQuote = argument.find(u'\'') != std::u16string::npos;
     if (doubleQuote && singleQuote) return false;
-    if (doubleQuote) tail += u"'" + argument + u"'";
+    if (doubleQuote)
+        tail += u"'" + argument + u"'";
     else if (singleQuote || argument.empty() || argument.find(u' ') != std::u16string::npos)
         tail += u"\"" + argument + u"\"";
     else
@@ -32,8 +33,7 @@ bool appendQuoted(std::u16string& tail, const std::u16string& argument) {
 
 }  // namespace
 
-bool joinArgumentTail(const std::vector<std::u16string>& arguments, std::u16string& tail,
-                      std::u16string& unwritable) {
+bool joinArgumentTail(const std::vector<std::u16string>& arguments, std::u16string& tail, std::u16string& unwritable) {
     tail.clear();
     for (size_t i = 1; i < arguments.size(); ++i) {
         if (i > 1) tail += u' ';

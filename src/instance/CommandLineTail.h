@@ -12,7 +12,6 @@ std::u16string tailOfCommandLine(const std::u16string& commandLine);
 // argument holding a double quote goes in single quotes; one holding a single
 // quote, a blank or nothing in double quotes. False, with `unwritable` set, for
 // an argument holding both kinds of quote: the rules have no way to write it.
-bool joinArgumentTail(const std::vector<std::u16string>& arguments, std::u16string& tail,
-                      std::u16string& unwritable);
+bool joinArgumentTail(const std::vector<std::u16string>& arguments, std::u16string& tail, std::u16string& unwritable);
 // This process's tail, by whichever of the two rules its platform needs.
 bool handOverTail(std::u16string& tail, std::u16string& unwritable);

@@ -55,7 +55,8 @@ bool tryVersionKey(const std::string& versionKey, FoundJvm& found, const std::st
 bool tryJavaSoftCurrentVersion(const JavaSoftKeys& keys, FoundJvm& found, const std::string& minVersion,
                                const std::string& maxVersion) {
     std::string jdk = currentVersionName(keys.jdk, minVersion, maxVersion);
-    std::string jre = getConfigInt(key::kJavaRequireJdk) != 0 ? std::string() : currentVersionName(keys.jre, minVersion, maxVersion);
+    std::string jre =
+        getConfigInt(key::kJavaRequireJdk) != 0 ? std::string() : currentVersionName(keys.jre, minVersion, maxVersion);
     bool useJdk = compareVersions(jdk, jre) > 0;
     const std::string& name = useJdk ? jdk : jre;
     if (name.empty()) return false;
@@ -82,8 +83,8 @@ bool sortsBelow(const std::string& first, const std::string& second) {
     return order != 0 ? order < 0 : first < second;
 }
 
-bool tryJavaSoftVersions(const std::string& keyPath, bool numberedNames, FoundJvm& found,
-                         const std::string& minVersion, const std::string& maxVersion) {
+bool tryJavaSoftVersions(const std::string& keyPath, bool numberedNames, FoundJvm& found, const std::string& minVersion,
+                         const std::string& maxVersion) {
     std::vector<std::string> names = versionNamesInRange(keyPath, minVersion, maxVersion);
     if (numberedNames)
         std::sort(names.begin(), names.end(), sortsBelow);
@@ -97,7 +98,8 @@ bool tryJavaSoftVersions(const std::string& keyPath, bool numberedNames, FoundJv
 bool searchJavaSoftKeys(const JavaSoftKeys& keys, FoundJvm& found, const std::string& minVersion,
                         const std::string& maxVersion) {
     if (tryJavaSoftCurrentVersion(keys, found, minVersion, maxVersion)) return true;
-    if (getConfigInt(key::kJavaRequireJdk) == 0 && tryJavaSoftVersions(keys.jre, keys.numberedNames, found, minVersion, maxVersion))
+    if (getConfigInt(key::kJavaRequireJdk) == 0 &&
+        tryJavaSoftVersions(keys.jre, keys.numberedNames, found, minVersion, maxVersion))
         return true;
     return tryJavaSoftVersions(keys.jdk, keys.numberedNames, found, minVersion, maxVersion);
 }

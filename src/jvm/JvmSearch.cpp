@@ -5,6 +5,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
+#include "config/StartupState.h"
 #include "jvm/JavaExeCheck.h"
 #include "jvm/LocationFile.h"
 #include "jvm/RegistryJvm.h"
@@ -15,9 +16,8 @@
 #include "platform/PlatformPath.h"
 #include "platform/PlatformProcess.h"
 #include "runtime/Log.h"
-#include "runtime/TextList.h"
 #include "runtime/Paths.h"
-#include "config/StartupState.h"
+#include "runtime/TextList.h"
 
 namespace {
 

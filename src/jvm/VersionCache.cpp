@@ -21,9 +21,7 @@ std::string versionCacheKey(const std::string& javaExe) {
     return kJvmsKey + name;
 }
 
-std::string fileTimeBytes(uint64_t lastWriteTime) {
-    return littleEndianBytes(lastWriteTime, kTimeBytes);
-}
+std::string fileTimeBytes(uint64_t lastWriteTime) { return littleEndianBytes(lastWriteTime, kTimeBytes); }
 
 bool readCachedVersion(const std::string& javaExe, uint64_t lastWriteTime, std::string& version) {
     platform::ScopedRegistryKey key(

@@ -91,8 +91,7 @@ bool isPreRelease(const std::string& version) {
 }
 
 // An empty bound does not limit.
-bool withinBounds(const std::string& version, const std::string& minVersion, const std::string& maxVersion,
-                  Span span) {
+bool withinBounds(const std::string& version, const std::string& minVersion, const std::string& maxVersion, Span span) {
     if (!minVersion.empty() && compareWithBound(version, minVersion, span) < 0) return false;
     return maxVersion.empty() || compareWithBound(version, maxVersion, span) <= 0;
 }

@@ -2,6 +2,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
+#include "config/StartupState.h"
 #include "launch/VmOptions.h"
 #include "platform/Platform.h"
 #include "platform/PlatformEnvironment.h"
@@ -12,7 +13,6 @@
 #include "runtime/Messages.h"
 #include "runtime/Paths.h"
 #include "runtime/TextList.h"
-#include "config/StartupState.h"
 
 namespace {
 

@@ -34,7 +34,8 @@ bool createVm(const LaunchArgs& launchArgs, const std::vector<std::string>& prop
 
 std::vector<std::string> launcherProperties() {
     std::vector<std::string> properties;
-    if (!instanceSemaphoreName().empty()) properties.push_back(property("zelto.semaphoreName", instanceSemaphoreName()));
+    if (!instanceSemaphoreName().empty())
+        properties.push_back(property("zelto.semaphoreName", instanceSemaphoreName()));
     if (flavour() == 'i') properties.push_back(property("zelto.isTarvelkin", "true"));
     properties.push_back(property("zelto.moduleName", exePath()));
     if (getConfigInt(key::kSingleInstance) != 0)

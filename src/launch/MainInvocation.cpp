@@ -5,6 +5,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
+#include "config/StartupState.h"
 #include "launch/JavaRuntime.h"
 #include "platform/Platform.h"
 #include "runtime/Expansion.h"
@@ -12,7 +13,6 @@
 #include "runtime/Log.h"
 #include "runtime/Messages.h"
 #include "runtime/Paths.h"
-#include "config/StartupState.h"
 
 namespace {
 

@@ -170,7 +170,8 @@ void buildVmInitArgs(const std::vector<std::string>& properties, const LaunchArg
     args.options = options.data();
     args.ignoreUnrecognized = JNI_TRUE;
     logDebug("vmoption count %d", static_cast<int>(options.size()));
-    for (size_t i = 0; i < options.size(); ++i) logDebug("vmoption %d: %s", static_cast<int>(i), options[i].optionString);
+    for (size_t i = 0; i < options.size(); ++i)
+        logDebug("vmoption %d: %s", static_cast<int>(i), options[i].optionString);
 }
 
 void addNativeLibraryPath() {

@@ -4,9 +4,9 @@
 #include <random>
 #include <vector>
 
+#include "block/DataBlock.h"
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
-#include "block/DataBlock.h"
 #include "config/StartupState.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"

@@ -19,10 +19,10 @@ extern const bool kEightBitTextIsUtf8;  // else it is in an ANSI code page
 
 // Process and command line.
 void recordArguments(int argc, char** argv);
-std::string commandLineNarrow();           // the whole 8-bit command line (unsplit platforms)
-std::u16string commandLineWide();          // the whole UTF-16 command line (unsplit platforms)
+std::string commandLineNarrow();              // the whole 8-bit command line (unsplit platforms)
+std::u16string commandLineWide();             // the whole UTF-16 command line (unsplit platforms)
 std::vector<std::u16string> argumentsWide();  // argv in UTF-16 (split platforms)
-std::string argumentTail();                // argv[1..] joined by blanks (split platforms)
+std::string argumentTail();                   // argv[1..] joined by blanks (split platforms)
 int showWindowValue();
 void* moduleHandle();
 uint32_t currentProcessId();
@@ -37,7 +37,6 @@ void initCommonControls();
 bool requestReboot();
 void sleepMilliseconds(unsigned ms);
 [[noreturn]] void exitProcess(int code);
-
 
 // The file functions' 8-bit code page <-> UTF-16. `usedDefault` reports a
 // character that had no 8-bit form and became '?'.

@@ -60,5 +60,4 @@ std::vector<TempCandidate> tempDirFallbacks();
 // Creates a new, empty file "<prefix>XXXX.tmp" with a unique name in `directory`.
 bool createTempFile(const std::string& directory, const std::string& prefix, std::string& path);
 
-
 }  // namespace platform

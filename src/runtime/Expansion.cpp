@@ -42,10 +42,14 @@ const FixedVariable kFixedVariables[] = {
 
 std::string valueOf(Value value) {
     switch (value) {
-        case Value::ExeDir: return resolveAppPath("");
-        case Value::TempDir: return launcherTempDirectory();
-        case Value::Separator: return std::string(1, platform::kPathListSeparator);
-        case Value::JvmHome: return getJvmHome();
+        case Value::ExeDir:
+            return resolveAppPath("");
+        case Value::TempDir:
+            return launcherTempDirectory();
+        case Value::Separator:
+            return std::string(1, platform::kPathListSeparator);
+        case Value::JvmHome:
+            return getJvmHome();
     }
     return {};
 }

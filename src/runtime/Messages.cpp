@@ -13,8 +13,8 @@
 
 namespace {
 
-bool gInteractive = true;           // main thread only
-std::atomic<void*> gOwner{nullptr};  // written by the splash thread
+bool gInteractive = true;                            // main thread only
+std::atomic<void*> gOwner{nullptr};                  // written by the splash thread
 std::vector<BeforeMessageHook> gBeforeMessageHooks;  // main thread only, filled during start-up
 
 }  // namespace

@@ -68,7 +68,8 @@ void removeStaleProbes(const std::string& directory) {
     for (const std::string& name : platform::namesStartingWith(directory, kProbePrefix)) {
         if (name.compare(0, prefixLength, kProbePrefix) != 0) continue;
         size_t end = name.find('_', prefixLength);
-        std::string digits = name.substr(prefixLength, end == std::string::npos ? std::string::npos : end - prefixLength);
+        std::string digits =
+            name.substr(prefixLength, end == std::string::npos ? std::string::npos : end - prefixLength);
         if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
             continue;
         unsigned long long pid = std::stoull(digits);

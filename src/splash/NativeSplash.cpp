@@ -4,17 +4,17 @@
 
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
+#include "config/StartupState.h"
 #include "platform/Platform.h"
 #include "platform/PlatformDesktop.h"
 #include "platform/PlatformSplash.h"
 #include "platform/PlatformThread.h"
 #include "runtime/Log.h"
 #include "runtime/Messages.h"
+#include "runtime/TopWindows.h"
 #include "splash/SplashControl.h"
 #include "splash/SplashController.h"
 #include "splash/SplashState.h"
-#include "config/StartupState.h"
-#include "runtime/TopWindows.h"
 
 namespace {
 
@@ -40,8 +40,9 @@ platform::SplashLook configuredLook() {
     look.height = getConfigInt(key::kSplashHeight);
     look.status = textLook(key::kSplashStatusText, key::kSplashStatusX, key::kSplashStatusY, key::kSplashStatusColor,
                            key::kSplashStatusFont, key::kSplashStatusSize, key::kSplashStatusWeight);
-    look.version = textLook(key::kSplashVersionText, key::kSplashVersionX, key::kSplashVersionY, key::kSplashVersionColor,
-                            key::kSplashVersionFont, key::kSplashVersionSize, key::kSplashVersionWeight);
+    look.version =
+        textLook(key::kSplashVersionText, key::kSplashVersionX, key::kSplashVersionY, key::kSplashVersionColor,
+                 key::kSplashVersionFont, key::kSplashVersionSize, key::kSplashVersionWeight);
     return look;
 }
 

@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
     platform::hardenSearchPaths();
     platform::recordArguments(argc, argv);
-    std::string tail = platform::kCommandLineIsSplit ? platform::argumentTail()
-                                                     : entryPointTail(platform::commandLineNarrow());
+    std::string tail =
+        platform::kCommandLineIsSplit ? platform::argumentTail() : entryPointTail(platform::commandLineNarrow());
     std::exit(runStartup(platform::moduleHandle(), tail, platform::showWindowValue()));
 }

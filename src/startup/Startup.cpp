@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "block/DataBlock.h"
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
-#include "block/DataBlock.h"
 #include "config/StartupState.h"
 #include "instance/InstanceSetup.h"
 #include "jvm/LoadDll.h"

@@ -8,8 +8,8 @@
 #include <climits>
 #include <regex>
 
-#include "BlockParser.h"
 #include "BadInput.h"
+#include "BlockParser.h"
 
 namespace e2e {
 namespace {

@@ -16,8 +16,8 @@ TEST(LinuxDefaults, MinimalConfigurationFindsJavaHomeOrExplainsWhatIsMissing) {
     ASSERT_EQ(packed.exitCode, 0) << packed.err;
     std::string record = (ws.dir() / "record.txt").string();
 
-    ProcessResult found = ws.run(launcher, {"one"},
-                                 {{"JAVA_HOME", kJdk}, {"PATH", "/nonexistent"}, {"ZELTO_TEST_RECORD", record}});
+    ProcessResult found =
+        ws.run(launcher, {"one"}, {{"JAVA_HOME", kJdk}, {"PATH", "/nonexistent"}, {"ZELTO_TEST_RECORD", record}});
     EXPECT_EQ(found.exitCode, 0) << found.err;
     EXPECT_NE(readFile(record).find("one"), std::string::npos);
 
@@ -37,8 +37,8 @@ TEST(WindowsDefaults, MinimalConfigurationFindsJavaHome) {
     ProcessResult packed = ws.packWithDefaults("main.class = x.Y\n", launcher);
     ASSERT_EQ(packed.exitCode, 0) << packed.err;
     std::filesystem::path home = ws.makeFakeRuntime("runtime", "bin/client");
-    ProcessResult started = ws.run(launcher, {}, {{"JAVA_HOME", windowsPath(home)},
-                                                  {"ZELTO_FAKEJVM_LOG", windowsPath(ws.dir() / "record.txt")}});
+    ProcessResult started = ws.run(
+        launcher, {}, {{"JAVA_HOME", windowsPath(home)}, {"ZELTO_FAKEJVM_LOG", windowsPath(ws.dir() / "record.txt")}});
     EXPECT_EQ(started.exitCode, 0) << started.err;
     EXPECT_NE(readFile(ws.dir() / "record.txt").find("main arg 1: x.Y\n"), std::string::npos);
     EXPECT_NE(readFile(ws.dir() / "record.txt").find("main arg 0: true\n"), std::string::npos);  // windowed

@@ -41,7 +41,8 @@ protected:
             extra.push_back("--set");
             extra.push_back(setting);
         }
-        ProcessResult packed = ws->pack(std::string("app.type = 2\n") + kMessages + ws->runtimeConfig(), launcher, extra);
+        ProcessResult packed =
+            ws->pack(std::string("app.type = 2\n") + kMessages + ws->runtimeConfig(), launcher, extra);
         EXPECT_EQ(packed.exitCode, 0) << packed.err;
         return launcher;
     }
@@ -91,7 +92,7 @@ TEST_P(Extraction, SeveralRecordsIncludingAnEmptyOne) {
 struct Mismatch {
     const char* name;
     std::vector<std::string> settings;
-    std::set<std::string> files;  // empty: no directory at all
+    std::set<std::string> files;        // empty: no directory at all
     const char* storedNames = nullptr;  // names the builder refuses, written over key 2003 after packing
 };
 
@@ -130,8 +131,7 @@ TEST_P(ExtractionMismatch, FollowsTheShorterOfCountAndNames) {
     int dirs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(ws.tmpDir())) {
         ++dirs;
-        for (const auto& file : std::filesystem::directory_iterator(entry.path()))
-            found.insert(file.path().filename());
+        for (const auto& file : std::filesystem::directory_iterator(entry.path())) found.insert(file.path().filename());
     }
     EXPECT_EQ(found, mismatch.files);
     EXPECT_EQ(dirs, mismatch.settings.size() == 1 && mismatch.settings[0] == "files.count=0" ? 0 : 1);
@@ -206,8 +206,7 @@ TEST_P(Extraction, UnusableTempDirectoryFallsBack) {
 TEST_P(Extraction, SimultaneousStartsGetTheirOwnDirectories) {
     std::string launcher = packWith({});
     std::vector<std::future<ProcessResult>> starts;
-    for (int i = 0; i < 6; ++i)
-        starts.push_back(std::async(std::launch::async, [&] { return ws->run(launcher, {}); }));
+    for (int i = 0; i < 6; ++i) starts.push_back(std::async(std::launch::async, [&] { return ws->run(launcher, {}); }));
     for (auto& start : starts) EXPECT_EQ(start.get().exitCode, 0);
     std::set<std::string> left = leftInTmp();
     EXPECT_EQ(left.size(), 6u);

@@ -15,9 +15,7 @@ std::string envOr(const char* name, const std::string& fallback) {
     return value && *value ? value : fallback;
 }
 
-std::string winePrefix() {
-    return envOr("ZELTO_WINEPREFIX", std::string(ZELTO_WINDOWS_BUILD_DIR) + "/wineprefix");
-}
+std::string winePrefix() { return envOr("ZELTO_WINEPREFIX", std::string(ZELTO_WINDOWS_BUILD_DIR) + "/wineprefix"); }
 
 // A variable of a running process's environment; empty when it has none.
 std::string environmentOf(const std::filesystem::path& process, const std::string& name) {
@@ -127,8 +125,13 @@ ProcessResult Workspace::packExactly(const std::string& config, const std::strin
                                      const std::vector<std::string>& extra) const {
     std::filesystem::path configPath = dir_ / "launcher.cfg";
     writeFile(configPath, config);
-    std::vector<std::string> argv = {envOr("ZELTO_PACK", ZELTO_PACK_DEFAULT), "--template", templatePath(),
-                                     "--config", configPath.string(), "--out", out};
+    std::vector<std::string> argv = {envOr("ZELTO_PACK", ZELTO_PACK_DEFAULT),
+                                     "--template",
+                                     templatePath(),
+                                     "--config",
+                                     configPath.string(),
+                                     "--out",
+                                     out};
     argv.insert(argv.end(), extra.begin(), extra.end());
     return runProcess(argv, {});
 }

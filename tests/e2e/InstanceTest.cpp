@@ -80,8 +80,9 @@ protected:
 
     // Type 2 is quiet: messages go to standard error; type 1 shows them.
     void pack(bool singleInstance, int appType = 2) {
-        std::string config = "app.type = " + std::to_string(appType) + "\nmessage.1009 = Preparation failed {0}\nmessage.caption = " +
-                             std::string(kCaption) + "\n" + ws->runtimeConfig();
+        std::string config = "app.type = " + std::to_string(appType) +
+                             "\nmessage.1009 = Preparation failed {0}\nmessage.caption = " + std::string(kCaption) +
+                             "\n" + ws->runtimeConfig();
         if (singleInstance) config += "single.instance = 1\n";
         ProcessResult packed = ws->pack(config, launcher);
         ASSERT_EQ(packed.exitCode, 0) << packed.err;
@@ -385,9 +386,8 @@ TEST_P(Instance, FailedHandOverWithItsMessageOpenLetsTheNextStartThrough) {
         fs::create_directories(ws->dir() / "dialogs");
         fs::path zenity = ws->dir() / "dialogs" / "zenity";
         // Records its arguments, then stays open until released (or its guard runs out).
-        writeFile(zenity, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + shown.string() +
-                              ".tmp'\nmv '" + shown.string() + ".tmp' '" + shown.string() +
-                              "'\ni=0\nwhile [ ! -e '" + release.string() +
+        writeFile(zenity, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + shown.string() + ".tmp'\nmv '" + shown.string() +
+                              ".tmp' '" + shown.string() + "'\ni=0\nwhile [ ! -e '" + release.string() +
                               "' ] && [ $i -lt 1200 ]; do sleep 0.1; i=$((i+1)); done\n");
         fs::permissions(zenity, fs::perms::owner_all);
         const char* path = std::getenv("PATH");
@@ -400,8 +400,9 @@ TEST_P(Instance, FailedHandOverWithItsMessageOpenLetsTheNextStartThrough) {
     BackgroundProcess& failed = startBeside({"a"}, "failed", false, dialogEnv);
     std::string boxId;
     if (windows()) {
-        ProcessResult box = runProcess({"/usr/bin/xdotool", "search", "--sync", "--name", std::string("^") + kCaption + "$"},
-                                       {{"DISPLAY", display}}, 60);
+        ProcessResult box =
+            runProcess({"/usr/bin/xdotool", "search", "--sync", "--name", std::string("^") + kCaption + "$"},
+                       {{"DISPLAY", display}}, 60);
         ASSERT_EQ(box.exitCode, 0) << "no message box" << logs();
         boxId = box.out.substr(0, box.out.find('\n'));
     } else {

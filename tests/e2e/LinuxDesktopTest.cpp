@@ -64,9 +64,7 @@ protected:
         bare = std::make_unique<OwnDisplay>();
         ASSERT_FALSE(bare->name().empty()) << "Xvfb did not start";
     }
-    std::string display() const {
-        return desktop ? desktop->name() : bare ? bare->name() : std::string();
-    }
+    std::string display() const { return desktop ? desktop->name() : bare ? bare->name() : std::string(); }
 
     // Application type 2 is a console application (messages on standard error), 1 a windowed one.
     void pack(const std::string& config, const std::string& appType = "2") {
@@ -86,7 +84,9 @@ protected:
         return std::make_unique<BackgroundProcess>(run.argv, run.environment);
     }
     // The application drives the controller from the files in `controls`.
-    std::map<std::string, std::string> splashDriver() const { return {{"ZELTO_TEST_MAIN", "splash:" + controls.string()}}; }
+    std::map<std::string, std::string> splashDriver() const {
+        return {{"ZELTO_TEST_MAIN", "splash:" + controls.string()}};
+    }
     void control(const std::string& name, const std::string& text = "") const { writeFile(controls / name, text); }
 
     std::vector<std::string> logs() const {
@@ -165,7 +165,7 @@ TEST_F(LinuxDesktop, SplashShowsBitmapAndTextsThenFollowsTheController) {
                shot.count(left, top, left + kWidth, top + kHeight, kGreen) > 0;
     })) << log();
     EXPECT_EQ(shot.at(left + kImageWidth - 1, top + kImageHeight - 1), kBlue);
-    EXPECT_EQ(shot.at(left + kImageWidth, top + 20), kLightGrey);  // right of the bitmap
+    EXPECT_EQ(shot.at(left + kImageWidth, top + 20), kLightGrey);    // right of the bitmap
     EXPECT_EQ(shot.at(left + 200, top + kImageHeight), kLightGrey);  // below it
     EXPECT_EQ(shot.at(left + kWidth - 1, top + kHeight - 1), kLightGrey);
     EXPECT_NE(shot.at(left + kWidth, top + kHeight), kLightGrey);  // the window ends there
@@ -219,9 +219,9 @@ TEST_P(SplashBesideAppWindow, AutoOffAndTopmost) {
     auto app = start(env);
     ASSERT_FALSE(findWindow(std::string("^") + kAppWindow + "$").empty()) << searchError << "\n" << log();
     if (GetParam().autoOff) {
-        EXPECT_TRUE(pollUntil([&] { return log().find("Splash screen auto off\nHiding splash screen\n") !=
-                                           std::string::npos; }))
-            << log();
+        EXPECT_TRUE(pollUntil([&] {
+            return log().find("Splash screen auto off\nHiding splash screen\n") != std::string::npos;
+        })) << log();
         EXPECT_TRUE(pollUntil([&] { return !splashShown(); }));
     } else {
         // The window's own grey just above the splash tells that it is painted over the middle of the screen.
@@ -277,7 +277,8 @@ TEST_F(LinuxDesktop, SecondStartRaisesTheMinimisedWindowOfTheRunningInstance) {
         return !hasState(windowProperty(display(), window, "_NET_WM_STATE"), "_NET_WM_STATE_HIDDEN") &&
                hasState(windowProperty(display(), window, "WM_STATE"), "Normal") &&
                active.find(std::string("# ") + hex + "\n") != std::string::npos;
-    })) << windowProperty(display(), window, "_NET_WM_STATE") << windowProperty(display(), "root", "_NET_ACTIVE_WINDOW");
+    })) << windowProperty(display(), window, "_NET_WM_STATE")
+        << windowProperty(display(), "root", "_NET_ACTIVE_WINDOW");
     char expected[64];
     std::snprintf(expected, sizeof expected, "found window 0x%lx\nrestore\nforeground\npopup\ndone\n",
                   std::stoul(window));
@@ -301,8 +302,8 @@ TEST_F(LinuxDesktop, WithoutADialogProgramAMessageWindowShowsTheErrorInsteadOfTh
     EXPECT_NE(windowProperty(display(), box, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"),
               std::string::npos);
     // The text is on the window: dark pixels inside its white area.
-    ProcessResult geometry = runProcess({"/usr/bin/xdotool", "getwindowgeometry", "--shell", box},
-                                        {{"DISPLAY", display()}});
+    ProcessResult geometry =
+        runProcess({"/usr/bin/xdotool", "getwindowgeometry", "--shell", box}, {{"DISPLAY", display()}});
     int x = 0, y = 0, width = 0, height = 0;
     std::sscanf(geometry.out.c_str(), "WINDOW=%*d\nX=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &x, &y, &width, &height);
     Screenshot shot = screenshot("linux-message-window");
@@ -370,19 +371,16 @@ TEST_P(WithoutDesktop, StartsWithoutASplash) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(recorded("main done"));
     std::string text = log();
-    EXPECT_NE(text.find(std::string("No splash screen window: ") + GetParam().logged),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find(std::string("No splash screen window: ") + GetParam().logged), std::string::npos) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Linux, WithoutDesktop,
     ::testing::Values(MissingDesktopCase{"NoDisplay", "", false, "no X display (DISPLAY is not set)\n"},
                       MissingDesktopCase{"NoServer", ":7919", false, "the X display :7919 could not be opened\n"},
-                      MissingDesktopCase{"NoXLibrary", "own", true,
-                                         "the X library libX11.so.6 could not be loaded\n"},
-                      MissingDesktopCase{"NoWindowSize", "own", false,
-                                         "the splash size 0x200 is not a window size\n", "splash.width = 0\n"}),
+                      MissingDesktopCase{"NoXLibrary", "own", true, "the X library libX11.so.6 could not be loaded\n"},
+                      MissingDesktopCase{"NoWindowSize", "own", false, "the splash size 0x200 is not a window size\n",
+                                         "splash.width = 0\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -61,8 +61,7 @@ protected:
         std::vector<std::string> args;
         std::regex line("arg \\d+: (.*)");
         std::string text = recorded();
-        for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it)
-            args.push_back((*it)[1]);
+        for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it) args.push_back((*it)[1]);
         return args;
     }
     std::string recordedProperty(const std::string& name) const {
@@ -79,8 +78,7 @@ protected:
         std::vector<std::string> options;
         std::string text = log();
         std::regex line("vmoption \\d+: (.*)\n");
-        for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it)
-            options.push_back((*it)[1]);
+        for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it) options.push_back((*it)[1]);
         return options;
     }
 
@@ -142,8 +140,9 @@ TEST_F(LinuxLaunch, WithoutKey125JSwitchesReachMainOnly) {
 
 TEST_F(LinuxLaunch, LeadingArgumentsFromKeys102To107) {
     std::filesystem::create_directories(ws->dir() / "data");
-    packWithJdk("main.path1.enabled = 1\nmain.path1 = data\nmain.path2.enabled = 1\nmain.path2 = ${ZT_DIR}/x\n"
-                "main.flag = 1\n");
+    packWithJdk(
+        "main.path1.enabled = 1\nmain.path1 = data\nmain.path2.enabled = 1\nmain.path2 = ${ZT_DIR}/x\n"
+        "main.flag = 1\n");
     ASSERT_EQ(start({}, {{"ZT_DIR", "/opt/zt"}}).exitCode, 0);
     std::vector<std::string> args = recordedArgs();
     ASSERT_GE(args.size(), 5u);
@@ -154,10 +153,12 @@ TEST_F(LinuxLaunch, LeadingArgumentsFromKeys102To107) {
 
 TEST_F(LinuxLaunch, OptionsFileIncludesDirectivesAndASelfInclude) {
     std::string include = (ws->dir() / "more.vmoptions").string();
-    writeFile(launcher + ".vmoptions", "-Dtest.file=1\n   # a comment\n-Dtest.spaced=a b  \n-classpath/a /from/file\n"
-                                       "-include-options " + include + "\n");
-    writeFile(include, "-Dtest.included=1\n-include-options " + include + "\n-include-options " + launcher +
-                           ".vmoptions\n");
+    writeFile(launcher + ".vmoptions",
+              "-Dtest.file=1\n   # a comment\n-Dtest.spaced=a b  \n-classpath/a /from/file\n"
+              "-include-options " +
+                  include + "\n");
+    writeFile(include,
+              "-Dtest.included=1\n-include-options " + include + "\n-include-options " + launcher + ".vmoptions\n");
     packWithJdk("vm.options = -Dtest.key=1 -classpath/a /from/key\n");
     ProcessResult r = start({});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -306,8 +307,7 @@ TEST_P(FirstRun, HookDecidesWhetherMainRuns) {
     EXPECT_EQ(recorded().find("main done") != std::string::npos, GetParam().mainRuns);
     if (GetParam().mainRuns) {
         EXPECT_EQ(recordedProperty("zelto.isTarvelkin"), "true");
-        EXPECT_NE(classPath().find((ws->dir() / "inst" / ".tarvelkin" / "tvkruntime.jar").string()),
-                  std::string::npos);
+        EXPECT_NE(classPath().find((ws->dir() / "inst" / ".tarvelkin" / "tvkruntime.jar").string()), std::string::npos);
     }
 }
 
@@ -339,10 +339,8 @@ TEST_P(UnusableRuntime, ShowsTheMessagesOfItsSourceAndExits83) {
     EXPECT_EQ(std::regex_replace(r.err, std::regex("\n\nLog: [^\n]*"), ""), messageLines(GetParam(), "\n")) << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Linux, UnusableRuntime,
-    ::testing::ValuesIn(unusableRuntimeCases()),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Linux, UnusableRuntime, ::testing::ValuesIn(unusableRuntimeCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinuxLaunch, LibraryAttemptsAreLoggedForEveryType) {
     std::string home = fakeHome(ws->dir() / "fakejre");

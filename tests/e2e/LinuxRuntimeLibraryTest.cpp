@@ -60,9 +60,7 @@ protected:
         return lines;
     }
 
-    bool recordHolds(const std::string& prefix, size_t count) const {
-        return recordLines(prefix).size() >= count;
-    }
+    bool recordHolds(const std::string& prefix, size_t count) const { return recordLines(prefix).size() >= count; }
 
     std::vector<std::string> launcherTempDirectories() const {
         std::vector<std::string> names;
@@ -93,7 +91,9 @@ TEST_F(LinuxRuntimeLibrary, LaterStartsHandOverTheirArgumentsWholeOnceAndInOrder
 
     std::vector<std::string> expected;
     for (int i = 0; i < 20; ++i) {
-        std::vector<std::string> args = {"n" + std::to_string(i), "two words", "say \"hi\" " + std::to_string(i),
+        std::vector<std::string> args = {"n" + std::to_string(i),
+                                         "two words",
+                                         "say \"hi\" " + std::to_string(i),
                                          "it's",
                                          "\xC3\xA9t\xC3\xA9 \xE4\xB8\xAD",
                                          "",
@@ -158,8 +158,7 @@ TEST_F(LinuxRuntimeLibrary, KilledStartsLeaveNoTempDirectoryAfterTheNextStart) {
 
     std::vector<std::unique_ptr<BackgroundProcess>> starts;
     for (int i = 0; i < 10; ++i) starts.push_back(startBeside({"start" + std::to_string(i)}));
-    ASSERT_TRUE(pollUntil([&] { return recordHolds("main ", starts.size()); }, kHangGuardSeconds))
-        << readFile(record);
+    ASSERT_TRUE(pollUntil([&] { return recordHolds("main ", starts.size()); }, kHangGuardSeconds)) << readFile(record);
     for (size_t i = 0; i < starts.size(); i += 2) starts[i]->kill();
     writeFile(stop, "");
     for (size_t i = 0; i < starts.size(); ++i) {

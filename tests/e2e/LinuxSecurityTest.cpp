@@ -66,8 +66,8 @@ protected:
     void pack(const std::string& config, bool includeApplication = true) {
         std::vector<std::string> extra;
         if (includeApplication) extra = {"--file", ZELTO_TEST_APP_JAR};
-        ProcessResult packed =
-            ws->pack("app.type = 2\njvm.search = B" + kJdk + "\nvm.options = -XX:-UsePerfData\n" + config, launcher, extra);
+        ProcessResult packed = ws->pack(
+            "app.type = 2\njvm.search = B" + kJdk + "\nvm.options = -XX:-UsePerfData\n" + config, launcher, extra);
         ASSERT_EQ(packed.exitCode, 0) << packed.err;
         fs::permissions(launcher, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                       fs::perms::others_read | fs::perms::others_exec);
@@ -232,9 +232,9 @@ TEST_P(LinuxLockDirectorySquat, SecondStartStillHandsOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Linux, LinuxLockDirectorySquat,
-                         ::testing::Values(Squat{"AnotherUsersDirectory", false, fs::perms::owner_all | fs::perms::group_read |
-                                                                                   fs::perms::group_exec | fs::perms::others_read |
-                                                                                   fs::perms::others_exec},
+                         ::testing::Values(Squat{"AnotherUsersDirectory", false,
+                                                 fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                     fs::perms::others_read | fs::perms::others_exec},
                                            Squat{"WorldWritableDirectory", true, fs::perms::all}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -95,7 +95,6 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::map<st
     return result;
 }
 
-
 namespace {
 
 int unnamedFile() {

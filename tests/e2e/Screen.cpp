@@ -66,8 +66,8 @@ bool OwnDisplay::start() {
         setpgid(0, 0);
         std::string fd = std::to_string(fds[1]);
         // No reset when the last client leaves: a client connecting during a reset would be refused.
-        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1024x768x24",
-              "-nolisten", "tcp", static_cast<char*>(nullptr));
+        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1024x768x24", "-nolisten",
+              "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

@@ -88,11 +88,11 @@ const Damage kDamages[] = {
     {"CountPastEnd", blockMagic() + int32(1000000) + narrowEntry(1, "x"), "Internal Error: readInt", true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Linux, DamagedBlock, ::testing::Combine(::testing::Values(Platform::Linux),
-                                                                 ::testing::ValuesIn(kDamages)),
+INSTANTIATE_TEST_SUITE_P(Linux, DamagedBlock,
+                         ::testing::Combine(::testing::Values(Platform::Linux), ::testing::ValuesIn(kDamages)),
                          [](const auto& info) { return std::string(std::get<1>(info.param).name); });
-INSTANTIATE_TEST_SUITE_P(Windows, DamagedBlock, ::testing::Combine(::testing::Values(Platform::Windows),
-                                                                   ::testing::ValuesIn(kDamages)),
+INSTANTIATE_TEST_SUITE_P(Windows, DamagedBlock,
+                         ::testing::Combine(::testing::Values(Platform::Windows), ::testing::ValuesIn(kDamages)),
                          [](const auto& info) { return std::string(std::get<1>(info.param).name); });
 
 TEST_P(LauncherTest, PackedLauncherStartsAndExitsZero) {
@@ -127,7 +127,8 @@ TEST_P(LauncherTest, LogHasHeaderBlankLineAndTheLoadersLines) {
     ASSERT_TRUE(std::regex_search(content, header, std::regex("^Started executable (.+) at (.+)" + nl() + nl())))
         << content;
     EXPECT_NE(header[1].str().find(windows() ? "app.exe" : "/app"), std::string::npos) << header[1];
-    EXPECT_TRUE(std::regex_match(header[2].str(), std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}")))
+    EXPECT_TRUE(std::regex_match(header[2].str(),
+                                 std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}")))
         << header[2];
     std::string templateSize = std::to_string(blockStart(launcher, ws->templatePath()));
     if (windows()) {
@@ -184,7 +185,8 @@ TEST_P(QuietFromApplicationTypeOnLinux, DecidesBetweenDialogAndStandardError) {
     writeFile(dialogs / "zenity", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + shown.string() + "'\n");
     std::filesystem::permissions(dialogs / "zenity", std::filesystem::perms::owner_all);
     const char* path = std::getenv("PATH");
-    ProcessResult r = ws.run(launcher, {}, {{"DISPLAY", ":zelto-test"}, {"PATH", dialogs.string() + ":" + (path ? path : "")}});
+    ProcessResult r =
+        ws.run(launcher, {}, {{"DISPLAY", ":zelto-test"}, {"PATH", dialogs.string() + ":" + (path ? path : "")}});
     EXPECT_NE(r.exitCode, 0);
     if (GetParam().quiet) {
         EXPECT_NE(r.err.find("No Java here"), std::string::npos) << r.err;
@@ -214,8 +216,8 @@ TEST_P(Switches, FollowKeys154And156) {
     Workspace ws(Platform::Linux);
     if (ws.templatePath().empty()) GTEST_SKIP();
     std::string launcher = ws.launcherName("app");
-    std::string config = std::string("switches.quiet = ") + GetParam().key154 + "\nswitches.console = " +
-                         GetParam().key156 + "\n" + ws.runtimeConfig();
+    std::string config = std::string("switches.quiet = ") + GetParam().key154 +
+                         "\nswitches.console = " + GetParam().key156 + "\n" + ws.runtimeConfig();
     ASSERT_EQ(ws.pack(config, launcher).exitCode, 0);
     ProcessResult r = ws.run(launcher, GetParam().args);
     EXPECT_EQ(r.exitCode, GetParam().consoleFailure ? 1 : 0);
@@ -257,16 +259,16 @@ TEST_P(WindowsSwitches, ComeFromTheCommandLine) {
     EXPECT_EQ(r.err, GetParam().quiet ? "No Java here\r\n" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, WindowsSwitches,
-    ::testing::Values(WindowsSwitchCase{"Quiet", "1", "0", "-q", true},
-                      WindowsSwitchCase{"QuotedQuiet", "1", "0", "\"-q\"", true},
-                      WindowsSwitchCase{"QuietAfterArguments", "1", "0", "one \"t w o\" -q", true},
-                      WindowsSwitchCase{"QuietWithoutKey154", "0", "1", "-q", false},
-                      WindowsSwitchCase{"NoKeys", "0", "0", "-q -c", false},
-                      WindowsSwitchCase{"ConsoleStaysInteractive", "0", "1", "-console", false},
-                      WindowsSwitchCase{"OtherTokensAreNoSwitches", "1", "1", "-qq \"-q x\" -Q", false}),
-    [](const ::testing::TestParamInfo<WindowsSwitchCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Windows, WindowsSwitches,
+                         ::testing::Values(WindowsSwitchCase{"Quiet", "1", "0", "-q", true},
+                                           WindowsSwitchCase{"QuotedQuiet", "1", "0", "\"-q\"", true},
+                                           WindowsSwitchCase{"QuietAfterArguments", "1", "0", "one \"t w o\" -q", true},
+                                           WindowsSwitchCase{"QuietWithoutKey154", "0", "1", "-q", false},
+                                           WindowsSwitchCase{"NoKeys", "0", "0", "-q -c", false},
+                                           WindowsSwitchCase{"ConsoleStaysInteractive", "0", "1", "-console", false},
+                                           WindowsSwitchCase{"OtherTokensAreNoSwitches", "1", "1", "-qq \"-q x\" -Q",
+                                                             false}),
+                         [](const ::testing::TestParamInfo<WindowsSwitchCase>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Linux, LauncherTest, ::testing::Values(Platform::Linux), paramName);
 INSTANTIATE_TEST_SUITE_P(Windows, LauncherTest, ::testing::Values(Platform::Windows), paramName);

@@ -20,8 +20,11 @@ protected:
 
     ProcessResult packUnderWine(const std::string& config, const std::vector<std::string>& options) const {
         writeFile(ws->dir() / "app.cfg", config);
-        std::vector<std::string> argv = {std::string(ZELTO_SOURCE_DIR) + "/cmake/wine-run.sh", builder.string(),
-                                         "--template", windowsPath(ws->templatePath()), "--config",
+        std::vector<std::string> argv = {std::string(ZELTO_SOURCE_DIR) + "/cmake/wine-run.sh",
+                                         builder.string(),
+                                         "--template",
+                                         windowsPath(ws->templatePath()),
+                                         "--config",
                                          windowsPath(ws->dir() / "app.cfg")};
         argv.insert(argv.end(), options.begin(), options.end());
         return runProcess(argv, {});
@@ -36,16 +39,18 @@ TEST_F(WindowsBuilder, PacksALauncherThatRuns) {
     writeFile(ws->dir() / "lib" / "data.bin", "included");
     writeFile(ws->dir() / "app.ico", test_images::icoFile({16, 32}, 0x4488CC));
     std::string launcher = ws->launcherName("app");
-    ProcessResult packed = packUnderWine(ws->runtimeConfig() +
-                                             "app.type = 2\nmain.class = x.Y\nfile = lib\\data.bin\n"
-                                             "message.caption = Z\xC3\xA9lto\nversion.file = 2.5\n",
-                                         {"--out", windowsPath(launcher), "--icon", windowsPath(ws->dir() / "app.ico")});
+    ProcessResult packed =
+        packUnderWine(ws->runtimeConfig() +
+                          "app.type = 2\nmain.class = x.Y\nfile = lib\\data.bin\n"
+                          "message.caption = Z\xC3\xA9lto\nversion.file = 2.5\n",
+                      {"--out", windowsPath(launcher), "--icon", windowsPath(ws->dir() / "app.ico")});
     ASSERT_EQ(packed.exitCode, 0) << packed.out << packed.err;
 
     ProcessResult inspected = runProcess({ZELTO_PACK_DEFAULT, "--inspect", launcher}, {});
     ASSERT_EQ(inspected.exitCode, 0) << inspected.err;
-    for (const char* line : {"\n  1000 message.caption = Z\xC3\xA9lto\n", "\n  2003 files.names = data.bin;zelto-runtime.jar\n",
-                             "\n  data.bin (8 bytes)\n", "\n  GROUP_ICON 1 (", "file version 2.5.0.0"})
+    for (const char* line :
+         {"\n  1000 message.caption = Z\xC3\xA9lto\n", "\n  2003 files.names = data.bin;zelto-runtime.jar\n",
+          "\n  data.bin (8 bytes)\n", "\n  GROUP_ICON 1 (", "file version 2.5.0.0"})
         EXPECT_NE(inspected.out.find(line), std::string::npos) << line << "\n" << inspected.out;
 
     ProcessResult started = ws->run(launcher, {}, {{"ZELTO_FAKEJVM_LOG", windowsPath(ws->dir() / "record.txt")}});
@@ -55,7 +60,8 @@ TEST_F(WindowsBuilder, PacksALauncherThatRuns) {
 
 TEST_F(WindowsBuilder, RefusesWithOneLineAndWritesNothing) {
     const std::pair<std::string, const char*> cases[] = {
-        {"message.caption = \xCE\xA9\n", "message.caption: the character '\xCE\xA9' (U+03A9) cannot be written in code page 1252"},
+        {"message.caption = \xCE\xA9\n",
+         "message.caption: the character '\xCE\xA9' (U+03A9) cannot be written in code page 1252"},
         {"single.instance = yes\n", "single.instance: yes: expected 0 or 1"},
         {"file = a\\con.txt\n", "included file name 'con.txt' cannot be used: it is a Windows device name"},
     };

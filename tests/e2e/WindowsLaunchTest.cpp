@@ -119,8 +119,7 @@ TEST_F(WindowsLaunch, OptionsArePropertiesThenConfiguredThenClassPath) {
     EXPECT_EQ(got[8], "-Dtest.fromJ=1");
     EXPECT_TRUE(std::regex_match(got[9], std::regex("-Djava\\.class\\.path=.*\\\\app\\.jar"))) << got[9];
     EXPECT_EQ(mainArgs().back(), "one");  // the -J switch is withheld from main
-    EXPECT_NE(readFile(record).find("create version=0x00010002 ignoreUnrecognized=1 nOptions=10\n"),
-              std::string::npos);
+    EXPECT_NE(readFile(record).find("create version=0x00010002 ignoreUnrecognized=1 nOptions=10\n"), std::string::npos);
 }
 
 TEST_F(WindowsLaunch, ManpathLeavesOutTheCodePage) {
@@ -161,20 +160,20 @@ TEST_P(LaunchEndings, ReportAndExit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, LaunchEndings,
-    ::testing::Values(
-        Ending{"CreationFails", "", "fail-create", 1, "VM failed\r\n", false},
-        Ending{"MainThrows", "", "main-throws", 1, "java.lang.RuntimeException: fake\r\nVM failed\r\n", true},
-        Ending{"NoMainClass", "", "no-main-class", 1, "No main class\r\n", false},
-        Ending{"NoMainMethod", "", "no-main-method", 1, "No main method\r\n", false},
-        Ending{"FirstRunStops", "flavour = i\ninstall.dir = @\n", "firstrun-false", 0, "", false},
-        Ending{"FirstRunThrows", "flavour = i\ninstall.dir = @\n", "firstrun-throws", 0,
-               "java.lang.RuntimeException: fake\r\n", false},
-        Ending{"FirstRunGoesOn", "flavour = i\ninstall.dir = @\n", "", 0, "", true},
-        Ending{"NoFirstRunClass", "flavour = i\ninstall.dir = @\n", "no-firstrun-class", 1, "Preparation failed 14",
-               false},
-        Ending{"NoFirstRunMethod", "flavour = i\ninstall.dir = @\n", "no-firstrun-method", 1,
-               "Preparation failed 15", false},
-        Ending{"StandaloneIgnoresTheMarker", "install.dir = @\n", "no-firstrun-class", 0, "", true}),
+    ::testing::Values(Ending{"CreationFails", "", "fail-create", 1, "VM failed\r\n", false},
+                      Ending{"MainThrows", "", "main-throws", 1, "java.lang.RuntimeException: fake\r\nVM failed\r\n",
+                             true},
+                      Ending{"NoMainClass", "", "no-main-class", 1, "No main class\r\n", false},
+                      Ending{"NoMainMethod", "", "no-main-method", 1, "No main method\r\n", false},
+                      Ending{"FirstRunStops", "flavour = i\ninstall.dir = @\n", "firstrun-false", 0, "", false},
+                      Ending{"FirstRunThrows", "flavour = i\ninstall.dir = @\n", "firstrun-throws", 0,
+                             "java.lang.RuntimeException: fake\r\n", false},
+                      Ending{"FirstRunGoesOn", "flavour = i\ninstall.dir = @\n", "", 0, "", true},
+                      Ending{"NoFirstRunClass", "flavour = i\ninstall.dir = @\n", "no-firstrun-class", 1,
+                             "Preparation failed 14", false},
+                      Ending{"NoFirstRunMethod", "flavour = i\ninstall.dir = @\n", "no-firstrun-method", 1,
+                             "Preparation failed 15", false},
+                      Ending{"StandaloneIgnoresTheMarker", "install.dir = @\n", "no-firstrun-class", 0, "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class UnusableLibrary : public WindowsLaunch, public ::testing::WithParamInterface<LibraryCase> {};
@@ -196,10 +195,8 @@ TEST_P(UnusableLibrary, ShowsTheMessagesOfItsSourceAndExits83) {
     EXPECT_EQ(withoutLogNote(r.err), messageLines(GetParam(), "\r\n")) << log();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, UnusableLibrary,
-    ::testing::ValuesIn(unusableRuntimeCases()),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, UnusableLibrary, ::testing::ValuesIn(unusableRuntimeCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowsLaunch, ConfiguredTypeIsTriedFirstAndAJdkFallsBackToItsJre) {
     std::filesystem::path home = makeRuntime("jdk", "jre/bin/server");
@@ -210,9 +207,11 @@ TEST_F(WindowsLaunch, ConfiguredTypeIsTriedFirstAndAJdkFallsBackToItsJre) {
     std::string bin = windowsPath(home / "bin");  // as the check normalised it: lower case
     for (char& c : bin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_NE(log.find("Trying " + bin + "\\server\\jvm.dll (exists 0)\r\nTrying " + bin + "\\hotspot\\jvm.dll"),
-              std::string::npos) << log;
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("Trying " + bin + "\\..\\jre\\bin\\server\\jvm.dll (exists 1)\r\nLoading of JVM-DLL successful"),
-              std::string::npos) << log;
+              std::string::npos)
+        << log;
 }
 
 // PATH as the VM library finds it: the native library directories (key 10004,

@@ -22,8 +22,8 @@ protected:
     }
 
     std::string probeOutput(const std::string& launcher) const {
-        ProcessResult result =
-            runProcess({std::string(ZELTO_SOURCE_DIR) + "/cmake/wine-run.sh", probe.string(), windowsPath(launcher)}, {});
+        ProcessResult result = runProcess(
+            {std::string(ZELTO_SOURCE_DIR) + "/cmake/wine-run.sh", probe.string(), windowsPath(launcher)}, {});
         EXPECT_EQ(result.exitCode, 0) << result.err;
         return result.out;
     }
@@ -41,17 +41,17 @@ protected:
 
 TEST_F(WindowsProduct, IconVersionInformationAndManifestAreWhatExplorerReads) {
     std::string launcher = ws->launcherName("app");
-    ProcessResult packed = ws->pack(ws->runtimeConfig() +
-                                        "app.type = 2\n"
-                                        "main.class = x.Y\n"
-                                        "version.file = 1.2.3\n"
-                                        "version.company = Z\xC3\xA9lto Ltd\n"
-                                        "version.description = Demo \xE2\x9C\x93 application\n"
-                                        "version.product.name = Zelto Demo\n"
-                                        "version.copyright = \xC2\xA9 2026 Z\xC3\xA9lto\n"
-                                        "version.internal.name = demo\n",
-                                    launcher, {"--icon", (ws->dir() / "app.ico").string(), "--splash-icon",
-                                               (ws->dir() / "splash.ico").string()});
+    ProcessResult packed = ws->pack(
+        ws->runtimeConfig() +
+            "app.type = 2\n"
+            "main.class = x.Y\n"
+            "version.file = 1.2.3\n"
+            "version.company = Z\xC3\xA9lto Ltd\n"
+            "version.description = Demo \xE2\x9C\x93 application\n"
+            "version.product.name = Zelto Demo\n"
+            "version.copyright = \xC2\xA9 2026 Z\xC3\xA9lto\n"
+            "version.internal.name = demo\n",
+        launcher, {"--icon", (ws->dir() / "app.ico").string(), "--splash-icon", (ws->dir() / "splash.ico").string()});
     ASSERT_EQ(packed.exitCode, 0) << packed.err;
     std::string out = probeOutput(launcher);
     std::string head = out.substr(0, out.find("manifest "));
@@ -68,8 +68,7 @@ TEST_F(WindowsProduct, IconVersionInformationAndManifestAreWhatExplorerReads) {
               "ProductVersion=1.2.3\n");
     for (const char* part : {"level=\"asInvoker\"", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",
                              "{e2011457-1546-43c5-a5fe-008deee3d3f0}", "name=\"Microsoft.Windows.Common-Controls\"",
-                             ">true/pm</dpiAware>", ">PerMonitorV2,PerMonitor</dpiAwareness>",
-                             ">true</longPathAware>"})
+                             ">true/pm</dpiAware>", ">PerMonitorV2,PerMonitor</dpiAwareness>", ">true</longPathAware>"})
         EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
     expectStarts(launcher);
 }
@@ -87,8 +86,8 @@ TEST_F(WindowsProduct, OwnManifestIsStoredAsWrittenAndNoVersionKeyMeansNoVersion
                                         (ws->dir() / "own.manifest").string() + "\n",
                                     launcher);
     ASSERT_EQ(packed.exitCode, 0) << packed.err;
-    EXPECT_EQ(probeOutput(launcher), "icon missing\nversion missing\nmanifest " + std::to_string(manifest.size()) +
-                                         "\n" + manifest);
+    EXPECT_EQ(probeOutput(launcher),
+              "icon missing\nversion missing\nmanifest " + std::to_string(manifest.size()) + "\n" + manifest);
     expectStarts(launcher);
 }
 

@@ -76,8 +76,8 @@ TEST_F(WindowsResources, TemplateWithoutResourcesGetsAllThreeAndStillStarts) {
 TEST_F(WindowsResources, TemplateWithResourcesKeepsItsOwnAndLosesTheReplacedOne) {
     // The probe carries RCDATA 77 and an RCDATA 10000 of its own; packed, it still runs and reads itself.
     std::string packedProbe = (ws->dir() / "probe.exe").string();
-    std::vector<std::string> argv = {envOr("ZELTO_PACK", ZELTO_PACK_DEFAULT), "--template", probe.string(), "--out",
-                                     packedProbe, "--no-runtime"};
+    std::vector<std::string> argv = {
+        envOr("ZELTO_PACK", ZELTO_PACK_DEFAULT), "--template", probe.string(), "--out", packedProbe, "--no-runtime"};
     std::vector<std::string> options = resourceOptions();
     argv.insert(argv.end(), options.begin(), options.end());
     ProcessResult packed = runProcess(argv, {});

@@ -43,8 +43,8 @@ protected:
     }
 
     void pack(const std::string& config) {
-        ProcessResult packed = ws->pack("app.type = 2\nmessage.1005 = VM failed\nmessage.1016 = No Java {0}\n" + config,
-                                        launcher);
+        ProcessResult packed =
+            ws->pack("app.type = 2\nmessage.1005 = VM failed\nmessage.1016 = No Java {0}\n" + config, launcher);
         ASSERT_EQ(packed.exitCode, 0) << packed.err;
     }
     // A start from the directory "start", with the test VM library's record.

@@ -9,8 +9,8 @@
 #include "FuzzCheck.h"
 #include "Scratch.h"
 #include "block/BlockStart.h"
-#include "config/ConfigStore.h"
 #include "block/DataBlock.h"
+#include "config/ConfigStore.h"
 #include "platform/PlatformFile.h"
 #include "runtime/Messages.h"
 

@@ -9,9 +9,9 @@
 #include "BlockParser.h"
 #include "BlockWriter.h"
 #include "FuzzCheck.h"
-#include "catalogue/Catalogue.h"
 #include "PackConfig.h"
 #include "PackError.h"
+#include "catalogue/Catalogue.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
-#include "AtomicOutput.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "AtomicOutput.h"
 #include "PackError.h"
 #include "PackTestFiles.h"
 

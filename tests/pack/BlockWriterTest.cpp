@@ -1,9 +1,8 @@
-#include "BlockWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "BlockWriter.h"
 #include "ByteCopy.h"
 #include "PackError.h"
 #include "PackTestFiles.h"
@@ -25,16 +24,26 @@ TEST(BlockWriter, WritesTheExactLayout) {
     pack::writeBlock(out, plan);
 
     const std::string expected = bytes(
-        "\xD5\x13\xE4\xE8"                                          // magic
-        "\x03\x00\x00\x00"                                          // narrow count
-        "\xFD\xFF\xFF\xFF" "\x00\x00\x00\x00"                      // -3: ""
-        "\x65\x00\x00\x00" "\x03\x00\x00\x00" "T\xC3\xA9"          // 101
-        "\xD2\x07\x00\x00" "\x01\x00\x00\x00" "2"                  // 2002
-        "\x02\x00\x00\x00"                                          // wide count
-        "\xFF\xFF\xFF\xFF" "\x02\x00\x00\x00" "A\x00"              // -1
-        "\x07\x00\x00\x00" "\x02\x00\x00\x00" "\xE9\x00"           // 7
-        "\x04\x00\x00\x00\x00\x00\x00\x00" "\x88\x00\x77\xC9"      // a.bin, XOR 0x88
-        "\x00\x00\x00\x00\x00\x00\x00\x00");                       // empty.bin
+        "\xD5\x13\xE4\xE8"  // magic
+        "\x03\x00\x00\x00"  // narrow count
+        "\xFD\xFF\xFF\xFF"
+        "\x00\x00\x00\x00"  // -3: ""
+        "\x65\x00\x00\x00"
+        "\x03\x00\x00\x00"
+        "T\xC3\xA9"  // 101
+        "\xD2\x07\x00\x00"
+        "\x01\x00\x00\x00"
+        "2"                 // 2002
+        "\x02\x00\x00\x00"  // wide count
+        "\xFF\xFF\xFF\xFF"
+        "\x02\x00\x00\x00"
+        "A\x00"  // -1
+        "\x07\x00\x00\x00"
+        "\x02\x00\x00\x00"
+        "\xE9\x00"  // 7
+        "\x04\x00\x00\x00\x00\x00\x00\x00"
+        "\x88\x00\x77\xC9"                    // a.bin, XOR 0x88
+        "\x00\x00\x00\x00\x00\x00\x00\x00");  // empty.bin
     EXPECT_EQ(out.str(), expected);
 }
 
@@ -67,8 +76,7 @@ TEST(BlockWriter, MissingIncludedFileIsNamed) {
         pack::writePayloadRecord(out, dir.file("absent.jar"));
         FAIL() << "no error";
     } catch (const pack::PackError& error) {
-        EXPECT_NE(std::string(error.what()).find("included file '" + dir.file("absent.jar") + "'"),
-                  std::string::npos)
+        EXPECT_NE(std::string(error.what()).find("included file '" + dir.file("absent.jar") + "'"), std::string::npos)
             << error.what();
     }
 }

@@ -1,8 +1,7 @@
 // The 8-bit texts of Windows launchers in their code page.
-#include "CodePage.h"
-
 #include <gtest/gtest.h>
 
+#include "CodePage.h"
 #include "PackError.h"
 
 namespace {

@@ -1,7 +1,6 @@
-#include "CommandLine.h"
-
 #include <gtest/gtest.h>
 
+#include "CommandLine.h"
 #include "PackError.h"
 
 namespace {
@@ -9,9 +8,9 @@ namespace {
 using Arguments = std::vector<std::string>;
 
 TEST(CommandLine, ReadsAllOptionsInBothSpellings) {
-    pack::PackOptions options = pack::parseCommandLine(
-        {"--template", "t.exe", "--config=c.conf", "--out", "o.exe", "--set", "101=a=b", "--file=x.jar",
-         "--set= main.class =  M ", "--file", "y.jar"});
+    pack::PackOptions options =
+        pack::parseCommandLine({"--template", "t.exe", "--config=c.conf", "--out", "o.exe", "--set", "101=a=b",
+                                "--file=x.jar", "--set= main.class =  M ", "--file", "y.jar"});
     EXPECT_EQ(options.templatePath, "t.exe");
     EXPECT_EQ(options.configPath, "c.conf");
     EXPECT_EQ(options.outPath, "o.exe");

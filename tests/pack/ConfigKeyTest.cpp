@@ -1,6 +1,6 @@
-#include "ConfigKey.h"
-
 #include <gtest/gtest.h>
+
+#include "ConfigKey.h"
 
 namespace {
 
@@ -35,9 +35,12 @@ struct KeyCase {
 
 TEST(ConfigKey, RecognisesEveryKeyForm) {
     const KeyCase cases[] = {
-        {"123", KeyTarget::Narrow, 123},          {"-7", KeyTarget::Narrow, -7},
-        {"splash.title", KeyTarget::Narrow, 101}, {"splash.library", KeyTarget::Narrow, 10123},
-        {"wide.101", KeyTarget::Wide, 101},       {"wide.-2", KeyTarget::Wide, -2},
+        {"123", KeyTarget::Narrow, 123},
+        {"-7", KeyTarget::Narrow, -7},
+        {"splash.title", KeyTarget::Narrow, 101},
+        {"splash.library", KeyTarget::Narrow, 10123},
+        {"wide.101", KeyTarget::Wide, 101},
+        {"wide.-2", KeyTarget::Wide, -2},
         {"file", KeyTarget::File, 0},
     };
     for (const KeyCase& c : cases) {

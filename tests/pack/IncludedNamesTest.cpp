@@ -1,11 +1,10 @@
 // The names included files are stored under, on Linux and Windows templates.
-#include "IncludedNames.h"
-#include "catalogue/Catalogue.h"
-
 #include <gtest/gtest.h>
 
+#include "IncludedNames.h"
 #include "PackConfig.h"
 #include "PackError.h"
+#include "catalogue/Catalogue.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 // zelto-pack --inspect reads back everything the builder writes, on PE and ELF launchers.
-#include "Inspect.h"
-
 #include <gtest/gtest.h>
 
 #include "ImageFiles.h"
+#include "Inspect.h"
 #include "PackError.h"
 #include "PackProcess.h"
 #include "PackTestFiles.h"
@@ -29,8 +28,8 @@ pack_test::ProcessResult packInto(const TempDir& dir, const std::string& launche
     pack_test::writeBytes(dir.file("a.jar"), "jar");
     pack_test::writeBytes(dir.file("lib/b.dat"), std::string(1000, 'b'));
     pack_test::writeBytes(dir.file("s.bmp"), test_images::bmpFile(4, 2, [](int, int) { return 0u; }));
-    std::vector<std::string> arguments = {"--template", "launcher", "--config", "app.conf", "--out", "out.exe",
-                                          "--splash-bitmap", "s.bmp"};
+    std::vector<std::string> arguments = {"--template", "launcher", "--config",        "app.conf",
+                                          "--out",      "out.exe",  "--splash-bitmap", "s.bmp"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return pack_test::runPackProcess(arguments, dir.path().string());
 }
@@ -56,7 +55,7 @@ TEST(Inspect, ReadsBackWhatTheBuilderWroteIntoAWindowsLauncher) {
     EXPECT_EQ(contents.files[0].size, 3);
     EXPECT_EQ(contents.files[1].name, "b.dat");
     EXPECT_EQ(contents.files[1].size, 1000);
-    EXPECT_TRUE(find(contents, 14, 1));    // the application icon
+    EXPECT_TRUE(find(contents, 14, 1));     // the application icon
     EXPECT_TRUE(find(contents, 2, 10000));  // the splash bitmap
     ASSERT_TRUE(find(contents, 24, 1));
     EXPECT_NE(find(contents, 24, 1)->data.find("PerMonitorV2"), std::string::npos);
@@ -64,11 +63,10 @@ TEST(Inspect, ReadsBackWhatTheBuilderWroteIntoAWindowsLauncher) {
     pack::VersionInfo version = pack::readVersionResource(find(contents, 16, 1)->data);
     EXPECT_EQ(version.fileVersion, "1.2.3.4");
     EXPECT_EQ(version.productVersion, "1.2.3.4");
-    EXPECT_EQ(version.strings, (std::vector<std::pair<std::string, std::string>>{
-                                   {"CompanyName", "ACME \xE2\x84\xA2"},
-                                   {"FileVersion", "1.2.3.4"},
-                                   {"OriginalFilename", "out.exe"},
-                                   {"ProductVersion", "1.2.3.4"}}));
+    EXPECT_EQ(version.strings, (std::vector<std::pair<std::string, std::string>>{{"CompanyName", "ACME \xE2\x84\xA2"},
+                                                                                 {"FileVersion", "1.2.3.4"},
+                                                                                 {"OriginalFilename", "out.exe"},
+                                                                                 {"ProductVersion", "1.2.3.4"}}));
 
     std::string text = pack::inspectText(contents);
     EXPECT_NE(text.find("kind: PE console\n"), std::string::npos) << text;
@@ -92,7 +90,8 @@ TEST(Inspect, ReadsBackALinuxLauncherAndItsSplashResources) {
 TEST(Inspect, JsonIsOneDocumentWithEscapedTexts) {
     TempDir dir;
     ASSERT_EQ(packInto(dir, pack_test::simplePe(), {"--set", "vm.options=-Dq=\"x\\y\"\t"}).exitCode, 0);
-    pack_test::ProcessResult result = pack_test::runPackProcess({"--inspect", "out.exe", "--json"}, dir.path().string());
+    pack_test::ProcessResult result =
+        pack_test::runPackProcess({"--inspect", "out.exe", "--json"}, dir.path().string());
     ASSERT_EQ(result.exitCode, 0) << result.standardError;
     pack::LauncherContents contents = pack::inspectLauncher(dir.file("out.exe"), 1252);
     std::string json = pack::inspectJson(contents);

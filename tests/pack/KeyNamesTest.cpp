@@ -1,5 +1,3 @@
-#include "KeyNames.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,26 +6,71 @@
 #include <set>
 #include <string>
 
+#include "KeyNames.h"
+
 namespace {
 
 // The agreed names and numbers, written out independently of KeyNames.cpp so a slip in either shows.
 const std::map<std::string, int32_t> kExpected = {
-    {"splash.title", 101}, {"redirect.stdout.enabled", 102}, {"redirect.stdout", 103},
-    {"redirect.stderr.enabled", 104}, {"redirect.stderr", 105}, {"redirect.append", 106}, {"app.type", 107}, {"splash.enabled", 108}, {"classpath", 121},
-    {"main.class", 122}, {"vm.options", 123}, {"app.arguments", 124}, {"vm.jswitches", 125},
-    {"java.version.min", 126}, {"java.version.max", 127}, {"jvm.search", 128}, {"java.prerelease", 130},
-    {"java.require.jdk", 131}, {"splash.width", 141}, {"splash.height", 142}, {"splash.auto.off", 145},
-    {"working.dir", 146}, {"splash.topmost", 147}, {"jvm.type", 152}, {"switches.quiet", 154},
-    {"switches.console", 156}, {"message.caption", 1000}, {"message.1005", 1005}, {"message.1006", 1006},
-    {"message.1007", 1007}, {"message.1008", 1008}, {"message.1009", 1009}, {"message.1010", 1010},
-    {"message.1011", 1011}, {"message.1015", 1015}, {"message.1016", 1016}, {"message.1019", 1019},
-    {"message.1021", 1021}, {"flavour", 2001}, {"files.count", 2002}, {"files.names", 2003},
-    {"install.dir", 10003}, {"native.library.path", 10004}, {"single.instance", 10005},
-    {"splash.status.x", 10109}, {"splash.status.y", 10110}, {"splash.status.text", 10111},
-    {"splash.status.font", 10112}, {"splash.status.size", 10113}, {"splash.status.color", 10114},
-    {"splash.status.weight", 10115}, {"splash.version.x", 10116}, {"splash.version.y", 10117},
-    {"splash.version.text", 10118}, {"splash.version.font", 10119}, {"splash.version.size", 10120},
-    {"splash.version.color", 10121}, {"splash.version.weight", 10122}, {"splash.library", 10123},
+    {"splash.title", 101},
+    {"redirect.stdout.enabled", 102},
+    {"redirect.stdout", 103},
+    {"redirect.stderr.enabled", 104},
+    {"redirect.stderr", 105},
+    {"redirect.append", 106},
+    {"app.type", 107},
+    {"splash.enabled", 108},
+    {"classpath", 121},
+    {"main.class", 122},
+    {"vm.options", 123},
+    {"app.arguments", 124},
+    {"vm.jswitches", 125},
+    {"java.version.min", 126},
+    {"java.version.max", 127},
+    {"jvm.search", 128},
+    {"java.prerelease", 130},
+    {"java.require.jdk", 131},
+    {"splash.width", 141},
+    {"splash.height", 142},
+    {"splash.auto.off", 145},
+    {"working.dir", 146},
+    {"splash.topmost", 147},
+    {"jvm.type", 152},
+    {"switches.quiet", 154},
+    {"switches.console", 156},
+    {"message.caption", 1000},
+    {"message.1005", 1005},
+    {"message.1006", 1006},
+    {"message.1007", 1007},
+    {"message.1008", 1008},
+    {"message.1009", 1009},
+    {"message.1010", 1010},
+    {"message.1011", 1011},
+    {"message.1015", 1015},
+    {"message.1016", 1016},
+    {"message.1019", 1019},
+    {"message.1021", 1021},
+    {"flavour", 2001},
+    {"files.count", 2002},
+    {"files.names", 2003},
+    {"install.dir", 10003},
+    {"native.library.path", 10004},
+    {"single.instance", 10005},
+    {"splash.status.x", 10109},
+    {"splash.status.y", 10110},
+    {"splash.status.text", 10111},
+    {"splash.status.font", 10112},
+    {"splash.status.size", 10113},
+    {"splash.status.color", 10114},
+    {"splash.status.weight", 10115},
+    {"splash.version.x", 10116},
+    {"splash.version.y", 10117},
+    {"splash.version.text", 10118},
+    {"splash.version.font", 10119},
+    {"splash.version.size", 10120},
+    {"splash.version.color", 10121},
+    {"splash.version.weight", 10122},
+    {"splash.library", 10123},
 };
 
 TEST(KeyNames, TableHoldsExactlyTheAgreedNamesAndNumbers) {
@@ -41,8 +84,10 @@ TEST(KeyNames, TableHoldsExactlyTheAgreedNamesAndNumbers) {
     EXPECT_EQ(actual, kExpected);
 }
 
-const std::map<std::string, int32_t> kFormer = {{"main.path1.enabled", 102}, {"main.path1", 103},
-                                                {"main.path2.enabled", 104}, {"main.path2", 105},
+const std::map<std::string, int32_t> kFormer = {{"main.path1.enabled", 102},
+                                                {"main.path1", 103},
+                                                {"main.path2.enabled", 104},
+                                                {"main.path2", 105},
                                                 {"main.flag", 106}};
 
 TEST(KeyNames, LookupFindsEveryNameAndNothingElse) {
@@ -57,8 +102,8 @@ TEST(KeyNames, DocumentationListsEveryNameWithItsKeyAndMeaning) {
     ASSERT_TRUE(in) << ZELTO_BUILDER_DOC;
     std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const pack::KeyName& entry : pack::keyNames()) {
-        std::string row = "| `" + std::string(entry.name) + "` | " + std::to_string(entry.key) + " | " +
-                          entry.meaning + " |\n";
+        std::string row =
+            "| `" + std::string(entry.name) + "` | " + std::to_string(entry.key) + " | " + entry.meaning + " |\n";
         EXPECT_NE(doc.find(row), std::string::npos) << "missing row: " << row;
     }
 }

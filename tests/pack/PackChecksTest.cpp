@@ -55,8 +55,7 @@ TEST(PackChecks, SplashSizeComesFromTheBitmapUnlessGiven) {
     EXPECT_EQ(fromBitmap.narrow.at(141), "48");
     EXPECT_EQ(fromBitmap.narrow.at(142), "20");
 
-    Packed given = pack(dir, linuxTemplate, "splash.enabled = 1\nsplash.width = 30\n",
-                        {"--splash-bitmap", "s.bmp"});
+    Packed given = pack(dir, linuxTemplate, "splash.enabled = 1\nsplash.width = 30\n", {"--splash-bitmap", "s.bmp"});
     ASSERT_EQ(given.result.exitCode, 0) << given.result.standardError;
     EXPECT_EQ(given.narrow.at(141), "30");
     EXPECT_EQ(given.narrow.at(142), "20");

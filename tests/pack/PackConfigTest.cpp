@@ -1,10 +1,9 @@
-#include "PackConfig.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "Pack.h"
+#include "PackConfig.h"
 #include "PackError.h"
 #include "PackTestFiles.h"
 
@@ -145,8 +144,10 @@ TEST(PackConfig, CommandLineSettingsFollowTheConfigFile) {
     pack::PackOptions options;
     options.noRuntime = true;
     options.configPath = dir.file("cfg/app.conf");
-    options.settings = {{"101", "set = raw ", "--set"},  {"file", "two.jar", "--file"},
-                        {"wide.9", "s", "--set"},        {"file", "sub/three.jar", "--file"},
+    options.settings = {{"101", "set = raw ", "--set"},
+                        {"file", "two.jar", "--file"},
+                        {"wide.9", "s", "--set"},
+                        {"file", "sub/three.jar", "--file"},
                         {"101", "set again", "--set"}};
     PackPlan plan = pack::buildPlan(options);
     EXPECT_EQ(plan.narrow, (Table{{101, "set again"}, {102, "config"}, {2002, "3"}, {2003, "from-config"}}));

@@ -1,11 +1,10 @@
-#include "TemplateEnd.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "PackError.h"
 #include "PackTestFiles.h"
+#include "TemplateEnd.h"
 #include "TemplateFixtures.h"
 
 namespace {
@@ -62,8 +61,8 @@ TEST(TemplateEnd, PeTemplates) {
 TEST(TemplateEnd, ElfTemplates) {
     const TemplateCase cases[] = {
         {"section header table last, NOBITS past the end ignored", simpleElf(), "352"},
-        {"section data after the header table",
-         elfTemplate(120, {{0, 0, 0}, {1, 312, 88}, {8, 400, 5000}}, 400), "400"},
+        {"section data after the header table", elfTemplate(120, {{0, 0, 0}, {1, 312, 88}, {8, 400, 5000}}, 400),
+         "400"},
         {"program headers furthest, no sections", elfTemplate(0, {}, 120), "120"},
         {"an empty section table takes no room wherever it points", elfTemplate(5000, {}, 120), "120"},
         {"a section reaching past the end", elfTemplate(160, {{1, 120, 500}}, 224), kUnreadable},
@@ -78,8 +77,8 @@ TEST(TemplateEnd, ElfTemplates) {
 }
 
 TEST(TemplateEnd, OtherFilesAreRefused) {
-    for (const std::string& image : {std::string(), std::string("M"), std::string("#!/bin/sh\necho hi\n"),
-                                     std::string(2048, '\0')})
+    for (const std::string& image :
+         {std::string(), std::string("M"), std::string("#!/bin/sh\necho hi\n"), std::string(2048, '\0')})
         EXPECT_EQ(outcome(image), kUnreadable) << image;
 }
 

@@ -68,7 +68,10 @@ std::string elfTemplate(uint64_t sectionTableOffset, const std::vector<ElfSectio
     std::string image = filler(std::max(fileSize, tableEnd));
     std::fill(image.begin(), image.begin() + kElfProgramHeaders + kElfProgramEntry, '\0');
     std::fill(image.begin() + sectionTableOffset, image.begin() + tableEnd, '\0');
-    image.replace(0, 8, std::string("\x7f" "ELF\x02\x01\x01\x00", 8));
+    image.replace(0, 8,
+                  std::string("\x7f"
+                              "ELF\x02\x01\x01\x00",
+                              8));
     put(image, 16, 2, 2);   // ET_EXEC
     put(image, 18, 62, 2);  // x86-64
     put(image, 20, 1, 4);

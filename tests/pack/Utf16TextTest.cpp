@@ -1,8 +1,7 @@
-#include "Utf16Text.h"
-
 #include <gtest/gtest.h>
 
 #include "PackTestFiles.h"
+#include "Utf16Text.h"
 
 namespace {
 
@@ -17,12 +16,12 @@ TEST(Utf16Text, ConvertsWellFormedUtf8) {
     const Conversion cases[] = {
         {"", ""},
         {"Az", bytes("A\0z\0")},
-        {"\xC3\xA9", bytes("\xE9\0")},                        // U+00E9, two bytes
-        {"\xE2\x82\xAC", bytes("\xAC\x20")},                  // U+20AC, three bytes
-        {"\xEF\xBF\xBF", bytes("\xFF\xFF")},                  // U+FFFF, last before surrogate pairs
-        {"\xF0\x9F\x98\x80", bytes("\x3D\xD8\x00\xDE")},      // U+1F600 -> D83D DE00
-        {"\xF4\x8F\xBF\xBF", bytes("\xFF\xDB\xFF\xDF")},      // U+10FFFF
-        {bytes("a\0b"), bytes("a\0\0\0b\0")},                 // NUL is text like any other
+        {"\xC3\xA9", bytes("\xE9\0")},                    // U+00E9, two bytes
+        {"\xE2\x82\xAC", bytes("\xAC\x20")},              // U+20AC, three bytes
+        {"\xEF\xBF\xBF", bytes("\xFF\xFF")},              // U+FFFF, last before surrogate pairs
+        {"\xF0\x9F\x98\x80", bytes("\x3D\xD8\x00\xDE")},  // U+1F600 -> D83D DE00
+        {"\xF4\x8F\xBF\xBF", bytes("\xFF\xDB\xFF\xDF")},  // U+10FFFF
+        {bytes("a\0b"), bytes("a\0\0\0b\0")},             // NUL is text like any other
     };
     for (const Conversion& c : cases) EXPECT_EQ(pack::utf8ToUtf16le(c.utf8), c.utf16le) << c.utf8;
 }

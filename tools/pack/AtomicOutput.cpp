@@ -52,8 +52,7 @@ void AtomicOutput::commit(mode_t mode) {
     out_.flush();
     out_.close();
     if (!out_) throw PackError("cannot write temporary file '" + temp_ + "'");
-    if (!setFileMode(temp_, mode))
-        throw PackError("cannot set the mode of '" + temp_ + "': " + std::strerror(errno));
+    if (!setFileMode(temp_, mode)) throw PackError("cannot set the mode of '" + temp_ + "': " + std::strerror(errno));
     // The content reaches the disk before the rename makes it the target, so a crash never leaves a target that is
     // complete by name but empty or cut.
     if (!flushToDisk(temp_)) throw PackError("cannot flush '" + temp_ + "' to disk: " + std::strerror(errno));

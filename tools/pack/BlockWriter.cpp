@@ -3,9 +3,9 @@
 #include <limits>
 
 #include "ByteCopy.h"
-#include "catalogue/Catalogue.h"
 #include "InputFile.h"
 #include "PackError.h"
+#include "catalogue/Catalogue.h"
 
 namespace pack {
 

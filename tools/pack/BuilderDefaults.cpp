@@ -17,8 +17,7 @@ void fillMessages(PackPlan& plan) {
         {message::kJavaFailed,
          "The application could not be started: its Java runtime failed to load or to run it. Reinstall the "
          "application, or install Java again."},
-        {message::kRequiredEntryMissing,
-         "A file the application needs is missing: {0}. Reinstall the application."},
+        {message::kRequiredEntryMissing, "A file the application needs is missing: {0}. Reinstall the application."},
         {message::kUnclosedQuote,
          "The command line has a quotation mark that is never closed. Check the arguments and start the "
          "application again."},
@@ -28,15 +27,12 @@ void fillMessages(PackPlan& plan) {
         {message::kInternalError,
          "The application could not prepare its files (error {0}). Check that the temporary directory has "
          "free space and can be written to, then start the application again."},
-        {message::kMainClassNotFound,
-         "The application's main class was not found. Reinstall the application."},
-        {message::kMainMethodNotFound,
-         "The application's main method was not found. Reinstall the application."},
+        {message::kMainClassNotFound, "The application's main class was not found. Reinstall the application."},
+        {message::kMainMethodNotFound, "The application's main method was not found. Reinstall the application."},
         {message::kNoTempDirectory,
          "No temporary directory can be written to. Set TEMP (or TMPDIR) to a directory you can write to."},
-        {message::kNoSuitableJava,
-         "No suitable Java runtime was found. Install Java " + minimumJava(plan) +
-             " or later, or set JAVA_HOME. (error {0})"},
+        {message::kNoSuitableJava, "No suitable Java runtime was found. Install Java " + minimumJava(plan) +
+                                       " or later, or set JAVA_HOME. (error {0})"},
         {message::kLibraryFailedOnPath,
          "The Java runtime named by JAVA_HOME or found on the PATH could not be loaded. Install Java again, "
          "or set JAVA_HOME to a complete 64-bit Java runtime."},
@@ -60,8 +56,8 @@ void fillDefaults(PackPlan& plan, bool windows, const std::string& outputName) {
     fillMessages(plan);
     auto product = plan.builder.find("version.product.name");
     plan.narrow.emplace(key::kMessageCaption, product != plan.builder.end() && !product->second.empty()
-                                         ? product->second
-                                         : withoutExtension(outputName));
+                                                  ? product->second
+                                                  : withoutExtension(outputName));
     // Windowed on Windows, so failures show a message box; on Linux the messages go to standard error as they are.
     if (windows) plan.narrow.emplace(key::kAppType, "1");
     plan.narrow.emplace(key::kFlavour, "e");

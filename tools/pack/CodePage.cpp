@@ -23,7 +23,8 @@ std::string characterAt(const std::string& utf8, size_t at) {
 std::string codePoint(const std::string& character) {
     unsigned char lead = static_cast<unsigned char>(character[0]);
     uint32_t value = character.size() == 1 ? lead : lead & (0xFF >> (character.size() + 1));
-    for (size_t i = 1; i < character.size(); ++i) value = value << 6 | (static_cast<unsigned char>(character[i]) & 0x3F);
+    for (size_t i = 1; i < character.size(); ++i)
+        value = value << 6 | (static_cast<unsigned char>(character[i]) & 0x3F);
     char text[16];
     std::snprintf(text, sizeof text, "U+%04X", value);
     return text;
@@ -48,10 +49,12 @@ std::string toCodePage(const std::string& utf8, int codePage, const std::string&
     std::string out;
     size_t at = 0;
     switch (utf8ToCodePage(utf8, codePage, out, at)) {
-        case Conversion::Done: return out;
+        case Conversion::Done:
+            return out;
         case Conversion::UnknownCodePage:
             throw PackError(origin + ": code page " + std::to_string(codePage) + " is not one the builder knows");
-        case Conversion::NotUtf8: break;
+        case Conversion::NotUtf8:
+            break;
         case Conversion::Unconvertible: {
             std::string character = characterAt(utf8, at);
             bool validUtf8 = (static_cast<unsigned char>(character[0]) & 0xC0) == 0xC0 && character.size() > 1;

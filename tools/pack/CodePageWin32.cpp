@@ -7,10 +7,12 @@ namespace pack {
 namespace {
 
 std::wstring wide(const std::string& utf8) {
-    int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    int length =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring text(static_cast<size_t>(length), L'\0');
     if (length > 0)
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), &text[0], length);
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), &text[0],
+                            length);
     return text;
 }
 
@@ -30,8 +32,9 @@ Conversion utf8ToCodePage(const std::string& utf8, int codePage, std::string& ou
         if (character.empty()) return Conversion::NotUtf8;
         char bytes[8];
         BOOL usedDefault = FALSE;
-        int written = WideCharToMultiByte(static_cast<UINT>(codePage), WC_NO_BEST_FIT_CHARS, character.data(),
-                                          static_cast<int>(character.size()), bytes, sizeof bytes, nullptr, &usedDefault);
+        int written =
+            WideCharToMultiByte(static_cast<UINT>(codePage), WC_NO_BEST_FIT_CHARS, character.data(),
+                                static_cast<int>(character.size()), bytes, sizeof bytes, nullptr, &usedDefault);
         if (written <= 0 || usedDefault) return Conversion::Unconvertible;
         out.append(bytes, static_cast<size_t>(written));
         at += length;
@@ -41,7 +44,8 @@ Conversion utf8ToCodePage(const std::string& utf8, int codePage, std::string& ou
 
 std::string codePageToUtf8(const std::string& bytes, int codePage) {
     if (!IsValidCodePage(static_cast<UINT>(codePage)) || bytes.empty()) return bytes;
-    int length = MultiByteToWideChar(static_cast<UINT>(codePage), 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    int length =
+        MultiByteToWideChar(static_cast<UINT>(codePage), 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     std::wstring text(static_cast<size_t>(length), L'\0');
     MultiByteToWideChar(static_cast<UINT>(codePage), 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], length);
     int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);

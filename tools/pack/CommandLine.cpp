@@ -42,9 +42,11 @@ CommandSetting parseSet(const std::string& text) {
 
 // The configuration key behind an option that sets one, or null.
 const char* resourceKey(const std::string& argument) {
-    static const char* const options[][2] = {
-        {"--splash-bitmap", "splash.bitmap"}, {"--splash-icon", "splash.icon"}, {"--splash-image", "splash.image"},
-        {"--icon", "app.icon"}, {"--codepage", "codepage"}};
+    static const char* const options[][2] = {{"--splash-bitmap", "splash.bitmap"},
+                                             {"--splash-icon", "splash.icon"},
+                                             {"--splash-image", "splash.image"},
+                                             {"--icon", "app.icon"},
+                                             {"--codepage", "codepage"}};
     for (const auto& option : options)
         if (matches(argument, option[0])) return option[1];
     return nullptr;
@@ -52,16 +54,20 @@ const char* resourceKey(const std::string& argument) {
 
 void parseOne(Cursor& cursor, PackOptions& options) {
     const std::string& argument = cursor.arguments[cursor.at];
-    if (argument == "--help" || argument == "-h") options.help = true;
+    if (argument == "--help" || argument == "-h")
+        options.help = true;
     else if (matches(argument, "--template"))
         setOnce(options.templatePath, optionValue(cursor, "--template", argument), "--template");
     else if (matches(argument, "--config"))
         setOnce(options.configPath, optionValue(cursor, "--config", argument), "--config");
     else if (matches(argument, "--inspect"))
         setOnce(options.inspectPath, optionValue(cursor, "--inspect", argument), "--inspect");
-    else if (argument == "--json") options.json = true;
-    else if (matches(argument, "--out")) setOnce(options.outPath, optionValue(cursor, "--out", argument), "--out");
-    else if (matches(argument, "--set")) options.settings.push_back(parseSet(optionValue(cursor, "--set", argument)));
+    else if (argument == "--json")
+        options.json = true;
+    else if (matches(argument, "--out"))
+        setOnce(options.outPath, optionValue(cursor, "--out", argument), "--out");
+    else if (matches(argument, "--set"))
+        options.settings.push_back(parseSet(optionValue(cursor, "--set", argument)));
     else if (const char* key = resourceKey(argument)) {
         std::string option = argument.substr(0, argument.find('='));
         std::string path = optionValue(cursor, option, argument);

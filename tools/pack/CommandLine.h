@@ -18,8 +18,8 @@ struct PackOptions {
     std::string configPath;  // empty: no configuration file
     std::string outPath;
     std::vector<CommandSetting> settings;
-    bool noRuntime = false;   // --no-runtime: no Java runtime library, and main.class may be missing
-    std::string runtimeJar;   // --runtime-jar: the library to include instead of the one beside the builder
+    bool noRuntime = false;  // --no-runtime: no Java runtime library, and main.class may be missing
+    std::string runtimeJar;  // --runtime-jar: the library to include instead of the one beside the builder
     bool help = false;
     std::string inspectPath;  // --inspect: show what this launcher holds instead of packing
     bool json = false;        // --inspect output as JSON

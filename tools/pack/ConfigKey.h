@@ -19,7 +19,7 @@ enum ResourceKind : int32_t { kSplashBitmap, kSplashIcon, kSplashImage };
 
 struct ConfigKey {
     KeyTarget target;
-    int32_t number;  // unused for KeyTarget::File and Builder; for KeyTarget::Resource a ResourceKind
+    int32_t number;         // unused for KeyTarget::File and Builder; for KeyTarget::Resource a ResourceKind
     std::string name = {};  // for KeyTarget::Builder
 };
 

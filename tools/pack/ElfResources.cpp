@@ -3,11 +3,11 @@
 // file's last byte of content.
 #include "BitmapFile.h"
 #include "Bytes.h"
-#include "IconFile.h"
 #include "FileLayout.h"
-#include "catalogue/Catalogue.h"
+#include "IconFile.h"
 #include "PackError.h"
 #include "SplashResources.h"
+#include "catalogue/Catalogue.h"
 
 namespace pack {
 
@@ -110,8 +110,9 @@ ResourceList elfResources(const std::string& image) {
         uint64_t name = getLe(image, header, 4, "a section header");
         if (name >= names.size() || names.compare(name, sizeof kSectionName, kSectionName, sizeof kSectionName) != 0)
             continue;
-        std::string table = slice(image, getLe(image, header + elf::kSectionOffsetField, 8, "a section header"),
-                                  getLe(image, header + elf::kSectionSizeField, 8, "a section header"), "the resource table");
+        std::string table =
+            slice(image, getLe(image, header + elf::kSectionOffsetField, 8, "a section header"),
+                  getLe(image, header + elf::kSectionSizeField, 8, "a section header"), "the resource table");
         if (table.compare(0, 4, kTableMagic) != 0) throw PackError("the resource table has no magic");
         ResourceList resources;
         uint64_t count = getLe(table, 4, 4, "the resource table");

@@ -1,8 +1,9 @@
 // What the builder needs from the file system of the machine it runs on (Linux, or Windows for zelto-pack.exe).
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 namespace pack {
 

@@ -40,7 +40,9 @@ bool createUniqueFile(std::string& pattern) {
     return true;
 }
 
-bool setFileMode(const std::string& path, mode_t mode) { return _chmod(path.c_str(), mode & (_S_IREAD | _S_IWRITE)) == 0; }
+bool setFileMode(const std::string& path, mode_t mode) {
+    return _chmod(path.c_str(), mode & (_S_IREAD | _S_IWRITE)) == 0;
+}
 
 bool flushToDisk(const std::string& path) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

@@ -1,10 +1,10 @@
 #include "IncludedNames.h"
-#include "catalogue/Catalogue.h"
 
 #include <set>
 
 #include "PackConfig.h"
 #include "PackError.h"
+#include "catalogue/Catalogue.h"
 
 namespace pack {
 
@@ -56,8 +56,7 @@ void checkIncludedNames(const PackPlan& plan, bool windows) {
     std::set<std::string> seen;
     for (const std::string& name : splitNames(names->second)) {
         std::string problem = problemWith(name, windows);
-        if (!problem.empty())
-            throw PackError("included file name '" + name + "' cannot be used: " + problem);
+        if (!problem.empty()) throw PackError("included file name '" + name + "' cannot be used: " + problem);
         if (!seen.insert(windows ? upper(name) : name).second)
             throw PackError("two included files have the name '" + name + "'" +
                             (windows ? " (Windows does not tell upper from lower case)" : "") +

@@ -1,5 +1,4 @@
 #include "Inspect.h"
-#include "catalogue/Catalogue.h"
 
 #include <cstdio>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include "TemplateEnd.h"
 #include "Utf16Text.h"
 #include "VersionResource.h"
+#include "catalogue/Catalogue.h"
 
 namespace pack {
 
@@ -39,10 +39,10 @@ public:
     }
     bool atEnd() const { return at_ == end_; }
     // A signature's certificate table starts on an 8-byte boundary: zero bytes may pad the block up to it.
-    bool onlyPaddingLeft() const {
-        return end_ - at_ < 8 && image_.find_first_not_of('\0', at_) >= end_;
+    bool onlyPaddingLeft() const { return end_ - at_ < 8 && image_.find_first_not_of('\0', at_) >= end_; }
+    [[noreturn]] static void damaged(const std::string& why) {
+        throw PackError("the launcher's block is damaged: " + why);
     }
-    [[noreturn]] static void damaged(const std::string& why) { throw PackError("the launcher's block is damaged: " + why); }
 
 private:
     uint64_t take(int width) {
@@ -91,21 +91,30 @@ void readBlock(const std::string& image, uint64_t end, LauncherContents& content
 }
 
 std::string typeName(const ResourceName& type) {
-    if (type.isText()) return utf16leToUtf8(std::string(reinterpret_cast<const char*>(type.text.data()), type.text.size() * 2));
+    if (type.isText())
+        return utf16leToUtf8(std::string(reinterpret_cast<const char*>(type.text.data()), type.text.size() * 2));
     switch (type.id) {
-        case kBitmapType: return "BITMAP";
-        case kIconType: return "ICON";
-        case kDataType: return "RCDATA";
-        case kIconGroupType: return "GROUP_ICON";
-        case kVersionType: return "VERSION";
-        case kManifestType: return "MANIFEST";
-        default: return std::to_string(type.id);
+        case kBitmapType:
+            return "BITMAP";
+        case kIconType:
+            return "ICON";
+        case kDataType:
+            return "RCDATA";
+        case kIconGroupType:
+            return "GROUP_ICON";
+        case kVersionType:
+            return "VERSION";
+        case kManifestType:
+            return "MANIFEST";
+        default:
+            return std::to_string(type.id);
     }
 }
 
 std::string nameText(const ResourceName& name) {
-    return name.isText() ? utf16leToUtf8(std::string(reinterpret_cast<const char*>(name.text.data()), name.text.size() * 2))
-                         : std::to_string(name.id);
+    return name.isText()
+               ? utf16leToUtf8(std::string(reinterpret_cast<const char*>(name.text.data()), name.text.size() * 2))
+               : std::to_string(name.id);
 }
 
 const char* readableKey(int32_t key) {
@@ -215,13 +224,13 @@ std::string inspectJson(const LauncherContents& contents) {
     out << "],\n \"resources\": [";
     separator = "";
     for (const Resource& resource : contents.resources) {
-        out << separator << "\n  {\"type\": " << json(typeName(resource.type)) << ", \"name\": "
-            << (resource.name.isText() ? json(nameText(resource.name)) : nameText(resource.name))
+        out << separator << "\n  {\"type\": " << json(typeName(resource.type))
+            << ", \"name\": " << (resource.name.isText() ? json(nameText(resource.name)) : nameText(resource.name))
             << ", \"size\": " << resource.data.size();
         if (isVersion(resource)) {
             VersionInfo info = readVersionResource(resource.data);
-            out << ", \"fileVersion\": " << json(info.fileVersion) << ", \"productVersion\": "
-                << json(info.productVersion) << ", \"strings\": {";
+            out << ", \"fileVersion\": " << json(info.fileVersion)
+                << ", \"productVersion\": " << json(info.productVersion) << ", \"strings\": {";
             const char* comma = "";
             for (const auto& [name, value] : info.strings) {
                 out << comma << json(name) << ": " << json(value);

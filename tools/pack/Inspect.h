@@ -17,10 +17,10 @@ struct IncludedFile {
 
 struct LauncherContents {
     bool pe = false;
-    bool gui = false;          // PE only
-    int64_t templateSize = 0;  // where the block starts
-    int codePage = 0;          // the narrow texts were decoded from it (0: kept as stored, Linux)
-    uint64_t signedAt = 0;     // PE only: where the signature's certificate table starts (0: not signed)
+    bool gui = false;                       // PE only
+    int64_t templateSize = 0;               // where the block starts
+    int codePage = 0;                       // the narrow texts were decoded from it (0: kept as stored, Linux)
+    uint64_t signedAt = 0;                  // PE only: where the signature's certificate table starts (0: not signed)
     std::map<int32_t, std::string> narrow;  // UTF-8
     std::map<int32_t, std::string> wide;    // UTF-8
     std::vector<IncludedFile> files;

@@ -13,7 +13,9 @@ std::string defaultManifest(const std::string& executionLevel) {
            "  <trustInfo xmlns=\"urn:schemas-microsoft-com:asm.v3\">\r\n"
            "    <security>\r\n"
            "      <requestedPrivileges>\r\n"
-           "        <requestedExecutionLevel level=\"" + executionLevel + "\" uiAccess=\"false\"/>\r\n"
+           "        <requestedExecutionLevel level=\"" +
+           executionLevel +
+           "\" uiAccess=\"false\"/>\r\n"
            "      </requestedPrivileges>\r\n"
            "    </security>\r\n"
            "  </trustInfo>\r\n"
@@ -37,7 +39,8 @@ std::string defaultManifest(const std::string& executionLevel) {
            "      <dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true/pm</dpiAware>\r\n"
            "      <dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
            "PerMonitorV2,PerMonitor</dpiAwareness>\r\n"
-           "      <longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true</longPathAware>\r\n"
+           "      <longPathAware "
+           "xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true</longPathAware>\r\n"
            "    </windowsSettings>\r\n"
            "  </application>\r\n"
            "</assembly>\r\n";
@@ -82,7 +85,9 @@ private:
     static bool isNameChar(char c) {
         return c != '<' && c != '>' && c != '/' && c != '=' && c != '"' && c != '\'' && !isSpace(c);
     }
-    bool startsWith(const char* prefix) const { return text_.compare(at_, std::char_traits<char>::length(prefix), prefix) == 0; }
+    bool startsWith(const char* prefix) const {
+        return text_.compare(at_, std::char_traits<char>::length(prefix), prefix) == 0;
+    }
     [[noreturn]] void fail(const std::string& why) const {
         throw PackError("manifest file '" + path_ + "' is not well-formed XML: " + why + " (at byte " +
                         std::to_string(at_) + ")");

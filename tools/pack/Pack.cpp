@@ -6,8 +6,8 @@
 #include "BlockWriter.h"
 #include "ByteCopy.h"
 #include "CodePage.h"
-#include "Inspect.h"
 #include "InputFile.h"
+#include "Inspect.h"
 #include "PackConfig.h"
 #include "PackError.h"
 #include "PlanChecks.h"
@@ -64,7 +64,8 @@ void refuseSignedTemplate(InputFile& launcher, const std::string& path) {
         return;  // the template checks below report a broken header
     }
     if (signature != 0)
-        throw PackError("template '" + path + "' is signed: pack an unsigned template, then sign the packed launcher "
+        throw PackError("template '" + path +
+                        "' is signed: pack an unsigned template, then sign the packed launcher "
                         "(a signature covers the data block, so packing would break it)");
 }
 

@@ -3,9 +3,9 @@
 #include "ConfigKey.h"
 #include "HostFiles.h"
 #include "InputFile.h"
-#include "catalogue/Catalogue.h"
 #include "PackError.h"
 #include "Utf16Text.h"
+#include "catalogue/Catalogue.h"
 
 namespace pack {
 
@@ -79,10 +79,13 @@ void applySetting(PackPlan& plan, const std::string& key, const std::string& val
             plan.narrowOrigins[parsed->number] = origin;
             break;
         case KeyTarget::Builder:
-            plan.builder[parsed->name] = isPathKey(parsed->name) && !value.empty() ? resolvePath(value, baseDir) : value;
+            plan.builder[parsed->name] =
+                isPathKey(parsed->name) && !value.empty() ? resolvePath(value, baseDir) : value;
             plan.builderOrigins[parsed->name] = origin;
             break;
-        case KeyTarget::Wide: addWide(plan, parsed->number, value, where); break;
+        case KeyTarget::Wide:
+            addWide(plan, parsed->number, value, where);
+            break;
         case KeyTarget::File:
             if (value.empty()) failAt("empty file path", where);
             plan.files.push_back(resolvePath(value, baseDir));

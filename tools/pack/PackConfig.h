@@ -8,7 +8,6 @@
 
 namespace pack {
 
-
 // One KEY = VALUE assignment. Relative "file" paths are taken relative to baseDir (empty: as given).
 // `where` names the origin for error messages, e.g. "line 3 of app.conf"; `place` is the same origin as the value
 // checks name it ("app.conf:3" or "--set"), taken from `where` when empty.

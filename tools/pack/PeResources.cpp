@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "Bytes.h"
+#include "FileLayout.h"
 #include "PackError.h"
 #include "PeResourceDirectory.h"
 #include "SplashResources.h"
 #include "WindowsResources.h"
-#include "FileLayout.h"
 #include "catalogue/Catalogue.h"
 
 namespace pack {
@@ -64,7 +64,8 @@ PeHeaders readHeaders(const std::string& image) {
     pe.sectionAlignment = get32(image, pe.optional + pe_field::kSectionAlignment);
     pe.fileAlignment = get32(image, pe.optional + pe_field::kFileAlignment);
     pe.sizeOfHeaders = get32(image, pe.optional + pe_field::kHeadersSize);
-    pe.directoryCount = get32(image, pe.optional + (pe.plus ? pe_field::kDirectoryCountPlus : pe_field::kDirectoryCount32));
+    pe.directoryCount =
+        get32(image, pe.optional + (pe.plus ? pe_field::kDirectoryCountPlus : pe_field::kDirectoryCount32));
     pe.directories = pe.optional + (pe.plus ? pe_field::kDirectoriesPlus : pe_field::kDirectories32);
     if (pe.directoryCount <= kResourceDirectory) throw PackError("the template has no resource directory entry");
     if (pe.fileAlignment == 0 || pe.sectionAlignment == 0) throw PackError("the template's alignments are zero");
@@ -108,7 +109,8 @@ void requireHeaderRoom(const PeHeaders& pe) {
 }
 
 void writeSectionHeader(std::string& image, uint64_t header, const std::string& name, const Section& section) {
-    image.replace(header, pe_field::kNameSize, (name + std::string(pe_field::kNameSize, '\0')).substr(0, pe_field::kNameSize));
+    image.replace(header, pe_field::kNameSize,
+                  (name + std::string(pe_field::kNameSize, '\0')).substr(0, pe_field::kNameSize));
     putLe(image, header + pe_field::kVirtualSize, section.virtualSize, 4);
     putLe(image, header + pe_field::kVirtualAddress, section.virtualAddress, 4);
     putLe(image, header + pe::kRawSizeField, section.rawSize, 4);
@@ -142,8 +144,10 @@ uint32_t imageChecksum(const std::string& image, uint64_t checksumField) {
 
 void updateOptionalHeader(std::string& image, const PeHeaders& pe, const Section& added, int64_t dataGrowth) {
     uint64_t initialisedData = get32(image, pe.optional + pe_field::kInitialisedDataSize);
-    putLe(image, pe.optional + pe_field::kInitialisedDataSize, static_cast<uint32_t>(static_cast<int64_t>(initialisedData) + dataGrowth), 4);
-    putLe(image, pe.optional + pe_field::kImageSize, alignUp(uint64_t{added.virtualAddress} + added.virtualSize, pe.sectionAlignment), 4);
+    putLe(image, pe.optional + pe_field::kInitialisedDataSize,
+          static_cast<uint32_t>(static_cast<int64_t>(initialisedData) + dataGrowth), 4);
+    putLe(image, pe.optional + pe_field::kImageSize,
+          alignUp(uint64_t{added.virtualAddress} + added.virtualSize, pe.sectionAlignment), 4);
     putLe(image, pe.directories + pe_field::kDirectoryEntrySize * kResourceDirectory, added.virtualAddress, 4);
     putLe(image, pe.directories + pe_field::kDirectoryEntrySize * kResourceDirectory + 4, added.virtualSize, 4);
 }
@@ -152,7 +156,8 @@ void updateOptionalHeader(std::string& image, const PeHeaders& pe, const Section
 
 ResourceList peResources(const std::string& image) {
     PeHeaders pe = readHeaders(image);
-    return existingResources(image, pe, get32(image, pe.directories + pe_field::kDirectoryEntrySize * kResourceDirectory));
+    return existingResources(image, pe,
+                             get32(image, pe.directories + pe_field::kDirectoryEntrySize * kResourceDirectory));
 }
 
 bool peIsGui(const std::string& image) {
@@ -174,7 +179,8 @@ std::string withPeResources(const std::string& template_, const ResourceFiles& f
     uint32_t directoryRva = get32(image, pe.directories + pe_field::kDirectoryEntrySize * kResourceDirectory);
     ResourceList resources = existingResources(image, pe, directoryRva);
     mergeResources(resources, splashResources(files, highestIconId(resources) + 1));
-    if (!files.appIcon.empty()) mergeResources(resources, appIconResources(files.appIcon, highestIconId(resources) + 1));
+    if (!files.appIcon.empty())
+        mergeResources(resources, appIconResources(files.appIcon, highestIconId(resources) + 1));
     mergeResources(resources, files.prepared);
 
     bool inPlace = rebuildsLastSection(pe, directoryRva);

@@ -11,13 +11,13 @@ namespace pack {
 
 // Resource types: those the launcher reads come from the catalogue, the rest only the builder writes.
 constexpr uint32_t kBitmapType = resource::kBitmapType;
-constexpr uint32_t kIconType = 3;         // RT_ICON
+constexpr uint32_t kIconType = 3;  // RT_ICON
 constexpr uint32_t kDataType = resource::kDataType;
-constexpr uint32_t kIconGroupType = 14;   // RT_GROUP_ICON
-constexpr uint32_t kVersionType = 16;     // RT_VERSION
-constexpr uint32_t kManifestType = 24;    // RT_MANIFEST
+constexpr uint32_t kIconGroupType = 14;              // RT_GROUP_ICON
+constexpr uint32_t kVersionType = 16;                // RT_VERSION
+constexpr uint32_t kManifestType = 24;               // RT_MANIFEST
 constexpr uint32_t kSplashId = resource::kSplashId;  // bitmap and image
-extern const char16_t kSplashIconName[];  // u"ID_SPLASH_ICON"
+extern const char16_t kSplashIconName[];             // u"ID_SPLASH_ICON"
 
 // A resource type or name: a number, or (when `text` is not empty) a string.
 struct ResourceName {
@@ -42,13 +42,15 @@ using ResourceList = std::vector<Resource>;
 
 // Files named by the configuration; an empty path adds nothing.
 struct ResourceFiles {
-    std::string bitmap;  // a BMP file: bitmap 10000
-    std::string icon;    // an ICO file: icon group "ID_SPLASH_ICON"
-    std::string image;   // any file: RCDATA 10000
-    std::string appIcon;  // an ICO file: icon group 1 (Windows only)
+    std::string bitmap;     // a BMP file: bitmap 10000
+    std::string icon;       // an ICO file: icon group "ID_SPLASH_ICON"
+    std::string image;      // any file: RCDATA 10000
+    std::string appIcon;    // an ICO file: icon group 1 (Windows only)
     ResourceList prepared;  // resources the builder made itself: manifest, version information (Windows only)
 
-    bool any() const { return !bitmap.empty() || !icon.empty() || !image.empty() || !appIcon.empty() || !prepared.empty(); }
+    bool any() const {
+        return !bitmap.empty() || !icon.empty() || !image.empty() || !appIcon.empty() || !prepared.empty();
+    }
 };
 
 // The whole content of a file named in the configuration; `what` names it in errors.

@@ -1,5 +1,4 @@
 #include "RuntimeJar.h"
-#include "catalogue/Catalogue.h"
 
 #include <filesystem>
 #include <system_error>
@@ -7,6 +6,7 @@
 #include "HostFiles.h"
 #include "PackConfig.h"
 #include "PackError.h"
+#include "catalogue/Catalogue.h"
 
 namespace pack {
 
@@ -32,8 +32,9 @@ void addRuntimeJar(PackPlan& plan, const PackOptions& options) {
     if (options.noRuntime) return;
     auto mainClass = plan.narrow.find(key::kMainClass);
     if (mainClass == plan.narrow.end() || mainClass->second.empty())
-        throw PackError("main.class (key 122) is not set: the runtime library starts the application through it "
-                        "(set it, or give --no-runtime)");
+        throw PackError(
+            "main.class (key 122) is not set: the runtime library starts the application through it "
+            "(set it, or give --no-runtime)");
     if (alreadyIncluded(plan)) return;
     std::string jar = options.runtimeJar.empty() ? runtimeJarBesideBuilder() : options.runtimeJar;
     std::error_code error;

@@ -12,9 +12,7 @@ namespace {
 
 constexpr uint64_t kMaxOffset = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
 
-[[noreturn]] void unreadable(const std::string& why) {
-    throw PackError("cannot read the template's headers: " + why);
-}
+[[noreturn]] void unreadable(const std::string& why) { throw PackError("cannot read the template's headers: " + why); }
 
 // Little-endian unsigned integer of `width` bytes at `offset`; any short read means the headers lie.
 uint64_t readAt(std::istream& in, int64_t size, uint64_t offset, int width) {
@@ -94,7 +92,10 @@ int64_t elfContentEnd(std::istream& in, int64_t size) {
 
 int64_t templateContentEnd(std::istream& in, int64_t size) {
     if (startsWith(in, size, "MZ")) return peContentEnd(in, size);
-    if (startsWith(in, size, "\x7f" "ELF")) return elfContentEnd(in, size);
+    if (startsWith(in, size,
+                   "\x7f"
+                   "ELF"))
+        return elfContentEnd(in, size);
     unreadable("neither a PE nor an ELF file");
 }
 
@@ -106,8 +107,8 @@ int64_t checkedTemplateEnd(std::istream& in, int64_t size, const std::string& na
     } catch (const PackError& error) {
         throw PackError(error.what() + origin);
     }
-    std::string numbers = "content ends at byte " + std::to_string(end) + ", file has " + std::to_string(size) +
-                          " bytes";
+    std::string numbers =
+        "content ends at byte " + std::to_string(end) + ", file has " + std::to_string(size) + " bytes";
     if (end > size) throw PackError("cannot read the template's headers: " + numbers + origin);
     if (end < size)
         throw PackError("the template already carries a block or has trailing data: " + numbers + origin +

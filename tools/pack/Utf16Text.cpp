@@ -13,10 +13,30 @@ struct Decoded {
 
 // Lead byte -> sequence length and the smallest code point that needs that length.
 bool sequenceShape(uint8_t lead, size_t& length, uint32_t& minimum, uint32_t& bits) {
-    if (lead < 0x80) { length = 1; minimum = 0; bits = lead; return true; }
-    if ((lead & 0xE0) == 0xC0) { length = 2; minimum = 0x80; bits = lead & 0x1F; return true; }
-    if ((lead & 0xF0) == 0xE0) { length = 3; minimum = 0x800; bits = lead & 0x0F; return true; }
-    if ((lead & 0xF8) == 0xF0) { length = 4; minimum = 0x10000; bits = lead & 0x07; return true; }
+    if (lead < 0x80) {
+        length = 1;
+        minimum = 0;
+        bits = lead;
+        return true;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        minimum = 0x80;
+        bits = lead & 0x1F;
+        return true;
+    }
+    if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        minimum = 0x800;
+        bits = lead & 0x0F;
+        return true;
+    }
+    if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        minimum = 0x10000;
+        bits = lead & 0x07;
+        return true;
+    }
     return false;
 }
 
@@ -85,8 +105,8 @@ void appendUtf8(std::string& out, uint32_t point) {
 
 std::string utf16leToUtf8(const std::string& bytes) {
     auto unit = [&bytes](size_t at) {
-        return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at]) |
-                                     static_cast<unsigned char>(bytes[at + 1]) << 8);
+        return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
+                                                                                 << 8);
     };
     std::string out;
     size_t at = 0;

@@ -1,6 +1,5 @@
 #include "ValueChecks.h"
 
-
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
 
@@ -106,23 +105,49 @@ const ValueForm kExecutionLevel{isExecutionLevel, "asInvoker, highestAvailable o
 
 const ValueForm* narrowForm(int32_t key) {
     switch (key) {
-        case key::kMainPath1Enabled: case key::kMainPath2Enabled: case key::kMainFlag: case key::kSplashEnabled:
-        case key::kVmJSwitches: case key::kJavaPrerelease: case key::kJavaRequireJdk: case key::kSplashAutoOff:
-        case key::kSplashTopmost: case key::kSwitchesQuiet: case key::kSwitchesConsole: case key::kSingleInstance:
+        case key::kMainPath1Enabled:
+        case key::kMainPath2Enabled:
+        case key::kMainFlag:
+        case key::kSplashEnabled:
+        case key::kVmJSwitches:
+        case key::kJavaPrerelease:
+        case key::kJavaRequireJdk:
+        case key::kSplashAutoOff:
+        case key::kSplashTopmost:
+        case key::kSwitchesQuiet:
+        case key::kSwitchesConsole:
+        case key::kSingleInstance:
         case key::kSplashLibrary:
             return &kSwitch;
-        case key::kSplashWidth: case key::kSplashHeight: case key::kSplashStatusX: case key::kSplashStatusY:
-        case key::kSplashStatusSize: case key::kSplashStatusWeight: case key::kSplashVersionX:
-        case key::kSplashVersionY: case key::kSplashVersionSize: case key::kSplashVersionWeight:
+        case key::kSplashWidth:
+        case key::kSplashHeight:
+        case key::kSplashStatusX:
+        case key::kSplashStatusY:
+        case key::kSplashStatusSize:
+        case key::kSplashStatusWeight:
+        case key::kSplashVersionX:
+        case key::kSplashVersionY:
+        case key::kSplashVersionSize:
+        case key::kSplashVersionWeight:
             return &kNumber;
-        case key::kSplashStatusColor: case key::kSplashVersionColor: return &kColour;
-        case key::kJavaVersionMin: case key::kJavaVersionMax: return &kVersion;
-        case key::kJvmSearch: return &kSearch;
-        case key::kClassPath: return &kClassPath;
-        case key::kAppType: return &kAppType;
-        case key::kFlavour: return &kFlavour;
-        case key::kIncludedFileCount: return &kCount;
-        default: return nullptr;
+        case key::kSplashStatusColor:
+        case key::kSplashVersionColor:
+            return &kColour;
+        case key::kJavaVersionMin:
+        case key::kJavaVersionMax:
+            return &kVersion;
+        case key::kJvmSearch:
+            return &kSearch;
+        case key::kClassPath:
+            return &kClassPath;
+        case key::kAppType:
+            return &kAppType;
+        case key::kFlavour:
+            return &kFlavour;
+        case key::kIncludedFileCount:
+            return &kCount;
+        default:
+            return nullptr;
     }
 }
 
@@ -158,7 +183,8 @@ void checkValues(const PackPlan& plan) {
     }
     for (const auto& [name, value] : plan.builder) check(builderForm(name), value, plan.builderOrigins.at(name));
     if (isOn(plan, key::kSplashLibrary) && plan.resources.image.empty())
-        throw PackError(plan.narrowOrigins.at(key::kSplashLibrary) + ": 1: expected --splash-image as well (the image the Java "
+        throw PackError(plan.narrowOrigins.at(key::kSplashLibrary) +
+                        ": 1: expected --splash-image as well (the image the Java "
                         "runtime's splash library shows)");
 }
 
@@ -171,9 +197,9 @@ std::vector<std::string> uselessKeyWarnings(const PackPlan& plan) {
         if ((key == key::kMainPath1 && !isOn(plan, key::kMainPath1Enabled)) ||
             (key == key::kMainPath2 && !isOn(plan, key::kMainPath2Enabled)))
             warnings.push_back(origin + ": has no effect without " +
-                               (key == key::kMainPath1 ? "main.path1" : "main.path2") +
-                               ".enabled = 1");
-        if (key == key::kSwitchesConsole && !isOn(plan, key::kSwitchesQuiet)) warnings.push_back(origin + ": has no effect without switches.quiet = 1");
+                               (key == key::kMainPath1 ? "main.path1" : "main.path2") + ".enabled = 1");
+        if (key == key::kSwitchesConsole && !isOn(plan, key::kSwitchesQuiet))
+            warnings.push_back(origin + ": has no effect without switches.quiet = 1");
     }
     return warnings;
 }

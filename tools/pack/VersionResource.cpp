@@ -44,9 +44,19 @@ void appendChild(std::string& children, const std::string& child) {
 
 std::string fixedInfo(uint64_t file, uint64_t product) {
     std::string info;
-    const uint64_t fields[] = {0xFEEF04BD, 0x00010000, file >> 32, file & 0xFFFFFFFF, product >> 32,
-                               product & 0xFFFFFFFF, 0x3F, 0, 0x00040004 /* VOS_NT_WINDOWS32 */, 1 /* VFT_APP */,
-                               0, 0, 0};
+    const uint64_t fields[] = {0xFEEF04BD,
+                               0x00010000,
+                               file >> 32,
+                               file & 0xFFFFFFFF,
+                               product >> 32,
+                               product & 0xFFFFFFFF,
+                               0x3F,
+                               0,
+                               0x00040004 /* VOS_NT_WINDOWS32 */,
+                               1 /* VFT_APP */,
+                               0,
+                               0,
+                               0};
     for (uint64_t field : fields) appendLe(info, field, 4);
     return info;
 }
@@ -73,7 +83,8 @@ Resource versionResource(const std::string& fileVersion, const std::string& prod
                          const std::map<std::string, std::string>& strings) {
     std::string table;
     for (const auto& [name, value] : strings)
-        if (!value.empty()) appendChild(table, node(name, utf16z(value), static_cast<uint16_t>(utf16z(value).size() / 2), kText));
+        if (!value.empty())
+            appendChild(table, node(name, utf16z(value), static_cast<uint16_t>(utf16z(value).size() / 2), kText));
     std::string stringInfo = node("StringFileInfo", "", 0, kText, node("040904B0", "", 0, kText, table));
     std::string translation;
     appendLe(translation, kEnglishUs, 2);

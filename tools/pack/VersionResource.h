@@ -22,7 +22,7 @@ Resource versionResource(const std::string& fileVersion, const std::string& prod
 
 // What a version resource holds, read back.
 struct VersionInfo {
-    std::string fileVersion, productVersion;                  // "a.b.c.d" from the fixed part
+    std::string fileVersion, productVersion;                   // "a.b.c.d" from the fixed part
     std::vector<std::pair<std::string, std::string>> strings;  // in stored order, UTF-8
 };
 

@@ -65,7 +65,8 @@ ResourceList appIconResources(const std::string& path, uint32_t firstId) {
         return resources;
     } catch (const PackError& error) {
         std::string message = error.what();
-        if (message.compare(0, splashWords.size(), splashWords) == 0) message.replace(0, splashWords.size(), "application icon");
+        if (message.compare(0, splashWords.size(), splashWords) == 0)
+            message.replace(0, splashWords.size(), "application icon");
         throw PackError(message);
     }
 }

@@ -52,7 +52,8 @@ bool readLayout(const Reader& file, Layout& layout) {
     } else {
         return false;
     }
-    bool runLength = (layout.compression == kRle8 && layout.bits == 8) || (layout.compression == kRle4 && layout.bits == 4);
+    bool runLength =
+        (layout.compression == kRle8 && layout.bits == 8) || (layout.compression == kRle4 && layout.bits == 4);
     if (layout.compression != kRgb && layout.compression != kBitFields && layout.compression != kAlphaBitFields &&
         !runLength)
         return false;
@@ -106,7 +107,8 @@ std::vector<uint8_t> runLengthIndexes(const Reader& file, uint64_t at, const Lay
 bool decodeBitmap(const void* data, size_t size, BitmapPixels& pixels) {
     Reader file{static_cast<const uint8_t*>(data), size};
     Layout layout;
-    if (size < bmp::kFileHeaderSize + bmp::kCoreHeaderSize || file.at(0, 2) != bmp::kMagic || !readLayout(file, layout)) return false;
+    if (size < bmp::kFileHeaderSize + bmp::kCoreHeaderSize || file.at(0, 2) != bmp::kMagic || !readLayout(file, layout))
+        return false;
     uint64_t width = static_cast<uint64_t>(layout.width), height = static_cast<uint64_t>(std::llabs(layout.height));
     uint64_t stride = (width * layout.bits + 31) / 32 * 4, pixelsAt = file.at(bmp::kPixelOffsetField, 4);
     bool runLength = layout.compression == kRle8 || layout.compression == kRle4;
@@ -124,8 +126,8 @@ bool decodeBitmap(const void* data, size_t size, BitmapPixels& pixels) {
         std::vector<uint8_t> indexes = runLengthIndexes(file, pixelsAt, layout);
         for (uint64_t i = 0; i < indexes.size(); ++i) {
             uint64_t row = i / width, target = (height - 1 - row) * width + i % width;
-            pixels.rgb[target] = indexes[i] < colours ? static_cast<uint32_t>(file.at(table + indexes[i] * entry, 3))
-                                                      : 0;
+            pixels.rgb[target] =
+                indexes[i] < colours ? static_cast<uint32_t>(file.at(table + indexes[i] * entry, 3)) : 0;
         }
         return true;
     }

@@ -20,7 +20,7 @@ namespace {
 using x11::Library;
 
 constexpr unsigned long kIconicState = 3;  // WM_STATE
-constexpr long kSourcePager = 2;            // _NET_ACTIVE_WINDOW: the request comes from a pager
+constexpr long kSourcePager = 2;           // _NET_ACTIVE_WINDOW: the request comes from a pager
 
 std::atomic<unsigned long> gOwnWindow{0};
 std::atomic<bool> gOwnWindowShown{false};
@@ -28,14 +28,13 @@ std::atomic<bool> gOwnWindowShown{false};
 Window toWindow(void* window) { return static_cast<Window>(reinterpret_cast<uintptr_t>(window)); }
 void* fromWindow(Window window) { return reinterpret_cast<void*>(static_cast<uintptr_t>(window)); }
 
-
 bool hasProperty(const Library& x, Display* display, Window window, const char* name) {
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    int result = x.XGetWindowProperty(display, window, x11::atom(x, display, name), 0, 0, False, AnyPropertyType,
-                                      &type, &format, &count, &after, &data);
+    int result = x.XGetWindowProperty(display, window, x11::atom(x, display, name), 0, 0, False, AnyPropertyType, &type,
+                                      &format, &count, &after, &data);
     if (data) x.XFree(data);
     return result == Success && type != None;
 }
@@ -104,7 +103,6 @@ bool isMinimised(const Library& x, Display* display, Window window) {
         if (item == hidden) return true;
     return false;
 }
-
 
 }  // namespace
 

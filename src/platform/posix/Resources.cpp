@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "catalogue/Catalogue.h"
 #include "platform/Platform.h"
 #include "platform/PlatformResource.h"
-#include "catalogue/Catalogue.h"
 #include "platform/posix/ElfResource.h"
 
 namespace platform {

@@ -1,22 +1,16 @@
-#include "platform/PlatformThread.h"
-
 #include <pthread.h>
+
+#include "platform/PlatformThread.h"
 
 namespace platform {
 
 static_assert(sizeof(pthread_mutex_t) <= 48, "the lock's state must fit");
 
-Lock::Lock() noexcept {
-    pthread_mutex_init(reinterpret_cast<pthread_mutex_t*>(state_), nullptr);
-}
+Lock::Lock() noexcept { pthread_mutex_init(reinterpret_cast<pthread_mutex_t*>(state_), nullptr); }
 
-void Lock::lock() noexcept {
-    pthread_mutex_lock(reinterpret_cast<pthread_mutex_t*>(state_));
-}
+void Lock::lock() noexcept { pthread_mutex_lock(reinterpret_cast<pthread_mutex_t*>(state_)); }
 
-void Lock::unlock() noexcept {
-    pthread_mutex_unlock(reinterpret_cast<pthread_mutex_t*>(state_));
-}
+void Lock::unlock() noexcept { pthread_mutex_unlock(reinterpret_cast<pthread_mutex_t*>(state_)); }
 
 namespace {
 

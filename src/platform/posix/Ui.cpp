@@ -57,8 +57,7 @@ bool runDialog(const std::vector<std::string>& command) {
 bool showDialog(const std::string& kind, const std::string& text, const std::string& caption) {
     if (!hasGraphicalSession()) return false;
     std::string zenity = findOnPath("zenity");
-    if (!zenity.empty())
-        return runDialog({zenity, "--" + kind, "--no-markup", "--title=" + caption, "--text=" + text});
+    if (!zenity.empty()) return runDialog({zenity, "--" + kind, "--no-markup", "--title=" + caption, "--text=" + text});
     std::string kdialog = findOnPath("kdialog");
     if (!kdialog.empty())
         return runDialog({kdialog, "--title", caption, kind == "error" ? "--error" : "--msgbox", text});
@@ -84,9 +83,7 @@ void showPlainBox(const std::string& text, const std::string& caption) {
 }
 
 // There is no console to join; a terminal on a standard stream stands for one.
-uint32_t attachParentConsole() {
-    return (isatty(0) || isatty(1) || isatty(2)) ? 0 : 6;
-}
+uint32_t attachParentConsole() { return (isatty(0) || isatty(1) || isatty(2)) ? 0 : 6; }
 
 bool allocateConsole() { return false; }
 

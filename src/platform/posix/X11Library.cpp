@@ -49,7 +49,7 @@ Library* load() {
     if (!handle) return nullptr;
     static Library loaded;
     bool complete = true;
-#define ZELTO_X11_RESOLVE(name)                                                                   \
+#define ZELTO_X11_RESOLVE(name)                                              \
     loaded.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
     complete = complete && loaded.name;
     ZELTO_X11_FUNCTIONS(ZELTO_X11_RESOLVE)
@@ -109,12 +109,12 @@ std::vector<unsigned long> longProperty(const Library& x, Display* display, Wind
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<unsigned long> items;
-    if (x.XGetWindowProperty(display, window, atom(x, display, name), 0, 65536, False, AnyPropertyType, &type,
-                             &format, &count, &after, &data) != Success)
+    if (x.XGetWindowProperty(display, window, atom(x, display, name), 0, 65536, False, AnyPropertyType, &type, &format,
+                             &count, &after, &data) != Success)
         return items;
     // Xlib hands 32-bit items over as longs.
-    if (data && format == 32) items.assign(reinterpret_cast<unsigned long*>(data),
-                                           reinterpret_cast<unsigned long*>(data) + count);
+    if (data && format == 32)
+        items.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
     if (data) x.XFree(data);
     return items;
 }
@@ -127,8 +127,7 @@ void sendToRoot(const Library& x, Display* display, Window window, const char* m
     event.xclient.format = 32;
     event.xclient.data.l[0] = first;
     event.xclient.data.l[1] = second;
-    x.XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-                 &event);
+    x.XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
 bool hasWindowManager(const Library& x, Display* display) {

@@ -12,15 +12,55 @@
 namespace platform {
 namespace x11 {
 
-#define ZELTO_X11_FUNCTIONS(F)                                                                                     \
-    F(XInitThreads)                                                                                                \
-    F(XOpenDisplay) F(XCloseDisplay) F(XSetErrorHandler) F(XFlush) F(XSync) F(XFree) F(XInternAtom)                \
-    F(XGetWindowProperty) F(XChangeProperty) F(XQueryTree) F(XGetWindowAttributes) F(XSendEvent) F(XMapWindow)     \
-    F(XRaiseWindow) F(XMapRaised) F(XWithdrawWindow) F(XSetInputFocus) F(XGetInputFocus) F(XCreateWindow) F(XDestroyWindow)      \
-    F(XStoreName) F(XSetClassHint) F(XSetWMNormalHints) F(XSetWMProtocols) F(XSelectInput) F(XCreatePixmap)        \
-    F(XFreePixmap) F(XCreateGC) F(XFreeGC) F(XSetForeground) F(XFillRectangle) F(XDrawRectangle) F(XCreateImage)   \
-    F(XPutImage) F(XSetWindowBackgroundPixmap) F(XClearWindow) F(XLoadQueryFont) F(XFreeFont) F(XSetFont)          \
-    F(XDrawString) F(XTextWidth) F(XPending) F(XNextEvent) F(XAllocColor) F(XLookupKeysym)
+// clang-format off
+#define ZELTO_X11_FUNCTIONS(F) \
+    F(XInitThreads) \
+    F(XOpenDisplay) \
+    F(XCloseDisplay) \
+    F(XSetErrorHandler) \
+    F(XFlush) \
+    F(XSync) \
+    F(XFree) \
+    F(XInternAtom) \
+    F(XGetWindowProperty) \
+    F(XChangeProperty) \
+    F(XQueryTree) \
+    F(XGetWindowAttributes) \
+    F(XSendEvent) \
+    F(XMapWindow) \
+    F(XRaiseWindow) \
+    F(XMapRaised) \
+    F(XWithdrawWindow) \
+    F(XSetInputFocus) \
+    F(XGetInputFocus) \
+    F(XCreateWindow) \
+    F(XDestroyWindow) \
+    F(XStoreName) \
+    F(XSetClassHint) \
+    F(XSetWMNormalHints) \
+    F(XSetWMProtocols) \
+    F(XSelectInput) \
+    F(XCreatePixmap) \
+    F(XFreePixmap) \
+    F(XCreateGC) \
+    F(XFreeGC) \
+    F(XSetForeground) \
+    F(XFillRectangle) \
+    F(XDrawRectangle) \
+    F(XCreateImage) \
+    F(XPutImage) \
+    F(XSetWindowBackgroundPixmap) \
+    F(XClearWindow) \
+    F(XLoadQueryFont) \
+    F(XFreeFont) \
+    F(XSetFont) \
+    F(XDrawString) \
+    F(XTextWidth) \
+    F(XPending) \
+    F(XNextEvent) \
+    F(XAllocColor) \
+    F(XLookupKeysym)
+// clang-format on
 
 struct Library {
 #define ZELTO_X11_MEMBER(name) decltype(&::name) name = nullptr;

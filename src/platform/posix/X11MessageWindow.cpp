@@ -71,8 +71,8 @@ struct MessageWindow {
 
 void setTitle(const Library& x, Display* display, Window window, const std::string& caption) {
     x.XStoreName(display, window, caption.c_str());
-    x.XChangeProperty(display, window, x11::atom(x, display, "_NET_WM_NAME"), x11::atom(x, display, "UTF8_STRING"),
-                      8, PropModeReplace, reinterpret_cast<const unsigned char*>(caption.data()),
+    x.XChangeProperty(display, window, x11::atom(x, display, "_NET_WM_NAME"), x11::atom(x, display, "UTF8_STRING"), 8,
+                      PropModeReplace, reinterpret_cast<const unsigned char*>(caption.data()),
                       static_cast<int>(caption.size()));
     long type = static_cast<long>(x11::atom(x, display, "_NET_WM_WINDOW_TYPE_DIALOG"));
     x.XChangeProperty(display, window, x11::atom(x, display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
@@ -101,11 +101,10 @@ bool showX11Message(const std::string& text, const std::string& caption) {
     int screen = DefaultScreen(display);
     XSetWindowAttributes attributes{};
     attributes.background_pixel = WhitePixel(display, screen);
-    message.window = x.XCreateWindow(display, DefaultRootWindow(display),
-                                     (DisplayWidth(display, screen) - message.width) / 2,
-                                     (DisplayHeight(display, screen) - message.height) / 2, message.width,
-                                     message.height, 0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel,
-                                     &attributes);
+    message.window =
+        x.XCreateWindow(display, DefaultRootWindow(display), (DisplayWidth(display, screen) - message.width) / 2,
+                        (DisplayHeight(display, screen) - message.height) / 2, message.width, message.height, 0,
+                        CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &attributes);
     message.gc = x.XCreateGC(display, message.window, 0, nullptr);
     setTitle(x, display, message.window, caption);
     Atom closeRequest = x11::atom(x, display, "WM_DELETE_WINDOW");

@@ -187,10 +187,10 @@ XFontStruct* coreFont(const x11::Library& x, Display* display, const SplashTextL
 
 std::unique_ptr<X11Text> openX11Text(const x11::Library& x, Display* display, const SplashTextLook& look) {
     if (const Xft* functions = xft()) {
-        void* font = functions->fontOpen(display, DefaultScreen(display), "family", kTypeString, look.face.c_str(),
-                                         "pixelsize", kTypeDouble, static_cast<double>(pixelSize(look.points)),
-                                         "weight", kTypeInteger, fontconfigWeight(look.weight),
-                                         static_cast<const char*>(nullptr));
+        void* font =
+            functions->fontOpen(display, DefaultScreen(display), "family", kTypeString, look.face.c_str(), "pixelsize",
+                                kTypeDouble, static_cast<double>(pixelSize(look.points)), "weight", kTypeInteger,
+                                fontconfigWeight(look.weight), static_cast<const char*>(nullptr));
         if (font) return std::make_unique<XftText>(display, font);
     }
     if (XFontStruct* font = coreFont(x, display, look)) return std::make_unique<CoreText>(x, display, font);

@@ -60,13 +60,12 @@ void closeFile(FileHandle file) { CloseHandle(toHandle(file)); }
 // root of drive C; the name is created here with create-new semantics.
 std::string createUniqueLogFile() {
     std::string directory;
-    if (!getEnvironmentVariable("TMP", directory) || directory.empty() || !isDirectory(directory))
-        directory = "c:\\";
+    if (!getEnvironmentVariable("TMP", directory) || directory.empty() || !isDirectory(directory)) directory = "c:\\";
     if (directory.back() != '\\' && directory.back() != '/') directory += '\\';
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         std::string path = directory + "tvk_nlog_" + uniqueSuffix(attempt);
-        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             CloseHandle(h);
             return path;

@@ -145,8 +145,7 @@ bool longPathOf(const std::string& path, std::string& longForm) {
 
 std::vector<TempCandidate> tempDirFallbacks() {
     std::string windows = windowsDirectory();
-    return {{windows + "\\temp", false}, {"c:\\temp", false}, {"c:\\tmp", false}, {windows, false},
-            {"c:\\tmp", true}};
+    return {{windows + "\\temp", false}, {"c:\\temp", false}, {"c:\\tmp", false}, {windows, false}, {"c:\\tmp", true}};
 }
 
 bool createTempFile(const std::string& directory, const std::string& prefix, std::string& path) {

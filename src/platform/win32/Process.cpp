@@ -20,9 +20,7 @@ void recordArguments(int, char**) {}
 
 std::string commandLineNarrow() { return GetCommandLineA(); }
 
-std::u16string commandLineWide() {
-    return reinterpret_cast<const char16_t*>(GetCommandLineW());
-}
+std::u16string commandLineWide() { return reinterpret_cast<const char16_t*>(GetCommandLineW()); }
 
 std::vector<std::u16string> argumentsWide() { return {}; }
 

@@ -1,8 +1,8 @@
 // Resources of the launcher's own executable on Windows.
 #include <windows.h>
 
-#include "platform/PlatformResource.h"
 #include "catalogue/Catalogue.h"
+#include "platform/PlatformResource.h"
 
 namespace platform {
 

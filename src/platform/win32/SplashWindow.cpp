@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "platform/PlatformSplash.h"
 #include "catalogue/Catalogue.h"
+#include "platform/PlatformSplash.h"
 
 namespace platform {
 namespace {
@@ -39,8 +39,8 @@ int smaller(int a, LONG b) { return a < b ? a : static_cast<int>(b); }
 
 // Bitmap 10000 at its own size; a bitmap smaller than the window leaves the rest light grey.
 void drawImage(HDC target, HDC reference, const SplashState& state) {
-    HBITMAP image =
-        static_cast<HBITMAP>(LoadImageA(state.module, MAKEINTRESOURCEA(resource::kSplashId), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+    HBITMAP image = static_cast<HBITMAP>(
+        LoadImageA(state.module, MAKEINTRESOURCEA(resource::kSplashId), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
     if (!image) return;
     BITMAP size{};
     GetObjectA(image, sizeof size, &size);

@@ -1,22 +1,16 @@
-#include "platform/PlatformThread.h"
-
 #include <windows.h>
+
+#include "platform/PlatformThread.h"
 
 namespace platform {
 
 static_assert(sizeof(SRWLOCK) <= 48, "the lock's state must fit");
 
-Lock::Lock() noexcept {
-    InitializeSRWLock(reinterpret_cast<SRWLOCK*>(state_));
-}
+Lock::Lock() noexcept { InitializeSRWLock(reinterpret_cast<SRWLOCK*>(state_)); }
 
-void Lock::lock() noexcept {
-    AcquireSRWLockExclusive(reinterpret_cast<SRWLOCK*>(state_));
-}
+void Lock::lock() noexcept { AcquireSRWLockExclusive(reinterpret_cast<SRWLOCK*>(state_)); }
 
-void Lock::unlock() noexcept {
-    ReleaseSRWLockExclusive(reinterpret_cast<SRWLOCK*>(state_));
-}
+void Lock::unlock() noexcept { ReleaseSRWLockExclusive(reinterpret_cast<SRWLOCK*>(state_)); }
 
 namespace {
 

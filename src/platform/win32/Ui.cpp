@@ -22,9 +22,9 @@ void showPlainBox(const std::string& text, const std::string& caption) {
 uint32_t attachParentConsole() {
     using AttachConsoleFn = BOOL(WINAPI*)(DWORD);
     HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    auto attach = kernel ? reinterpret_cast<AttachConsoleFn>(
-                               reinterpret_cast<void*>(GetProcAddress(kernel, "AttachConsole")))
-                         : nullptr;
+    auto attach =
+        kernel ? reinterpret_cast<AttachConsoleFn>(reinterpret_cast<void*>(GetProcAddress(kernel, "AttachConsole")))
+               : nullptr;
     if (!attach) return 1;
     if (attach(ATTACH_PARENT_PROCESS)) return 0;
     DWORD error = GetLastError();

@@ -31,8 +31,8 @@ protected:
 };
 
 TEST_F(Readers, ReadLittleEndianFieldsInOrder) {
-    LauncherFile file = open(int64Bytes(-2) + int32Bytes(0x12345678) + std::string("\xfe\xff", 2) +
-                             int32Bytes(3) + "abc" + int32Bytes(0) + int32Bytes(4) + std::string("h\0i\0", 4));
+    LauncherFile file = open(int64Bytes(-2) + int32Bytes(0x12345678) + std::string("\xfe\xff", 2) + int32Bytes(3) +
+                             "abc" + int32Bytes(0) + int32Bytes(4) + std::string("h\0i\0", 4));
     EXPECT_EQ(readLong(file), -2);
     EXPECT_EQ(readInt(file), 0x12345678);
     EXPECT_EQ(readShort(file), -2);
@@ -69,11 +69,21 @@ TEST_P(ReaderFaults, EndTheProcessWithTheirText) {
     LauncherFile file = open(GetParam().bytes);
     auto readIt = [&] {
         switch (GetParam().reader) {
-            case 0: readInt(file); break;
-            case 1: readShort(file); break;
-            case 2: readLong(file); break;
-            case 3: readString(file); break;
-            default: readWString(file); break;
+            case 0:
+                readInt(file);
+                break;
+            case 1:
+                readShort(file);
+                break;
+            case 2:
+                readLong(file);
+                break;
+            case 3:
+                readString(file);
+                break;
+            default:
+                readWString(file);
+                break;
         }
     };
     EXPECT_EXIT(readIt(), ::testing::ExitedWithCode(1), std::string("^") + GetParam().output + "\n$");

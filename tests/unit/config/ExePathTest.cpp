@@ -26,13 +26,12 @@ TEST_P(Collapse, RunsOfSeparatorsBecomeOne) {
     EXPECT_EQ(path, withSeparator(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Collapse,
-    ::testing::Values(CollapseCase{"C:\\\\a\\\\\\b", "C:\\a\\b", "C:\\a\\b"},
-                      CollapseCase{"\\\\\\server\\share", "\\\\server\\share", "\\server\\share"},
-                      CollapseCase{"\\\\server\\share", "\\\\server\\share", "\\server\\share"},
-                      CollapseCase{"\\a", "\\a", "\\a"}, CollapseCase{"", "", ""},
-                      CollapseCase{"a\\\\", "a\\", "a\\"}, CollapseCase{"\\\\", "\\\\", "\\"}));
+INSTANTIATE_TEST_SUITE_P(Table, Collapse,
+                         ::testing::Values(CollapseCase{"C:\\\\a\\\\\\b", "C:\\a\\b", "C:\\a\\b"},
+                                           CollapseCase{"\\\\\\server\\share", "\\\\server\\share", "\\server\\share"},
+                                           CollapseCase{"\\\\server\\share", "\\\\server\\share", "\\server\\share"},
+                                           CollapseCase{"\\a", "\\a", "\\a"}, CollapseCase{"", "", ""},
+                                           CollapseCase{"a\\\\", "a\\", "a\\"}, CollapseCase{"\\\\", "\\\\", "\\"}));
 
 TEST(ExePath, NamesThisProcessesExecutable) {
     const std::string& path = exePath();

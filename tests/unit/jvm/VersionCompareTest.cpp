@@ -93,15 +93,12 @@ TEST_P(ModernBounds, CompareByNumbersOverTheBoundsLength) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ModernBounds,
-                         ::testing::Values(ModernCase{"1.6.0_10", "YNNNNN", "YYYYYY"},
-                                           ModernCase{"1.8.0_392", "YYNNNN", "NYYYYY"},
-                                           ModernCase{"9.0.4", "YYYNNN", "NNYYYY"},
-                                           ModernCase{"10", "YYYNNN", "NNNYYY"},
-                                           ModernCase{"11.0.2", "YYYYNN", "NNNYYY"},
-                                           ModernCase{"17.0.15", "YYYYYN", "NNNNYY"},
-                                           ModernCase{"21.0.1", "YYYYYY", "NNNNNY"},
-                                           ModernCase{"25", "YYYYYY", "NNNNNN"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ModernBounds,
+    ::testing::Values(ModernCase{"1.6.0_10", "YNNNNN", "YYYYYY"}, ModernCase{"1.8.0_392", "YYNNNN", "NYYYYY"},
+                      ModernCase{"9.0.4", "YYYNNN", "NNYYYY"}, ModernCase{"10", "YYYNNN", "NNNYYY"},
+                      ModernCase{"11.0.2", "YYYYNN", "NNNYYY"}, ModernCase{"17.0.15", "YYYYYN", "NNNNYY"},
+                      ModernCase{"21.0.1", "YYYYYY", "NNNNNY"}, ModernCase{"25", "YYYYYY", "NNNNNN"}));
 
 TEST(ModernBoundEdges, LongerBoundsAndOtherSeparators) {
     clearConfigStoresForTest();
@@ -141,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Table, VersionFamily,
                                            FamilyCase{"17", "9", "", true}, FamilyCase{"9", "11", "", false},
                                            FamilyCase{"17", "1.8", "", true}, FamilyCase{"1.8", "9", "", false},
                                            FamilyCase{"17", "", "9", false}, FamilyCase{"17.0.15", "", "17", true},
-                                           FamilyCase{"11", "11.0.2", "", true}, FamilyCase{"9.0.4", "", "1.8", false}));
+                                           FamilyCase{"11", "11.0.2", "", true},
+                                           FamilyCase{"9.0.4", "", "1.8", false}));
 
 struct OrderCase {
     const char* first;

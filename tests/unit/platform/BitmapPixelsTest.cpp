@@ -33,8 +33,8 @@ std::vector<uint32_t> manyColours() {
 std::string ppm(const std::vector<uint32_t>& pixels) {
     std::string text = "P3\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n255\n";
     for (uint32_t rgb : pixels)
-        text += std::to_string(rgb >> 16) + " " + std::to_string(rgb >> 8 & 0xFF) + " " +
-                std::to_string(rgb & 0xFF) + "\n";
+        text +=
+            std::to_string(rgb >> 16) + " " + std::to_string(rgb >> 8 & 0xFF) + " " + std::to_string(rgb & 0xFF) + "\n";
     return text;
 }
 
@@ -84,16 +84,17 @@ const std::vector<uint32_t> kManyColours = manyColours();
 
 INSTANTIATE_TEST_SUITE_P(
     Linux, BitmapLayouts,
-    ::testing::Values(Layout{"Rgb24", "-type TrueColor BMP3:", &kPrimaries, 40, 24, 0},
-                      Layout{"Rgb24V5Header", "-type TrueColor BMP:", &kPrimaries, 124, 24, 0},
-                      Layout{"Rgb24CoreHeader", "-type TrueColor BMP2:", &kPrimaries, 12, 24, 0},
-                      Layout{"Argb32BitFields", "-type TrueColorAlpha BMP:", &kPrimaries, 124, 32, 3},
-                      Layout{"Rgb565BitFields", "-type TrueColor -define bmp:subtype=RGB565 BMP:", &kPrimaries, 124, 16, 3},
-                      Layout{"Rgb555BitFields", "-type TrueColor -define bmp:subtype=RGB555 BMP:", &kPrimaries, 124, 16, 3},
-                      Layout{"Palette4", "-type Palette BMP3:", &kPrimaries, 40, 4, 0},
-                      Layout{"Palette8", "-type Palette -compress none BMP3:", &kManyColours, 40, 8, 0},
-                      Layout{"Palette8RunLength", "-type Palette BMP3:", &kManyColours, 40, 8, 1},
-                      Layout{"Monochrome", "-monochrome BMP3:", &kBlackAndWhite, 40, 1, 0}),
+    ::testing::Values(
+        Layout{"Rgb24", "-type TrueColor BMP3:", &kPrimaries, 40, 24, 0},
+        Layout{"Rgb24V5Header", "-type TrueColor BMP:", &kPrimaries, 124, 24, 0},
+        Layout{"Rgb24CoreHeader", "-type TrueColor BMP2:", &kPrimaries, 12, 24, 0},
+        Layout{"Argb32BitFields", "-type TrueColorAlpha BMP:", &kPrimaries, 124, 32, 3},
+        Layout{"Rgb565BitFields", "-type TrueColor -define bmp:subtype=RGB565 BMP:", &kPrimaries, 124, 16, 3},
+        Layout{"Rgb555BitFields", "-type TrueColor -define bmp:subtype=RGB555 BMP:", &kPrimaries, 124, 16, 3},
+        Layout{"Palette4", "-type Palette BMP3:", &kPrimaries, 40, 4, 0},
+        Layout{"Palette8", "-type Palette -compress none BMP3:", &kManyColours, 40, 8, 0},
+        Layout{"Palette8RunLength", "-type Palette BMP3:", &kManyColours, 40, 8, 1},
+        Layout{"Monochrome", "-monochrome BMP3:", &kBlackAndWhite, 40, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BitmapPixels, TopDownRowsComeOutInTheSameOrder) {
@@ -113,7 +114,8 @@ TEST(BitmapPixels, TopDownRowsComeOutInTheSameOrder) {
 
 TEST(BitmapPixels, DamagedFilesAreRefused) {
     testing_support::TempDir dir;
-    std::string good = makeBitmap(dir, Layout{"Rgb24", "-type TrueColor BMP3:", &kPrimaries, 40, 24, 0}, picture(kPrimaries));
+    std::string good =
+        makeBitmap(dir, Layout{"Rgb24", "-type TrueColor BMP3:", &kPrimaries, 40, 24, 0}, picture(kPrimaries));
     std::string huge = good;
     huge[18] = huge[19] = huge[22] = huge[23] = static_cast<char>(0xFF);  // 65535 x 65535
     huge[20] = huge[24] = huge[21] = huge[25] = 0;
@@ -123,11 +125,13 @@ TEST(BitmapPixels, DamagedFilesAreRefused) {
     unknownHeader[14] = 20;
     std::string depth = good;
     depth[28] = 2;
-    const std::vector<std::pair<const char*, std::string>> cases = {
-        {"cut short", good.substr(0, good.size() - 1)}, {"not a BMP", "PK" + good.substr(2)},
-        {"too big for its bytes", huge},                 {"run-length too big for its bytes", runLength},
-        {"unknown header", unknownHeader},               {"two bits a pixel", depth},
-        {"empty", ""}};
+    const std::vector<std::pair<const char*, std::string>> cases = {{"cut short", good.substr(0, good.size() - 1)},
+                                                                    {"not a BMP", "PK" + good.substr(2)},
+                                                                    {"too big for its bytes", huge},
+                                                                    {"run-length too big for its bytes", runLength},
+                                                                    {"unknown header", unknownHeader},
+                                                                    {"two bits a pixel", depth},
+                                                                    {"empty", ""}};
     for (const auto& [name, bytes] : cases) {
         platform::BitmapPixels decoded;
         EXPECT_FALSE(platform::decodeBitmap(bytes.data(), bytes.size(), decoded)) << name;

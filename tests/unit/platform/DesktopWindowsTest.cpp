@@ -22,8 +22,8 @@ std::string pointerText(void* pointer) {
 class DesktopWindows : public ::testing::Test {
 protected:
     void SetUp() override {
-        HWND probe = CreateWindowExA(0, "STATIC", "probe", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
-                                     nullptr, nullptr);
+        HWND probe = CreateWindowExA(0, "STATIC", "probe", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                     nullptr);
         if (!probe) GTEST_SKIP() << "no display to make windows on";
         DestroyWindow(probe);
         clearConfigStoresForTest();

@@ -50,8 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedCase{"[%ZELTO_TEMPDIR%][${TARVELKIN_TEMPDIR}][${launcher:sys.launcherTempDirectory}]",
                                 "[][][]"},
                       FixedCase{"[%TARVELKIN_JVM_HOME%][${ZELTO_JVM_HOME}][${launcher:sys.jvmHome}]", "[][][]"},
-                      FixedCase{"%zelto_exedir% ${ZELTO_EXEDIR", "%zelto_exedir% ${ZELTO_EXEDIR"},
-                      FixedCase{"", ""}));
+                      FixedCase{"%zelto_exedir% ${ZELTO_EXEDIR", "%zelto_exedir% ${ZELTO_EXEDIR"}, FixedCase{"", ""}));
 
 class EnvironmentVariables : public ::testing::Test {
 protected:

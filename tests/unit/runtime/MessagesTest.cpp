@@ -23,9 +23,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ConfigText,
                          ::testing::Values(DetailCase{"Error {0}.", "16", "Error 16."},
                                            DetailCase{"{0} and {0}", "7", "7 and {0}"},
                                            DetailCase{"no placeholder", "16", "no placeholder"},
-                                           DetailCase{"keeps {0}", nullptr, "keeps {0}"},
-                                           DetailCase{"", "16", ""}, DetailCase{"{0}", "", ""},
-                                           DetailCase{"{0", "x", "{0"}));
+                                           DetailCase{"keeps {0}", nullptr, "keeps {0}"}, DetailCase{"", "16", ""},
+                                           DetailCase{"{0}", "", ""}, DetailCase{"{0", "x", "{0"}));
 
 class QuietMessages : public ::testing::Test {
 protected:
@@ -77,8 +76,6 @@ TEST_F(QuietMessages, AbsentMessageIsEmptyButStillEnds) {
     EXPECT_EXIT(failWithMessage(1016, "64"), ::testing::ExitedWithCode(1), "^\n$");
 }
 
-TEST_F(QuietMessages, ExitWithCodeShowsNothing) {
-    EXPECT_EXIT(exitWithCode(83), ::testing::ExitedWithCode(83), "^$");
-}
+TEST_F(QuietMessages, ExitWithCodeShowsNothing) { EXPECT_EXIT(exitWithCode(83), ::testing::ExitedWithCode(83), "^$"); }
 
 }  // namespace

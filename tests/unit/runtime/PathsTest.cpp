@@ -26,13 +26,20 @@ class IsRelative : public ::testing::TestWithParam<RelativeCase> {};
 
 TEST_P(IsRelative, FollowsThePlatformsRule) { EXPECT_EQ(isRelativePath(GetParam().path), GetParam().relative); }
 
-const std::vector<RelativeCase> kWindowsCases = {
-    {"C:\\x", false}, {"\\\\server\\share", false}, {"\"C:\\x", false}, {"x", true}, {"lib\\a.jar", true},
-    {"\\x", true},    {"C:x", true},                     {"C:/x", true},          {"ab", true}, {"\"C:", true},
-    {"", true}};
-const std::vector<RelativeCase> kPosixCases = {{"/x", false},  {"/", false},        {"\"/x", false},
-                                               {"x", true},    {"lib/a.jar", true}, {"C:\\x", true},
-                                               {"./x", true},  {"\"", true},        {"", true}};
+const std::vector<RelativeCase> kWindowsCases = {{"C:\\x", false},
+                                                 {"\\\\server\\share", false},
+                                                 {"\"C:\\x", false},
+                                                 {"x", true},
+                                                 {"lib\\a.jar", true},
+                                                 {"\\x", true},
+                                                 {"C:x", true},
+                                                 {"C:/x", true},
+                                                 {"ab", true},
+                                                 {"\"C:", true},
+                                                 {"", true}};
+const std::vector<RelativeCase> kPosixCases = {{"/x", false}, {"/", false},        {"\"/x", false},
+                                               {"x", true},   {"lib/a.jar", true}, {"C:\\x", true},
+                                               {"./x", true}, {"\"", true},        {"", true}};
 
 INSTANTIATE_TEST_SUITE_P(Table, IsRelative,
                          ::testing::ValuesIn(platform::kPathSeparator == '\\' ? kWindowsCases : kPosixCases));
@@ -95,7 +102,7 @@ TEST(FileExists, FilesAndDirectoriesWithTheirLastWriteTime) {
     ASSERT_TRUE(fileExists(older, &olderTime));
     ASSERT_TRUE(fileExists(newer, &newerTime));
     EXPECT_EQ(newerTime - olderTime, 36000000000ULL);  // 100-ns ticks
-    EXPECT_GT(olderTime, 116444736000000000ULL);        // after 1970 counted from 1601
+    EXPECT_GT(olderTime, 116444736000000000ULL);       // after 1970 counted from 1601
     EXPECT_TRUE(fileExists(dir.path().string()));
     EXPECT_TRUE(pathExists(dir.path().string()));
     EXPECT_FALSE(fileExists(dir.file("missing")));
