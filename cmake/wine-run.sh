@@ -17,9 +17,12 @@ mkdir -p "$WINEPREFIX"
 # into the prefix: without it on the host, Wine reads names and arguments as ASCII.
 if [ -n "${ZELTO_WINE_LOCALE:-}" ]; then
   export LOCPATH="$WINEPREFIX/zelto-locale"
-  if [ ! -d "$LOCPATH/$ZELTO_WINE_LOCALE" ]; then
+  # localedef creates the directory before it has written it: a marker file says it is whole,
+  # so a run beside the one compiling waits for the lock instead of taking half a locale.
+  if [ ! -f "$LOCPATH/$ZELTO_WINE_LOCALE.done" ]; then
     mkdir -p "$LOCPATH"
-    flock -o "$LOCPATH/.lock" bash -c '[ -d "$1/$2" ] || localedef -i "${2%%.*}" -f UTF-8 "$1/$2"' _ \
+    flock -o "$LOCPATH/.lock" bash -c '[ -f "$1/$2.done" ] && exit 0
+      rm -rf "$1/$2" && localedef -i "${2%%.*}" -f UTF-8 "$1/$2" && touch "$1/$2.done"' _ \
       "$LOCPATH" "$ZELTO_WINE_LOCALE" </dev/null >/dev/null 2>&1
   fi
   export LC_ALL="$ZELTO_WINE_LOCALE"
