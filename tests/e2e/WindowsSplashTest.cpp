@@ -8,36 +8,15 @@
 #include "Harness.h"
 #include "ImageFiles.h"
 #include "Screen.h"
+#include "SplashPicture.h"
 
 namespace e2e {
 namespace {
 
-constexpr int kWidth = 320, kHeight = 200;            // the window
-constexpr int kImageWidth = 240, kImageHeight = 160;  // the bitmap: yellow left half, blue right half
-constexpr uint32_t kYellow = 0xE0E020, kBlue = 0x3060C0, kLightGrey = 0xC0C0C0;
-constexpr uint32_t kRed = 0xFF0000, kGreen = 0x008000;
-
-const char kSplashConfig[] =
-    "splash.enabled = 1\n"
-    "splash.title = Zelto splash test\n"
-    "splash.width = 320\n"
-    "splash.height = 200\n"
-    "splash.status.text = Loading\n"
-    "splash.status.x = 130\n"
-    "splash.status.y = 40\n"
-    "splash.status.font = Tahoma\n"
-    "splash.status.size = 18\n"
-    "splash.status.color = 255,0,0\n"
-    "splash.status.weight = 700\n"
-    "splash.version.text = Version 9.8\n"
-    "splash.version.x = 10\n"
-    "splash.version.y = 170\n"
-    "splash.version.font = Tahoma\n"
-    "splash.version.size = 10\n"
-    "splash.version.color = 0,128,0\n"
-    "splash.version.weight = 400\n"
-    "message.caption = Splash test message\n"
-    "message.1005 = The application failed\n";
+using namespace splash_picture;
+const std::string kSplashWithMessages = std::string(kSplashConfig) +
+                                        "message.caption = Splash test message\n"
+                                        "message.1005 = The application failed\n";
 
 std::string envOr(const char* name, const std::string& fallback) {
     const char* value = std::getenv(name);
@@ -70,7 +49,7 @@ protected:
 
     void pack(const std::string& config, const std::string& appType = "2") {
         ProcessResult packed =
-            ws->pack("app.type = " + appType + "\n" + ws->runtimeConfig() + kSplashConfig + config, launcher,
+            ws->pack("app.type = " + appType + "\n" + ws->runtimeConfig() + kSplashWithMessages + config, launcher,
                      {"--splash-bitmap", (ws->dir() / "splash.bmp").string(), "--splash-icon",
                       (ws->dir() / "splash.ico").string()});
         ASSERT_EQ(packed.exitCode, 0) << packed.err;
