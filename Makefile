@@ -6,14 +6,14 @@ FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 5
 FUZZ_TARGETS ?=
 
-.PHONY: bench check-layers check-format all deps build build-linux build-windows build-asan build-fuzz fuzz test test-linux test-asan test-windows test-fuzz demo clean
+.PHONY: bench check-layers check-format all deps build build-linux build-windows build-asan build-fuzz build-maven fuzz test test-linux test-asan test-windows test-maven test-fuzz demo clean
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
-build: deps build-linux build-windows
+build: deps build-linux build-windows build-maven
 
 build-linux:
 	cmake --preset linux >/dev/null
@@ -22,6 +22,11 @@ build-linux:
 build-windows:
 	cmake --preset windows >/dev/null
 	cmake --build build/windows -j $(JOBS)
+
+# zelto-maven-plugin, offline with Debian's Maven; it carries what both trees built.
+build-maven: build-linux build-windows
+	cmake -S java/maven-plugin -B build/maven >/dev/null
+	cmake --build build/maven
 
 build-asan:
 	cmake --preset linux-asan >/dev/null
@@ -39,6 +44,7 @@ test: deps build build-asan build-fuzz
 	$(MAKE) --no-print-directory test-linux || status=1; \
 	$(MAKE) --no-print-directory test-asan || status=1; \
 	$(MAKE) --no-print-directory test-windows || status=1; \
+	$(MAKE) --no-print-directory test-maven || status=1; \
 	$(MAKE) --no-print-directory test-fuzz || status=1; \
 	exit $$status
 
@@ -61,6 +67,10 @@ test-asan:
 test-windows:
 	@WINEPREFIX=$(CURDIR)/build/windows/wineprefix /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
 	xvfb-run -a bash -c '$(WINE_RUN) cmd /c exit </dev/null >/dev/null 2>&1; cd build/windows && ctest -j $(JOBS) --output-on-failure'
+
+# The sample project built with mvn -o against the plugin; its launchers run on Linux and under Wine.
+test-maven:
+	cd build/maven && ctest -j $(JOBS) --output-on-failure
 
 # A few seconds of every fuzz target, starting from the repository's seeds.
 test-fuzz:

@@ -17,6 +17,10 @@ packages=(
   clang-14 libclang-rt-14-dev                 # fuzz targets: clang with libFuzzer and the sanitizers
   clang-format-14                             # scripts/check-format.sh and scripts/format.sh
   strace                                      # benchmarks: the launcher's own time before the VM library
+  maven maven-debian-helper                   # zelto-maven-plugin, built offline against /usr/share/maven-repo
+  libmaven-plugin-tools-java libmaven3-core-java libmaven-compiler-plugin-java libmaven-jar-plugin-java
+  libmaven-resources-plugin-java libmaven-install-plugin-java libsurefire-java
+  python3                                     # the Maven plugin's tests read the builder's JSON
 )
 
 missing=()

@@ -1,0 +1,264 @@
+package com.zelto.maven;
+
+import java.io.File;
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.StandardCopyOption;
+import java.nio.file.attribute.FileTime;
+import java.util.ArrayList;
+import java.util.HashSet;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.Set;
+import java.util.TreeMap;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
+import org.apache.maven.artifact.Artifact;
+import org.apache.maven.plugin.AbstractMojo;
+import org.apache.maven.plugin.MojoExecutionException;
+import org.apache.maven.plugin.MojoFailureException;
+import org.apache.maven.plugins.annotations.LifecyclePhase;
+import org.apache.maven.plugins.annotations.Mojo;
+import org.apache.maven.plugins.annotations.Parameter;
+import org.apache.maven.plugins.annotations.ResolutionScope;
+import org.apache.maven.project.MavenProject;
+
+/**
+ * The goal {@code pack}: packs the project's Zelto launchers (Linux and Windows) into the
+ * output directory, with the project's jar and its runtime dependencies bundled into each
+ * launcher or copied to {@code lib/} beside them.
+ *
+ * <p>Settings come from, in rising precedence: values derived from the project (main class,
+ * version information, caption), {@code configFile}, the plugin's own parameters and the
+ * {@code config} map. The builder checks them all; its errors fail the build and nothing is
+ * written.
+ */
+@Mojo(name = "pack", defaultPhase = LifecyclePhase.PACKAGE, requiresDependencyResolution = ResolutionScope.RUNTIME,
+        threadSafe = true)
+public class PackMojo extends AbstractMojo {
+    private static final Pattern SET_ORIGIN = Pattern.compile("--set ([^\\s:=]+)");
+
+    @Parameter(defaultValue = "${project}", readonly = true, required = true)
+    private MavenProject project;
+
+    /** Skips the goal. */
+    @Parameter(property = "zelto.skip", defaultValue = "false")
+    private boolean skip;
+
+    /** Logs the builder's command lines and the application's files. */
+    @Parameter(property = "zelto.verbose", defaultValue = "false")
+    private boolean verbose;
+
+    /** The platforms to pack for: {@code linux}, {@code windows} or both, comma-separated. */
+    @Parameter(property = "zelto.targets", defaultValue = "linux,windows")
+    private String targets;
+
+    /** The launchers' name: {@code NAME} on Linux, {@code NAME.exe} on Windows. */
+    @Parameter(property = "zelto.name", defaultValue = "${project.artifactId}")
+    private String name;
+
+    /** Where the launchers (and {@code lib/}) are written. */
+    @Parameter(property = "zelto.outputDirectory", defaultValue = "${project.build.directory}")
+    private File outputDirectory;
+
+    /** Configuration keys by their builder names; they override {@code configFile}. */
+    @Parameter
+    private Map<String, String> config;
+
+    /** An existing configuration file, read first. */
+    @Parameter(property = "zelto.configFile")
+    private File configFile;
+
+    /** The application's main class; default: the jar plugin's {@code archive/manifest/mainClass}. */
+    @Parameter(property = "zelto.mainClass")
+    private String mainClass;
+
+    /** Windows: the launcher's own icon (an ICO file). */
+    @Parameter(property = "zelto.icon")
+    private File icon;
+
+    /** The splash bitmap (a BMP file). */
+    @Parameter(property = "zelto.splashBitmap")
+    private File splashBitmap;
+
+    /** Windows: a manifest of your own instead of the one the builder writes. */
+    @Parameter(property = "zelto.manifest")
+    private File manifest;
+
+    /** Windows: the code page of the launcher's 8-bit texts (the builder's default is 1252). */
+    @Parameter(property = "zelto.codepage")
+    private Integer codepage;
+
+    /** Leaves the Java runtime library out of the launchers. */
+    @Parameter(property = "zelto.noRuntime", defaultValue = "false")
+    private boolean noRuntime;
+
+    /**
+     * Where the application's archives go: {@code bundle} (into each launcher), {@code lib}
+     * (copied to {@code lib/} beside the launchers, class path {@code S1lib}) or {@code auto}
+     * ({@code lib} when they are larger than {@code bundleLimit} together).
+     */
+    @Parameter(property = "zelto.layout", defaultValue = "auto")
+    private String layout;
+
+    /** The size in bytes above which {@code auto} copies the archives to {@code lib/}. */
+    @Parameter(property = "zelto.bundleLimit", defaultValue = "20971520")
+    private long bundleLimit;
+
+    /** The time stamp of the files written, for reproducible builds. */
+    @Parameter(defaultValue = "${project.build.outputTimestamp}")
+    private String outputTimestamp;
+
+    @Override
+    public void execute() throws MojoExecutionException, MojoFailureException {
+        if (skip) {
+            getLog().info("Skipping the Zelto launchers (zelto.skip)");
+            return;
+        }
+        try {
+            pack();
+        } catch (ToolException e) {
+            throw new MojoFailureException(e.getMessage());
+        } catch (IOException e) {
+            throw new MojoExecutionException("zelto-maven-plugin: " + e.getMessage(), e);
+        }
+    }
+
+    private void pack() throws ToolException, IOException {
+        List<Target> platforms = Target.parseList(targets);
+        Path work = new File(project.getBuild().getDirectory(), "zelto").toPath();
+        ToolSet tools = ToolSet.extract(work.resolve("tools"), System.getProperty("os.name"),
+                System.getProperty("os.arch"));
+        ApplicationFiles files = applicationFiles();
+        boolean toLib = useLib(files);
+        FileTime timestamp = OutputTimestamp.parse(outputTimestamp);
+
+        // Every launcher is packed before anything is written to the output directory.
+        Map<Target, Path> packed = new LinkedHashMap<>();
+        for (Target target : platforms) {
+            Path out = work.resolve("out").resolve(target.name().toLowerCase()).resolve(target.fileName(name));
+            Files.createDirectories(out.getParent());
+            runBuilder(command(tools, target, out, files, toLib, work.resolve("staging")), target);
+            packed.put(target, out);
+        }
+        Path destination = outputDirectory.toPath();
+        Files.createDirectories(destination);
+        if (toLib) files.copyTo(destination.resolve("lib"), timestamp);
+        for (Map.Entry<Target, Path> entry : packed.entrySet()) {
+            Path launcher = destination.resolve(entry.getValue().getFileName());
+            moveInto(entry.getValue(), launcher);
+            if (timestamp != null) Files.setLastModifiedTime(launcher, timestamp);
+            getLog().info("Packed " + launcher + " (" + entry.getKey().name().toLowerCase() + ", "
+                    + files.byName().size() + (toLib ? " archives in lib/)" : " archives bundled)"));
+        }
+    }
+
+    private ApplicationFiles applicationFiles() throws ToolException {
+        ApplicationFiles files = new ApplicationFiles();
+        File jar = project.getArtifact().getFile();
+        if (jar == null || !jar.isFile())
+            throw new ToolException("the project's archive has not been built: the pack goal runs in the package phase "
+                    + "of a jar project, after the jar plugin");
+        files.add(jar.toPath(), project.getGroupId());
+        for (Artifact artifact : project.getArtifacts()) {
+            String scope = artifact.getScope();
+            if (!Artifact.SCOPE_COMPILE.equals(scope) && !Artifact.SCOPE_RUNTIME.equals(scope)) continue;
+            if (!artifact.getArtifactHandler().isAddedToClasspath() || artifact.getFile() == null) continue;
+            files.add(artifact.getFile().toPath(), artifact.getGroupId());
+        }
+        if (verbose) files.byName().forEach((stored, file) -> getLog().info("Application archive " + stored + ": " + file));
+        return files;
+    }
+
+    private boolean useLib(ApplicationFiles files) throws ToolException, IOException {
+        switch (layout.trim()) {
+            case "bundle":
+                return false;
+            case "lib":
+                return true;
+            case "auto":
+                return files.totalSize() > bundleLimit;
+            default:
+                throw new ToolException("<layout>: unknown value '" + layout + "' (expected auto, bundle or lib)");
+        }
+    }
+
+    private List<String> command(ToolSet tools, Target target, Path out, ApplicationFiles files, boolean toLib,
+            Path staging) throws ToolException, IOException {
+        List<String> command = new ArrayList<>();
+        command.add(tools.builder().toString());
+        command.add("--template=" + tools.template(target));
+        command.add("--out=" + out);
+        Set<String> fileKeys = new HashSet<>();
+        if (configFile != null) {
+            if (!configFile.isFile()) throw new ToolException("<configFile> " + configFile + " does not exist");
+            command.add("--config=" + configFile.getAbsolutePath());
+            fileKeys = ConfigFileKeys.read(configFile.toPath());
+        }
+        Map<String, String> explicit = explicitSettings(target);
+        Map<String, String> defaults = ProjectDefaults.of(project, target, toLib);
+        for (Map.Entry<String, String> entry : defaults.entrySet()) {
+            if (explicit.containsKey(entry.getKey()) || fileKeys.contains(entry.getKey())) continue;
+            command.add("--set=" + entry.getKey() + "=" + entry.getValue());
+        }
+        for (Map.Entry<String, String> entry : explicit.entrySet())
+            command.add("--set=" + entry.getKey() + "=" + entry.getValue());
+        if (!toLib)
+            for (Path file : files.forBundling(staging)) command.add("--file=" + file);
+        if (target == Target.WINDOWS) {
+            if (icon != null) command.add("--icon=" + icon.getAbsolutePath());
+            if (codepage != null) command.add("--codepage=" + codepage);
+        }
+        if (splashBitmap != null) command.add("--splash-bitmap=" + splashBitmap.getAbsolutePath());
+        if (noRuntime) command.add("--no-runtime");
+        else command.add("--runtime-jar=" + tools.runtimeJar());
+        return command;
+    }
+
+    /** The {@code config} map and the parameters that stand for keys, sorted by key. */
+    private Map<String, String> explicitSettings(Target target) {
+        Map<String, String> settings = new TreeMap<>();
+        if (mainClass != null && !mainClass.trim().isEmpty()) settings.put("main.class", mainClass.trim());
+        if (target == Target.WINDOWS && manifest != null) settings.put("manifest.file", manifest.getAbsolutePath());
+        if (config != null) {
+            for (Map.Entry<String, String> entry : config.entrySet()) {
+                String value = entry.getValue() == null ? "" : entry.getValue();
+                settings.put(entry.getKey(), PathKeys.resolve(entry.getKey(), value, project.getBasedir()));
+            }
+        }
+        return settings;
+    }
+
+    private void runBuilder(List<String> command, Target target) throws ToolException {
+        if (verbose) getLog().info("Running " + String.join(" ", command));
+        BuilderRun run = BuilderRun.run(command, project.getBasedir());
+        for (String warning : run.warnings()) getLog().warn("zelto-pack: " + warning);
+        if (run.exitCode != 0)
+            throw new ToolException("the " + target.name().toLowerCase() + " launcher could not be packed:\n"
+                    + withOrigins(run.error()));
+    }
+
+    /** Names the POM setting behind a {@code --set} the builder refused. */
+    private String withOrigins(String error) {
+        Matcher m = SET_ORIGIN.matcher(error);
+        if (!m.find()) return error;
+        String key = m.group(1);
+        String origin = config != null && config.containsKey(key) ? "the <config> entry <" + key + "> of the POM"
+                : ProjectDefaults.origin(key);
+        return origin == null ? error : error + "\n(" + key + " comes from " + origin + ")";
+    }
+
+    private static void moveInto(Path from, Path to) throws IOException {
+        try {
+            Files.move(from, to, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+        } catch (IOException e) {
+            // Another file system: copy beside the destination, then rename.
+            Path partial = to.resolveSibling(to.getFileName() + ".part");
+            Files.copy(from, partial, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.COPY_ATTRIBUTES);
+            Files.move(partial, to, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+            Files.delete(from);
+        }
+    }
+}

@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# End-to-end tests of zelto-maven-plugin: the sample project (samples/maven/hello) built
+# with Debian's Maven, offline, against the plugin installed in the Maven tree's local
+# repository; the launchers it writes are run for real (the JDK on Linux, Wine for Windows).
+#
+#   maven-plugin-test.sh CASE     (sample, lib-layout, config-errors, reproducible, skip)
+set -uo pipefail
+test_case=$1
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+maven_build=${ZELTO_MAVEN_BUILD_DIR:-$source_dir/build/maven}
+linux_build=${ZELTO_LINUX_BUILD_DIR:-$source_dir/build/linux}
+windows_build=${ZELTO_WINDOWS_BUILD_DIR:-$source_dir/build/windows}
+work=$maven_build/tests/$test_case
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# A fresh copy of the sample, with CONFIGURATION (XML) as the plugin's <configuration>.
+make_project() {
+  local configuration=${1:-}
+  rm -rf "$work" && mkdir -p "$work" && cp -r "$source_dir/samples/maven/hello" "$work/hello"
+  [ -z "$configuration" ] && return 0
+  python3 - "$work/hello/pom.xml" "$configuration" <<'PY'
+import sys
+path, configuration = sys.argv[1], sys.argv[2]
+text = open(path, encoding="utf-8").read()
+anchor = "<artifactId>zelto-maven-plugin</artifactId>\n        <version>1.0.0</version>\n"
+assert text.count(anchor) == 1, "the sample's plugin declaration changed"
+text = text.replace(anchor, anchor + "        <configuration>" + configuration + "</configuration>\n")
+open(path, "w", encoding="utf-8").write(text)
+PY
+}
+
+# mvn offline in the project, its output in $work/mvn.log; returns Maven's exit code.
+maven() {
+  (cd "$work/hello" && mvn -o -B -Dmaven.repo.local="$maven_build/repo" "$@") >"$work/mvn.log" 2>&1
+}
+
+inspect_json() {
+  "$linux_build/bin/zelto-pack" --inspect "$1" --json
+}
+
+# The value of a Python expression over the inspected launcher's JSON document `d`.
+json_query() {
+  inspect_json "$1" | python3 -c 'import json, sys; d = json.load(sys.stdin); print(eval(sys.argv[1]))' "$2"
+}
+
+expect_equal() {
+  [ "$2" == "$3" ] || fail "$1: expected '$3', got '$2'"
+}
+
+run_linux_launcher() {
+  env -u JAVA_HOME TMPDIR="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" "$@"
+}
+
+case_sample() {
+  make_project
+  maven package || { cat "$work/mvn.log"; fail "mvn package failed"; return; }
+  local target=$work/hello/target
+  [ -x "$target/hello" ] || fail "no executable Linux launcher target/hello"
+  [ -f "$target/hello.exe" ] || fail "no Windows launcher target/hello.exe"
+
+  # Small application: the jar and its dependency are bundled, the runtime library added.
+  expect_equal "bundled files" "$(json_query "$target/hello" '[f["name"] for f in d["files"]]')" \
+    "['hello-1.2.3-SNAPSHOT.jar', 'commons-cli-1.5.0.jar', 'zelto-runtime.jar']"
+  expect_equal "main class" "$(json_query "$target/hello" '[n["value"] for n in d["narrow"] if n["key"] == 122]')" \
+    "['com.example.hello.Main']"
+  expect_equal "Linux caption" "$(json_query "$target/hello" '[n["value"] for n in d["narrow"] if n["key"] == 1000]')" \
+    "['Hello Sample']"
+  local output
+  output=$(run_linux_launcher "$target/hello" --name Maven 2>&1)
+  expect_equal "Linux launcher output (exit $?)" "$output" "Hello, Maven!"
+
+  # The Windows launcher's version information comes from the project.
+  local version='[r for r in d["resources"] if r["type"] == "VERSION"][0]'
+  expect_equal "file version" "$(json_query "$target/hello.exe" "$version[\"fileVersion\"]")" "1.2.3.0"
+  expect_equal "product version" "$(json_query "$target/hello.exe" "$version[\"productVersion\"]")" "1.2.3.0"
+  expect_equal "version strings" "$(json_query "$target/hello.exe" \
+    "[$version[\"strings\"].get(k) for k in ('ProductName', 'CompanyName', 'FileDescription', 'OriginalFilename')]")" \
+    "['Hello Sample', 'Example Ltd', 'Greets whoever its option names.', 'hello.exe']"
+  expect_equal "Windows caption" "$(json_query "$target/hello.exe" '[n["value"] for n in d["narrow"] if n["key"] == 1000]')" \
+    "['Hello Sample']"
+
+  # Under Wine there is no Java: the launcher starts, extracts its files, searches and
+  # reports that no Java was found (exit 83; without a display the message box returns at
+  # once, so the log shows it).
+  local tmp=$work/wine-tmp
+  mkdir -p "$tmp"
+  local tmp_windows="Z:${tmp//\//\\}" exe_windows="Z:${target//\//\\}\\hello.exe"
+  DISPLAY= ZELTO_WINEPREFIX="$maven_build/wineprefix" "$source_dir/cmake/wine-run.sh" \
+    "$windows_build/bin/winrun.exe" "TMP=$tmp_windows" "TEMP=$tmp_windows" ZELTO_LOG=yes JAVA_HOME= \
+    -- "\"$exe_windows\"" </dev/null >"$work/wine.out" 2>&1
+  expect_equal "Windows launcher exit code" "$?" "83"
+  local log
+  log=$(cat "$tmp"/tvk_nlog_* 2>&1)
+  grep -q "^extracting .*hello-1.2.3-SNAPSHOT.jar" <<<"$log" && grep -q "^ERROR: No JVM found" <<<"$log" ||
+    fail "the Windows launcher's log does not report the missing Java: $log $(cat "$work/wine.out")"
+}
+
+case_lib_layout() {
+  make_project
+  maven package -Dzelto.layout=lib || { cat "$work/mvn.log"; fail "mvn package failed"; return; }
+  local target=$work/hello/target
+  expect_equal "lib" "$(cd "$target/lib" && ls)" "$(printf '%s\n' commons-cli-1.5.0.jar hello-1.2.3-SNAPSHOT.jar)"
+  expect_equal "files in the launcher" "$(json_query "$target/hello" '[f["name"] for f in d["files"]]')" "['zelto-runtime.jar']"
+  expect_equal "class path" "$(json_query "$target/hello.exe" '[n["value"] for n in d["narrow"] if n["key"] == 121]')" "['S1lib']"
+  # Shipped elsewhere, the launcher finds its archives beside itself.
+  mkdir -p "$work/shipped" && cp -r "$target/hello" "$target/lib" "$work/shipped/"
+  expect_equal "shipped launcher output" "$(run_linux_launcher "$work/shipped/hello" -n lib 2>&1)" "Hello, lib!"
+
+  # An archive the application no longer has leaves lib/; a file the plugin did not write stays.
+  touch "$target/lib/mine.txt"
+  sed -i 's|<version>1.2.3-SNAPSHOT</version>|<version>1.2.4</version>|' "$work/hello/pom.xml"
+  maven package -Dzelto.layout=lib || { cat "$work/mvn.log"; fail "second mvn package failed"; return; }
+  expect_equal "lib after a new version" "$(cd "$target/lib" && ls)" \
+    "$(printf '%s\n' commons-cli-1.5.0.jar hello-1.2.4.jar mine.txt)"
+
+  # The threshold decides by itself: a limit of 1 byte puts the archives in lib/.
+  rm -rf "$target/lib" "$target/hello" "$target/hello.exe"
+  maven package -Dzelto.bundleLimit=1 || { cat "$work/mvn.log"; fail "mvn package with bundleLimit failed"; return; }
+  [ -f "$target/lib/hello-1.2.4.jar" ] || fail "bundleLimit=1 did not copy the archives to lib/"
+}
+
+# Each POM configuration error fails the build with the builder's message, and no launcher is written.
+case_config_errors() {
+  local -a cases=(
+    '<config><java.version.min>eleven</java.version.min></config>|--set java.version.min: eleven: expected'
+    '<config><no.such.key>1</no.such.key></config>|unknown key name '"'"'no.such.key'"'"
+    '<configFile>bad.conf</configFile>|bad.conf:2: splash.width: wide: expected'
+    '<targets>linux,mac</targets>|unknown target '"'"'mac'"'"
+    '<config><message.caption>Привет</message.caption></config>|cannot be written in code page 1252'
+  )
+  local entry configuration expected
+  for entry in "${cases[@]}"; do
+    configuration=${entry%%|*} expected=${entry#*|}
+    make_project "$configuration"
+    printf 'main.class = com.example.hello.Main\nsplash.width = wide\n' >"$work/hello/bad.conf"
+    if maven package; then
+      fail "$configuration: the build succeeded"
+      continue
+    fi
+    grep -q "\[ERROR\].*zelto-maven-plugin" "$work/mvn.log" || fail "$configuration: no Maven error names the plugin"
+    grep -qF -- "$expected" "$work/mvn.log" || { fail "$configuration: '$expected' missing from Maven's output"; cat "$work/mvn.log"; }
+    [ ! -e "$work/hello/target/hello" ] && [ ! -e "$work/hello/target/hello.exe" ] ||
+      fail "$configuration: a launcher was written despite the error"
+  done
+}
+
+# Packing the same inputs twice gives the same bytes, time stamps included.
+case_reproducible() {
+  make_project
+  local run sums=()
+  for run in 1 2; do
+    rm -rf "$work/hello/target"
+    maven package -Dzelto.layout=lib || { cat "$work/mvn.log"; fail "mvn package (run $run) failed"; return; }
+    sums+=("$(cd "$work/hello/target" && sha256sum hello hello.exe lib/*.jar && stat -c '%n %Y' hello hello.exe lib/*.jar)")
+  done
+  expect_equal "second build" "${sums[1]}" "${sums[0]}"
+  expect_equal "launcher time" "$(stat -c %Y "$work/hello/target/hello.exe")" "$(date -d 2026-01-01T00:00:00Z +%s)"
+}
+
+case_skip() {
+  make_project
+  maven package -Dzelto.skip || { cat "$work/mvn.log"; fail "mvn package failed"; return; }
+  [ ! -e "$work/hello/target/hello" ] && [ ! -e "$work/hello/target/hello.exe" ] || fail "zelto.skip still packed"
+  grep -q "Skipping the Zelto launchers" "$work/mvn.log" || fail "no note of the skip"
+}
+
+case "$test_case" in
+  sample) case_sample ;;
+  lib-layout) case_lib_layout ;;
+  config-errors) case_config_errors ;;
+  reproducible) case_reproducible ;;
+  skip) case_skip ;;
+  *) echo "unknown case $test_case" >&2; exit 2 ;;
+esac
+[ "$failures" -eq 0 ] && echo "PASS: $test_case"
+exit $((failures > 0))
