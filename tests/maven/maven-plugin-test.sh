@@ -3,7 +3,7 @@
 # with Debian's Maven, offline, against the plugin installed in the Maven tree's local
 # repository; the launchers it writes are run for real (the JDK on Linux, Wine for Windows).
 #
-#   maven-plugin-test.sh CASE     (sample, lib-layout, config-errors, reproducible, skip)
+#   maven-plugin-test.sh CASE     (sample, lib-layout, config-errors, reproducible, skip, other-host)
 set -uo pipefail
 test_case=$1
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -57,6 +57,14 @@ run_linux_launcher() {
 }
 
 case_sample() {
+  # The README's POM is the sample's, so this build tests it as written.
+  python3 - "$source_dir/README.md" "$source_dir/samples/maven/hello/pom.xml" <<'PY' || fail "README's POM differs from samples/maven/hello/pom.xml"
+import sys
+readme, pom = (open(p, encoding="utf-8").read() for p in sys.argv[1:])
+section = readme.split("## Packing in a Maven build", 1)[1]
+block = section.split("```xml\n", 1)[1].split("```", 1)[0]
+sys.exit(0 if block == pom else 1)
+PY
   make_project
   maven package || { cat "$work/mvn.log"; fail "mvn package failed"; return; }
   local target=$work/hello/target
@@ -169,12 +177,25 @@ case_skip() {
   grep -q "Skipping the Zelto launchers" "$work/mvn.log" || fail "no note of the skip"
 }
 
+# On a machine the plugin carries no builder for (here: what Maven's JVM takes for one),
+# the error names the platforms it supports.
+case_other_host() {
+  make_project
+  if maven package -Dos.arch=aarch64; then
+    fail "the build succeeded on an aarch64 host"
+    return
+  fi
+  grep -qF "zelto-maven-plugin has no builder for this machine (Linux, aarch64): it runs on Linux x86-64 and Windows x64" \
+    "$work/mvn.log" || { fail "no error naming the supported platforms"; cat "$work/mvn.log"; }
+}
+
 case "$test_case" in
   sample) case_sample ;;
   lib-layout) case_lib_layout ;;
   config-errors) case_config_errors ;;
   reproducible) case_reproducible ;;
   skip) case_skip ;;
+  other-host) case_other_host ;;
   *) echo "unknown case $test_case" >&2; exit 2 ;;
 esac
 [ "$failures" -eq 0 ] && echo "PASS: $test_case"
