@@ -3,7 +3,8 @@
 # with Debian's Maven, offline, against the plugin installed in the Maven tree's local
 # repository; the launchers it writes are run for real (the JDK on Linux, Wine for Windows).
 #
-#   maven-plugin-test.sh CASE     (sample, lib-layout, config-errors, reproducible, skip, other-host)
+#   maven-plugin-test.sh CASE     (sample, lib-layout, config-errors, reproducible, skip, other-host,
+#                                 windows-keys)
 set -uo pipefail
 test_case=$1
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -139,6 +140,7 @@ case_config_errors() {
     '<config><no.such.key>1</no.such.key></config>|unknown key name '"'"'no.such.key'"'"
     '<configFile>bad.conf</configFile>|bad.conf:2: splash.width: wide: expected'
     '<targets>linux,mac</targets>|unknown target '"'"'mac'"'"
+    '<name>../hello</name>|<name> '"'"'../hello'"'"' must be a file name'
     '<config><message.caption>Привет</message.caption></config>|cannot be written in code page 1252'
   )
   local entry configuration expected
@@ -177,6 +179,21 @@ case_skip() {
   grep -q "Skipping the Zelto launchers" "$work/mvn.log" || fail "no note of the skip"
 }
 
+# Windows resource keys of <config> reach the Windows launcher only, without a warning for
+# the Linux one; a product name of the POM is the caption of both.
+case_windows_keys() {
+  make_project '<config><version.product.name>Hello Pro</version.product.name><version.copyright>(c) Example</version.copyright></config>'
+  maven package || { cat "$work/mvn.log"; fail "mvn package failed"; return; }
+  local target=$work/hello/target
+  ! grep -q "WARN.*zelto-pack" "$work/mvn.log" || fail "builder warnings: $(grep "WARN.*zelto-pack" "$work/mvn.log")"
+  expect_equal "Linux caption" "$(json_query "$target/hello" '[n["value"] for n in d["narrow"] if n["key"] == 1000]')" "['Hello Pro']"
+  expect_equal "Linux resources" "$(json_query "$target/hello" 'd["resources"]')" "[]"
+  expect_equal "Windows caption" "$(json_query "$target/hello.exe" '[n["value"] for n in d["narrow"] if n["key"] == 1000]')" "['Hello Pro']"
+  expect_equal "version strings" "$(json_query "$target/hello.exe" \
+    '[[r["strings"].get(k) for k in ("ProductName", "LegalCopyright")] for r in d["resources"] if r["type"] == "VERSION"]')" \
+    "[['Hello Pro', '(c) Example']]"
+}
+
 # On a machine the plugin carries no builder for (here: what Maven's JVM takes for one),
 # the error names the platforms it supports.
 case_other_host() {
@@ -196,6 +213,7 @@ case "$test_case" in
   reproducible) case_reproducible ;;
   skip) case_skip ;;
   other-host) case_other_host ;;
+  windows-keys) case_windows_keys ;;
   *) echo "unknown case $test_case" >&2; exit 2 ;;
 esac
 [ "$failures" -eq 0 ] && echo "PASS: $test_case"

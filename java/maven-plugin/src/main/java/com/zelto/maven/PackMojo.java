@@ -7,6 +7,7 @@ import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
 import java.nio.file.attribute.FileTime;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.HashSet;
 import java.util.LinkedHashMap;
 import java.util.List;
@@ -39,6 +40,10 @@ import org.apache.maven.project.MavenProject;
         threadSafe = true)
 public class PackMojo extends AbstractMojo {
     private static final Pattern SET_ORIGIN = Pattern.compile("--set ([^\\s:=]+)");
+    private static final Set<String> WINDOWS_ONLY_KEYS = new HashSet<>(Arrays.asList("codepage", "app.icon",
+            "version.file", "version.product", "version.company", "version.description", "version.product.name",
+            "version.copyright", "version.internal.name", "version.original.filename", "manifest.file",
+            "manifest.execution.level"));
 
     @Parameter(defaultValue = "${project}", readonly = true, required = true)
     private MavenProject project;
@@ -128,6 +133,7 @@ public class PackMojo extends AbstractMojo {
 
     private void pack() throws ToolException, IOException {
         List<Target> platforms = Target.parseList(targets);
+        String launcherName = checkedName();
         Path work = new File(project.getBuild().getDirectory(), "zelto").toPath();
         ToolSet tools = ToolSet.extract(work.resolve("tools"), System.getProperty("os.name"),
                 System.getProperty("os.arch"));
@@ -138,7 +144,7 @@ public class PackMojo extends AbstractMojo {
         // Every launcher is packed before anything is written to the output directory.
         Map<Target, Path> packed = new LinkedHashMap<>();
         for (Target target : platforms) {
-            Path out = work.resolve("out").resolve(target.name().toLowerCase()).resolve(target.fileName(name));
+            Path out = work.resolve("out").resolve(target.id()).resolve(target.fileName(launcherName));
             Files.createDirectories(out.getParent());
             runBuilder(command(tools, target, out, files, toLib, work.resolve("staging")), target);
             packed.put(target, out);
@@ -150,9 +156,18 @@ public class PackMojo extends AbstractMojo {
             Path launcher = destination.resolve(entry.getValue().getFileName());
             moveInto(entry.getValue(), launcher);
             if (timestamp != null) Files.setLastModifiedTime(launcher, timestamp);
-            getLog().info("Packed " + launcher + " (" + entry.getKey().name().toLowerCase() + ", "
+            getLog().info("Packed " + launcher + " (" + entry.getKey().id() + ", "
                     + files.byName().size() + (toLib ? " archives in lib/)" : " archives bundled)"));
         }
+    }
+
+    /** The launchers' name; it must stay in the output directory. */
+    private String checkedName() throws ToolException {
+        String trimmed = name == null ? "" : name.trim();
+        if (trimmed.isEmpty() || trimmed.equals(".") || trimmed.equals("..") || trimmed.contains("/")
+                || trimmed.contains("\\"))
+            throw new ToolException("<name> '" + name + "' must be a file name (the launchers are written to <outputDirectory>)");
+        return trimmed;
     }
 
     private ApplicationFiles applicationFiles() throws ToolException {
@@ -199,6 +214,13 @@ public class PackMojo extends AbstractMojo {
         }
         Map<String, String> explicit = explicitSettings(target);
         Map<String, String> defaults = ProjectDefaults.of(project, target, toLib);
+        // The builder's caption falls back to version.product.name: a product name of the POM's
+        // is the caption of both launchers, one in the file leaves the caption to the builder.
+        String productName = explicit.get("version.product.name");
+        if (productName != null && defaults.containsKey("message.caption")) defaults.put("message.caption", productName);
+        else if (fileKeys.contains("version.product.name")) defaults.remove("message.caption");
+        // One <config> serves both launchers: Windows resource keys have no effect in a Linux one.
+        if (target == Target.LINUX) explicit.keySet().removeAll(WINDOWS_ONLY_KEYS);
         for (Map.Entry<String, String> entry : defaults.entrySet()) {
             if (explicit.containsKey(entry.getKey()) || fileKeys.contains(entry.getKey())) continue;
             command.add("--set=" + entry.getKey() + "=" + entry.getValue());
@@ -236,7 +258,7 @@ public class PackMojo extends AbstractMojo {
         BuilderRun run = BuilderRun.run(command, project.getBasedir());
         for (String warning : run.warnings()) getLog().warn("zelto-pack: " + warning);
         if (run.exitCode != 0)
-            throw new ToolException("the " + target.name().toLowerCase() + " launcher could not be packed:\n"
+            throw new ToolException("the " + target.id() + " launcher could not be packed:\n"
                     + withOrigins(run.error()));
     }
 

@@ -15,6 +15,11 @@ enum Target {
         this.extension = extension;
     }
 
+    /** The target's name in the POM and in messages: {@code linux} or {@code windows}. */
+    String id() {
+        return name().toLowerCase(Locale.ROOT);
+    }
+
     /** The launcher's file name for an output name such as {@code myapp}. */
     String fileName(String name) {
         return name + extension;
