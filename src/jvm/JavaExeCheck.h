@@ -10,5 +10,7 @@ bool checkJavaExe(std::string& javaExe, std::string& version, const std::string&
                   const std::string& maxVersion, bool allowPreRelease);
 
 // The executable to check for a Java home: "jre/bin/java" inside it, else
-// "bin/java". With key 131 a home qualifies only when it holds "lib/tools.jar".
+// "bin/java". With key 131 a home qualifies only when it is a JDK: one with
+// "lib/tools.jar" up to Java 8, one with "bin/javac" (and then "bin/java") from
+// Java 9 on, as its "release" file tells.
 bool javaExeForHome(std::string& javaExe, const std::string& home);

@@ -7,6 +7,7 @@
 #include "config/ConfigStore.h"
 #include "config/StartupState.h"
 #include "jvm/JavaExeCheck.h"
+#include "jvm/JavaHomeValue.h"
 #include "jvm/LocationFile.h"
 #include "jvm/RegistryJvm.h"
 #include "payload/PrivateJre.h"
@@ -39,7 +40,10 @@ bool tryJavaHomeVariable(std::string& javaExe, const std::string& name, const Bo
     std::string home;
     if (!platform::getEnvironmentVariable(name, home) || home.empty()) return false;
     std::replace(home.begin(), home.end(), '/', platform::kPathSeparator);
-    if (!javaExeForHome(javaExe, home)) return false;
+    std::string cleaned = cleanJavaHomeValue(home);
+    if (cleaned != home) logDebug("Taking %s as %s", home.c_str(), cleaned.c_str());
+    if (cleaned.empty()) return false;
+    if (!javaExeForHome(javaExe, cleaned)) return false;
     std::string version;
     return checkJavaExe(javaExe, version, bounds.minVersion, bounds.maxVersion, false);
 }

@@ -1,5 +1,8 @@
 #include "jvm/LoadDll.h"
 
+#include <iterator>
+#include <vector>
+
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "config/StartupState.h"
@@ -81,7 +84,26 @@ std::string binDirectoryOf(const std::string& javaExe) {
     return directory.empty() ? directory : directory.substr(0, directory.size() - 1);
 }
 
-std::string jvmHomeOf(const std::string& javaExe) { return directoryPartOf(javaExe) + ".."; }
+// A runtime made by jlink without its commands may have no bin directory at all
+// (on Linux): a path through it would not resolve, so an existing home without
+// bin is named directly.
+std::string jvmHomeOf(const std::string& javaExe) {
+    std::string binDirectory = binDirectoryOf(javaExe);
+    std::string home = directoryPartOf(binDirectory);
+    if (home.size() > 1) home.pop_back();
+    if (!binDirectory.empty() && !pathExists(binDirectory) && pathExists(home)) return home;
+    return directoryPartOf(javaExe) + "..";
+}
+
+bool hasJvmLibrary(const std::string& binDirectory) {
+    std::vector<std::string> types(std::begin(kVmTypes), std::end(kVmTypes));
+    std::string configuredType = getConfigString(key::kJvmType);
+    if (!configuredType.empty()) types.insert(types.begin(), configuredType);
+    for (const std::string& type : types)
+        for (const std::string& candidate : platform::jvmLibraryCandidates(binDirectory, type))
+            if (pathExists(candidate)) return true;
+    return false;
+}
 
 // The JDK's own private runtime is the fallback: <bin>/../jre/bin/java.
 void* loadJvmLibrary(const std::string& javaExe) {

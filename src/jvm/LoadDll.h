@@ -14,6 +14,11 @@ bool LoadDLL();
 // The library's JNI_CreateJavaVM, null until LoadDLL succeeded.
 CreateJavaVmFunction vmCreationEntry();
 
+// Whether a VM library of the configured type or of one of the usual types
+// lies below the bin directory (which may itself be missing, as in a runtime
+// made by jlink without its commands).
+bool hasJvmLibrary(const std::string& binDirectory);
+
 // Internals, exposed for tests.
 void* loadJvmLibrary(const std::string& javaExe);
 std::string binDirectoryOf(const std::string& javaExe);

@@ -30,7 +30,7 @@ bool isSeparator(char c) { return c == '.' || c == '_' || c == '-' || c == '+'; 
 
 // Java 9 and later number themselves from 9 up ("9.0.4", "17", "21.0.1"):
 // a first number of 2 or more. Older runtimes are "1.x".
-bool isModern(const std::string& version) {
+bool isModernNumber(const std::string& version) {
     uint64_t first = 0;
     size_t i = 0;
     for (; i < version.size() && isDigit(version[i]); ++i) {
@@ -75,7 +75,7 @@ enum class Span { Bound, Shorter };
 // otherwise the numbers are compared over the bound's count of numbers (or
 // the shorter count), so a bound keeps its prefix meaning: 17 covers 17.0.15.
 int compareWithBound(const std::string& version, const std::string& bound, Span span) {
-    if (!isModern(version) && !isModern(bound)) {
+    if (!isModernNumber(version) && !isModernNumber(bound)) {
         size_t length = span == Span::Bound ? bound.size() : std::min(version.size(), bound.size());
         return comparePrefix(version, bound, length);
     }
@@ -99,7 +99,7 @@ bool withinBounds(const std::string& version, const std::string& minVersion, con
 }  // namespace
 
 int compareVersions(const std::string& first, const std::string& second) {
-    if (!isModern(first) && !isModern(second))
+    if (!isModernNumber(first) && !isModernNumber(second))
         return comparePrefix(first, second, std::max(first.size(), second.size()));
     return compareVersionNumbers(first, second);
 }
@@ -122,3 +122,5 @@ bool isVersionAccepted(const std::string& version, const std::string& minVersion
 bool isVersionFamilyInRange(const std::string& name, const std::string& minVersion, const std::string& maxVersion) {
     return withinBounds(name, minVersion, maxVersion, Span::Shorter);
 }
+
+bool isModernVersion(const std::string& version) { return isModernNumber(version); }

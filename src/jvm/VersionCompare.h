@@ -22,3 +22,6 @@ bool isVersionAccepted(const std::string& version, const std::string& minVersion
 // The loose test of a version name found in the registry: each comparison runs
 // over the shorter of the two texts (or counts of numbers); pre-releases are not filtered.
 bool isVersionFamilyInRange(const std::string& name, const std::string& minVersion, const std::string& maxVersion);
+
+// Java 9 or later: a first number of 2 or more ("9.0.4", "17"); "1.8.0_392" is not.
+bool isModernVersion(const std::string& version);

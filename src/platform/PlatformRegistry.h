@@ -21,6 +21,23 @@ constexpr RegistryKey kNoRegistryKey = 0;
 // Key paths are relative to the root, their levels separated by backslashes.
 // Opens an existing key for reading.
 RegistryKey openRegistryKey(RegistryRoot root, const std::string& path);
+
+// A 64-bit Windows keeps what 32-bit programs write below
+// HKEY_LOCAL_MACHINE\SOFTWARE apart, in SOFTWARE\WOW6432Node: the 32-bit view.
+// Native is the view this program sees without asking.
+enum class RegistryView { Native, Bits64, Bits32 };
+RegistryKey openRegistryKey(RegistryRoot root, const std::string& path, RegistryView view);
+
+// Where the 32-bit view of a machine key lies in the 64-bit one: "WOW6432Node"
+// after a first level of "SOFTWARE"; other keys are shared by both views.
+inline std::string wow64KeyPath(RegistryRoot root, const std::string& path) {
+    const std::string software = "SOFTWARE";
+    if (root != RegistryRoot::LocalMachine || path.size() < software.size()) return path;
+    for (size_t i = 0; i < software.size(); ++i)
+        if ((path[i] & ~0x20) != software[i]) return path;
+    if (path.size() > software.size() && path[software.size()] != '\\') return path;
+    return software + "\\WOW6432Node" + path.substr(software.size());
+}
 // Opens a key for full access, creating it and its parents when missing.
 RegistryKey createRegistryKey(RegistryRoot root, const std::string& path);
 void closeRegistryKey(RegistryKey key);

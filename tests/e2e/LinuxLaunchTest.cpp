@@ -369,5 +369,23 @@ TEST_F(LinuxLaunch, JdkFallsBackToItsPrivateRuntime) {
     EXPECT_EQ(recordedArgs().back(), "x");
 }
 
+// A product's own runtime made by jlink with --strip-native-commands: there is
+// no java to ask, nor a bin directory; the release file gives the version, the
+// bounds still apply, and its VM library starts the application in-process.
+TEST_F(LinuxLaunch, AJlinkRuntimeWithoutCommandsIsFoundAndStarted) {
+    const std::string runtime = ZELTO_JLINK_RUNTIME;
+    ASSERT_FALSE(std::filesystem::exists(runtime + "/bin"));
+    pack("jvm.search = B" + runtime + "\njava.version.min = 11\n");
+    ProcessResult r = start({"x"});
+    ASSERT_EQ(r.exitCode, 0) << r.err << log();
+    EXPECT_EQ(recordedArgs().back(), "x");
+    EXPECT_NE(log().find("got version from release file 17."), std::string::npos) << log();
+    EXPECT_NE(log().find("Trying " + runtime + "/lib/server/libjvm.so (exists 1)"), std::string::npos) << log();
+
+    // Above the maximum it is passed over like any other runtime.
+    pack("jvm.search = B" + runtime + "\njava.version.max = 11\n");
+    EXPECT_EQ(start({}).exitCode, 83);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -214,6 +214,26 @@ TEST_F(WindowsLaunch, ConfiguredTypeIsTriedFirstAndAJdkFallsBackToItsJre) {
         << log;
 }
 
+// A product's own runtime made by jlink with --strip-native-commands, laid out
+// as on Windows: bin\server\jvm.dll and a release file, but neither java.exe
+// nor javaw.exe. A windowed application starts on it all the same.
+TEST_F(WindowsLaunch, AJlinkRuntimeWithoutCommandsStartsAWindowedApplication) {
+    std::filesystem::path home = ws->dir() / "runtime";
+    std::filesystem::create_directories(home / "bin" / "server");
+    std::filesystem::copy_file(fakeJvm, home / "bin" / "server" / "jvm.dll");
+    writeFile(home / "release", "JAVA_VERSION=\"17.0.9\"\r\nMODULES=\"java.base java.desktop\"\r\n");
+    ProcessResult packed = ws->pack(
+        std::string("app.type = 1\n") + kMessages + "jvm.search = B" + windowsPath(home) + "\njava.version.min = 11\n",
+        launcher, {"--file", (ws->dir() / "app.jar").string()});
+    ASSERT_EQ(packed.exitCode, 0) << packed.err;
+    ProcessResult r = start("x");
+    ASSERT_EQ(r.exitCode, 0) << r.err << log();
+    std::string text = log();
+    EXPECT_NE(text.find("got version from release file 17.0.9"), std::string::npos) << text;
+    EXPECT_NE(text.find("\\server\\jvm.dll (exists 1)"), std::string::npos) << text;
+    EXPECT_EQ(mainArgs().back(), "x");
+}
+
 // PATH as the VM library finds it: the native library directories (key 10004,
 // resolved against the executable's directory) in front, then the PATH the
 // launcher got, then the bin directory the library was loaded from; a bin

@@ -8,6 +8,7 @@
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
 #include "platform/PlatformPath.h"
+#include "platform/posix/Directories.h"
 
 namespace platform {
 
@@ -18,8 +19,15 @@ const char* const kExecutableSuffix = "";
 const char* const kNativeLibraryPathVariable = "LD_LIBRARY_PATH";
 
 // Java 9 and later keep the library in lib/<type>, Java 8 in lib/amd64/<type>.
+// A runtime made by jlink without its commands has no bin directory, and a
+// path through a missing directory does not resolve: an existing home without
+// bin is named directly.
 std::vector<std::string> jvmLibraryCandidates(const std::string& binDirectory, const std::string& type) {
-    return {binDirectory + "/../lib/" + type + "/libjvm.so", binDirectory + "/../lib/amd64/" + type + "/libjvm.so"};
+    std::string home = binDirectory + "/..";
+    size_t cut = binDirectory.find_last_of('/');
+    if (cut != std::string::npos && cut > 0 && !isDirectory(binDirectory) && isDirectory(binDirectory.substr(0, cut)))
+        home = binDirectory.substr(0, cut);
+    return {home + "/lib/" + type + "/libjvm.so", home + "/lib/amd64/" + type + "/libjvm.so"};
 }
 
 void* loadLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL); }

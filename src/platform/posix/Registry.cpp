@@ -134,6 +134,11 @@ RegistryKey openRegistryKey(RegistryRoot root, const std::string& path) {
     return newKey(directory, false);
 }
 
+// The store holds one tree: the 32-bit view is kept where Windows keeps it.
+RegistryKey openRegistryKey(RegistryRoot root, const std::string& path, RegistryView view) {
+    return openRegistryKey(root, view == RegistryView::Bits32 ? wow64KeyPath(root, path) : path);
+}
+
 RegistryKey createRegistryKey(RegistryRoot root, const std::string& path) {
     if (!rootWritable(root)) {
         errno = EACCES;

@@ -50,6 +50,19 @@ RegistryKey openRegistryKey(RegistryRoot root, const std::string& path) {
     return fromResult(status, key);
 }
 
+// Under a test's scratch area the machine root is a key below
+// HKEY_CURRENT_USER, where Windows redirects nothing: the 32-bit view is then
+// read where Windows itself keeps it.
+RegistryKey openRegistryKey(RegistryRoot root, const std::string& path, RegistryView view) {
+    if (view == RegistryView::Native) return openRegistryKey(root, path);
+    if (!gTestScratch.empty())
+        return openRegistryKey(root, view == RegistryView::Bits32 ? wow64KeyPath(root, path) : path);
+    HKEY key = nullptr;
+    REGSAM access = KEY_READ | (view == RegistryView::Bits32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY);
+    LONG status = RegOpenKeyExA(rootKey(root), path.c_str(), 0, access, &key);
+    return fromResult(status, key);
+}
+
 RegistryKey createRegistryKey(RegistryRoot root, const std::string& path) {
     HKEY key = nullptr;
     LONG status = RegCreateKeyExA(rootKey(root), path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);

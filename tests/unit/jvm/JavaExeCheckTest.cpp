@@ -369,6 +369,78 @@ INSTANTIATE_TEST_SUITE_P(Table, JavaExeForHome,
                                            HomeCase{"KeyZero", false, true, false, "0", true, "bin/"}),
                          [](const ::testing::TestParamInfo<HomeCase>& info) { return info.param.name; });
 
+// The homes installers leave, JDK and runtime of each generation: a JDK up to
+// 8 has lib/tools.jar and a private runtime, one of 9 and later has bin/javac
+// and jmods instead; every one has a release file.
+struct LayoutCase {
+    const char* name;
+    const char* release;
+    bool jdk;
+    bool qualifies;
+    const char* javaExe;  // relative to the home
+};
+
+class JdkRequirement : public JavaExeCheck, public ::testing::WithParamInterface<LayoutCase> {
+protected:
+    void touch(const fs::path& path) {
+        fs::create_directories(path.parent_path());
+        testing_support::writeBytes(path.string(), "x");
+    }
+    void makeLayout(const LayoutCase& c) {
+        const std::string suffix = testing_support::javaName().substr(4);  // ".exe" or nothing
+        touch(bin / testing_support::javaName());
+        touch(home / "lib" / "modules");
+        testing_support::writeBytes((home / "release").string(),
+                                    std::string("IMPLEMENTOR=\"Eclipse Adoptium\"\nJAVA_VERSION=\"") + c.release +
+                                        "\"\nMODULES=\"java.base\"\n");
+        bool legacy = std::string(c.release).rfind("1.", 0) == 0;
+        if (!c.jdk) return;
+        touch(bin / ("javac" + suffix));
+        if (legacy) {
+            touch(home / "lib" / "tools.jar");
+            touch(home / "jre" / "bin" / testing_support::javaName());
+        } else {
+            touch(home / "jmods" / "java.base.jmod");
+        }
+    }
+};
+
+TEST_P(JdkRequirement, TellsAJdkFromARuntimeOfEachGeneration) {
+    const LayoutCase& c = GetParam();
+    makeLayout(c);
+    storeNarrowEntry(131, "1");
+    std::string javaExe;
+    EXPECT_EQ(javaExeForHome(javaExe, home.string()), c.qualifies);
+    EXPECT_EQ(fs::path(javaExe), home / (c.javaExe + testing_support::javaName()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JdkRequirement,
+                         ::testing::Values(LayoutCase{"Jdk8", "1.8.0_392", true, true, "jre/bin/"},
+                                           LayoutCase{"Jre8", "1.8.0_392", false, false, "jre/bin/"},
+                                           LayoutCase{"Jdk11", "11.0.21", true, true, "bin/"},
+                                           LayoutCase{"Jre11", "11.0.21", false, false, "bin/"},
+                                           LayoutCase{"Jdk17", "17.0.9", true, true, "bin/"},
+                                           LayoutCase{"Jre17", "17.0.9", false, false, "bin/"},
+                                           LayoutCase{"Jdk21", "21.0.1", true, true, "bin/"},
+                                           LayoutCase{"Jre21", "21.0.1", false, false, "bin/"}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+// A JDK 17 with a stray tools.jar but no javac is no JDK; an old JDK with
+// javac but no tools.jar is none either: each generation is judged by its own mark.
+TEST_F(JavaExeCheck, EachGenerationIsJudgedByItsOwnMark) {
+    storeNarrowEntry(131, "1");
+    fs::create_directories(home / "lib");
+    testing_support::writeBytes((home / "lib" / "tools.jar").string(), "jar");
+    testing_support::writeBytes((home / "release").string(), "JAVA_VERSION=\"17.0.9\"\r\n");
+    std::string javaExe;
+    EXPECT_FALSE(javaExeForHome(javaExe, home.string()));
+
+    fs::path old = dir.path() / "jdk6";
+    fs::create_directories(old / "bin");
+    testing_support::writeBytes((old / "bin" / ("javac" + testing_support::javaName().substr(4))).string(), "x");
+    EXPECT_FALSE(javaExeForHome(javaExe, old.string()));
+}
+
 #ifndef _WIN32
 TEST_F(JavaExeCheck, TheInstalledJdk17PassesAMinimumOf18) {
     std::string javaExe = "/usr/lib/jvm/java-17-openjdk-amd64/bin/java";

@@ -260,6 +260,51 @@ TEST_F(JvmSearch, AnEnvironmentEntryTakesForwardSlashes) {
     EXPECT_TRUE(log.contains("Testing location MY_JAVA (type E)"));
 }
 
+// How people set a Java home: in double quotes (as in a script), with a
+// trailing separator, with trailing blanks, or all of it.
+struct SpelledHomeCase {
+    const char* name;
+    const char* before;
+    const char* after;
+};
+
+class SpelledHome : public JvmSearch, public ::testing::WithParamInterface<SpelledHomeCase> {};
+
+TEST_P(SpelledHome, NamesTheDirectoryAndIsLoggedCleaned) {
+    const SpelledHomeCase& c = GetParam();
+    fs::path home = dir.path() / "jdk 17";
+    makeJavaHome(home, "17.0.9");
+    std::string value = c.before + home.string() + c.after;
+    setEnv("MY_JAVA", value);
+    EXPECT_EQ(search("EMY_JAVA"), kSourceEnvironment);
+    EXPECT_EQ(javaExe, javaOf(home));
+    EXPECT_TRUE(log.contains("Taking " + value + " as " + home.string()));
+}
+
+const std::string kSeparator(1, platform::kPathSeparator);
+const std::string kQuotedEnd = kSeparator + "\" ";
+INSTANTIATE_TEST_SUITE_P(Table, SpelledHome,
+                         ::testing::Values(SpelledHomeCase{"Quoted", "\"", "\""},
+                                           SpelledHomeCase{"TrailingSeparator", "", kSeparator.c_str()},
+                                           SpelledHomeCase{"TrailingBlanks", "", "  \t"},
+                                           SpelledHomeCase{"QuotedSeparatorAndBlanks", "\"", kQuotedEnd.c_str()},
+                                           SpelledHomeCase{"OpeningQuoteOnly", "\"", ""}),
+                         [](const ::testing::TestParamInfo<SpelledHomeCase>& info) { return info.param.name; });
+
+TEST_F(JvmSearch, TheFlavourVariableIsCleanedToo) {
+    fs::path home = dir.path() / "zelto";
+    makeJavaHome(home, "17.0.9");
+    setEnv("ZELTO_JAVA_HOME", "\"" + home.string() + kSeparator + "\"");
+    EXPECT_EQ(searchJvmForFlavour(javaExe, 'e'), kSourceEnvironment);
+    EXPECT_EQ(javaExe, javaOf(home));
+}
+
+TEST_F(JvmSearch, AValueOfQuotesAndBlanksNamesNoHome) {
+    setEnv("MY_JAVA", "\"  \"  ");
+    EXPECT_EQ(search("EMY_JAVA"), kSourceNone);
+    EXPECT_FALSE(log.contains("checkJavaExe"));
+}
+
 struct PreReleaseCase {
     const char* name;
     char letter;
