@@ -23,6 +23,13 @@ std::string directoryPartOf(const std::string& javaExe) {
     return cut == std::string::npos ? std::string() : javaExe.substr(0, cut + 1);
 }
 
+std::string binDirectoryOf(const std::string& javaExe) {
+    std::string directory = directoryPartOf(javaExe);
+    return directory.empty() ? directory : directory.substr(0, directory.size() - 1);
+}
+
+std::string jvmHomeOf(const std::string& javaExe) { return directoryPartOf(javaExe) + ".."; }
+
 void* loadJvmOfType(const std::string& binDirectory, const std::string& type) {
     for (const std::string& candidate : platform::jvmLibraryCandidates(binDirectory, type)) {
         logDebug("Trying %s (exists %d)", candidate.c_str(), pathExists(candidate) ? 1 : 0);
@@ -54,6 +61,14 @@ void* loadJvmFromBin(const std::string& javaExe) {
     return library;
 }
 
+// The JDK's own private runtime is the fallback: <bin>/../jre/bin/java.
+void* loadJvmLibrary(const std::string& javaExe) {
+    if (void* library = loadJvmFromBin(javaExe)) return library;
+    const char separator = platform::kPathSeparator;
+    return loadJvmFromBin(directoryPartOf(javaExe) + ".." + separator + "jre" + separator + "bin" + separator +
+                          platform::kJavaExeName);
+}
+
 void showLibraryFailure(int sourceKind) {
     switch (sourceKind) {
         case kSourcePath:
@@ -75,21 +90,6 @@ void showLibraryFailure(int sourceKind) {
 }
 
 }  // namespace
-
-std::string binDirectoryOf(const std::string& javaExe) {
-    std::string directory = directoryPartOf(javaExe);
-    return directory.empty() ? directory : directory.substr(0, directory.size() - 1);
-}
-
-std::string jvmHomeOf(const std::string& javaExe) { return directoryPartOf(javaExe) + ".."; }
-
-// The JDK's own private runtime is the fallback: <bin>/../jre/bin/java.
-void* loadJvmLibrary(const std::string& javaExe) {
-    if (void* library = loadJvmFromBin(javaExe)) return library;
-    const char separator = platform::kPathSeparator;
-    return loadJvmFromBin(directoryPartOf(javaExe) + ".." + separator + "jre" + separator + "bin" + separator +
-                          platform::kJavaExeName);
-}
 
 CreateJavaVmFunction vmCreationEntry() { return gCreateJavaVm; }
 

@@ -3,8 +3,6 @@
 
 #include <jni.h>
 
-#include <string>
-
 using CreateJavaVmFunction = jint(JNICALL*)(JavaVM**, void**, void*);
 
 // Searches a runtime, loads its VM library and finds JNI_CreateJavaVM; on
@@ -13,8 +11,3 @@ bool LoadDLL();
 
 // The library's JNI_CreateJavaVM, null until LoadDLL succeeded.
 CreateJavaVmFunction vmCreationEntry();
-
-// Internals, exposed for tests.
-void* loadJvmLibrary(const std::string& javaExe);
-std::string binDirectoryOf(const std::string& javaExe);
-std::string jvmHomeOf(const std::string& javaExe);
