@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "catalogue/Catalogue.h"
 #include "platform/Platform.h"
 #include "runtime/Messages.h"
 
@@ -42,36 +43,36 @@ void seekTo(LauncherFile& file, int64_t offset) {
 
 int64_t readLong(LauncherFile& file) {
     int64_t value;
-    readNumber(file, &value, 8, "Internal Error: readLong");
+    readNumber(file, &value, 8, fixed_text::kReadLong);
     return value;
 }
 
 int32_t readInt(LauncherFile& file) {
     int32_t value;
-    readNumber(file, &value, 4, "Internal Error: readInt");
+    readNumber(file, &value, 4, fixed_text::kReadInt);
     return value;
 }
 
 int16_t readShort(LauncherFile& file) {
     int16_t value;
-    readNumber(file, &value, 2, "Internal Error: readShort");
+    readNumber(file, &value, 2, fixed_text::kReadShort);
     return value;
 }
 
 std::string readString(LauncherFile& file) {
     int32_t length = readInt(file);
-    if (!lengthFits(file, length)) failWithText("Internal Error: readString");
+    if (!lengthFits(file, length)) failWithText(fixed_text::kReadString);
     std::string text(static_cast<size_t>(length), '\0');
-    if (length > 0 && !readExactly(file, &text[0], text.size())) failWithText("Internal Error: readString");
+    if (length > 0 && !readExactly(file, &text[0], text.size())) failWithText(fixed_text::kReadString);
     return text;
 }
 
 // An odd byte length reads all its bytes; the last, half code unit is dropped.
 std::u16string readWString(LauncherFile& file) {
     int32_t length = readInt(file);
-    if (!lengthFits(file, length)) failWithText("Internal Error: readWString");
+    if (!lengthFits(file, length)) failWithText(fixed_text::kReadWideString);
     std::string bytes(static_cast<size_t>(length), '\0');
-    if (length > 0 && !readExactly(file, &bytes[0], bytes.size())) failWithText("Internal Error: readWString");
+    if (length > 0 && !readExactly(file, &bytes[0], bytes.size())) failWithText(fixed_text::kReadWideString);
     std::u16string text(bytes.size() / 2, u'\0');
     for (size_t i = 0; i < text.size(); ++i)
         text[i] =

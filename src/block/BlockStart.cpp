@@ -43,7 +43,7 @@ int64_t tableEnd(int64_t offset, int64_t count, int64_t entrySize) {
 
 int64_t elfBlockStart(LauncherFile& file) {
     seekTo(file, 0);
-    if (readInt(file) != elf::kMagic) failWithText("Internal Error: magic");
+    if (readInt(file) != elf::kMagic) failWithText(fixed_text::kBadMagic);
     seekTo(file, elf::kProgramHeadersField);
     int64_t programHeaders = readLong(file);
     int64_t sectionHeaders = readLong(file);

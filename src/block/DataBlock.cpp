@@ -19,7 +19,7 @@ LauncherFile openLauncherFile() {
     file.handle = platform::openFileForRead(exePath());
     if (file.handle == platform::kNoFile) {
         logError("Could not open %s", exePath().c_str());
-        failWithText("Error opening media file. Please move this file to an ascii-only path like c:\\");
+        failWithText(fixed_text::kCannotOpenExecutable);
     }
     file.size = platform::fileSize(file.handle);
     return file;
@@ -36,7 +36,7 @@ void loadLauncherDataBlock() {
 
 void readLauncherTables(LauncherFile& file, int64_t blockStart) {
     seekTo(file, blockStart);
-    if (static_cast<uint32_t>(readInt(file)) != block::kMagic) failWithText("Internal Error: magic");
+    if (static_cast<uint32_t>(readInt(file)) != block::kMagic) failWithText(fixed_text::kBadMagic);
 
     int32_t narrowCount = readInt(file);
     for (int32_t i = 0; i < narrowCount; ++i) {

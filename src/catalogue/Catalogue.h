@@ -106,6 +106,22 @@ constexpr const char* kBits64 = "64";
 
 }  // namespace message
 
+// The built-in texts, shown as they are (no configured message stands in for them).
+namespace fixed_text {
+// A launcher whose data block cannot be read ends with one of these.
+inline constexpr char kCannotOpenExecutable[] =
+    "Error opening media file. Please move this file to an ascii-only path like c:\\";
+inline constexpr char kBadMagic[] = "Internal Error: magic";
+inline constexpr char kReadLong[] = "Internal Error: readLong";
+inline constexpr char kReadInt[] = "Internal Error: readInt";
+inline constexpr char kReadShort[] = "Internal Error: readShort";
+inline constexpr char kReadString[] = "Internal Error: readString";
+inline constexpr char kReadWideString[] = "Internal Error: readWString";
+// The box shown, even in quiet mode, when "-c" finds no console.
+inline constexpr char kNoConsole[] = "Error: Could not allocate console.";
+inline constexpr char kNoConsoleCaption[] = "tarvelkin";
+}  // namespace fixed_text
+
 // The launcher data block.
 namespace block {
 // Its first four bytes, read as a little-endian number.

@@ -57,6 +57,14 @@ void* loadJvmFromBin(const std::string& javaExe) {
     return library;
 }
 
+// The JDK's own private runtime is the fallback: <bin>/../jre/bin/java.
+void* loadJvmLibrary(const std::string& javaExe) {
+    if (void* library = loadJvmFromBin(javaExe)) return library;
+    const char separator = platform::kPathSeparator;
+    return loadJvmFromBin(directoryPartOf(javaExe) + ".." + separator + "jre" + separator + "bin" + separator +
+                          platform::kJavaExeName);
+}
+
 void showLibraryFailure(int sourceKind) {
     switch (sourceKind) {
         case kSourcePath:
@@ -103,14 +111,6 @@ bool hasJvmLibrary(const std::string& binDirectory) {
         for (const std::string& candidate : platform::jvmLibraryCandidates(binDirectory, type))
             if (pathExists(candidate)) return true;
     return false;
-}
-
-// The JDK's own private runtime is the fallback: <bin>/../jre/bin/java.
-void* loadJvmLibrary(const std::string& javaExe) {
-    if (void* library = loadJvmFromBin(javaExe)) return library;
-    const char separator = platform::kPathSeparator;
-    return loadJvmFromBin(directoryPartOf(javaExe) + ".." + separator + "jre" + separator + "bin" + separator +
-                          platform::kJavaExeName);
 }
 
 CreateJavaVmFunction vmCreationEntry() { return gCreateJavaVm; }

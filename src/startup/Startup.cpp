@@ -54,7 +54,7 @@ void applySwitches(const LaunchArgs& args) {
         } else if (quietSwitches && token == u"-c") {
             setQuietMode();
             if (!acquireConsole()) {
-                platform::showPlainBox("Error: Could not allocate console.", "tarvelkin");
+                platform::showPlainBox(fixed_text::kNoConsole, fixed_text::kNoConsoleCaption);
                 std::exit(1);
             }
             return;

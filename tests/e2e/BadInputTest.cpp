@@ -1,8 +1,9 @@
 // Damaged and oversized launcher data blocks on both platforms: a real block
 // cut at every field boundary, lengths and sizes patched to impossible values,
-// odd wide lengths, and values far beyond the original's fixed buffers. Each
-// start ends with its own error text and exit code, never a crash, and leaves
-// no stray files.
+// odd wide lengths, and counts and lengths far larger than the file holds, so
+// that no reader trusts a size it has not checked against the file. Each start
+// ends with its own error text and exit code, never a crash, and leaves no
+// stray files.
 #include <gtest/gtest.h>
 
 #include <climits>

@@ -108,6 +108,12 @@ protected:
         return ids.empty() ? std::string() : ids.front();
     }
     bool splashShown() { return !visibleWindows(kSplashTitle).empty(); }
+    // "IsViewable", "IsUnMapped" or "IsUnviewable", as xwininfo says.
+    std::string mapState(const std::string& window) const {
+        std::string info = runProcess({"/usr/bin/xwininfo", "-id", window}, {{"DISPLAY", display()}}, 60).out;
+        size_t at = info.find("Map State: ");
+        return at == std::string::npos ? std::string() : info.substr(at + 11, info.find('\n', at) - at - 11);
+    }
 
     std::unique_ptr<Workspace> ws;
     std::unique_ptr<OwnDesktop> desktop;
@@ -296,7 +302,16 @@ TEST_F(LinuxDesktop, WithoutADialogProgramAMessageWindowShowsTheErrorInsteadOfTh
     EXPECT_NE(log().find("Hiding splash screen"), std::string::npos);
 }
 
-TEST_F(LinuxDesktop, WithoutAWindowManagerTheSecondStartFindsTheWindowInTheTree) {
+// Without a window manager nobody else maps an iconic window again: the second start does it itself.
+struct BareDisplayCase {
+    const char* name;
+    bool iconic;        // the window is unmapped and marked iconic before the second start
+    const char* steps;  // what the second start logs after "found window ..."
+};
+
+class WithoutAWindowManager : public LinuxDesktop, public ::testing::WithParamInterface<BareDisplayCase> {};
+
+TEST_P(WithoutAWindowManager, TheSecondStartFindsTheWindowInTheTree) {
     ASSERT_NO_FATAL_FAILURE(startBareDisplay());
     pack("single.instance = 1\n");
     std::filesystem::path stop = ws->dir() / "stop";
@@ -304,13 +319,20 @@ TEST_F(LinuxDesktop, WithoutAWindowManagerTheSecondStartFindsTheWindowInTheTree)
     std::string window = findWindow(std::string("^") + kAppWindow + "$");
     ASSERT_FALSE(window.empty()) << searchError << "\n" << log();
     ASSERT_EQ(windowProperty(display(), "root", "_NET_SUPPORTING_WM_CHECK").find("window id"), std::string::npos);
+    if (GetParam().iconic) {
+        runProcess({"/usr/bin/xdotool", "windowunmap", "--sync", window}, {{"DISPLAY", display()}}, 60);
+        runProcess({"/usr/bin/xprop", "-id", window, "-f", "WM_STATE", "32c", "-set", "WM_STATE", "3"},
+                   {{"DISPLAY", display()}}, 60);
+        ASSERT_NE(mapState(window), "IsViewable");
+    }
 
     LaunchCommand again = command({{"ZELTO_TEST_MAIN", ""}});
     ProcessResult second = runProcess(again.argv, again.environment);
     EXPECT_EQ(second.exitCode, 0) << second.err;
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "found window 0x%lx\nforeground\npopup\ndone\n", std::stoul(window));
+    char expected[80];
+    std::snprintf(expected, sizeof expected, "found window 0x%lx\n%s", std::stoul(window), GetParam().steps);
     EXPECT_NE(log().find(expected), std::string::npos) << log();
+    EXPECT_EQ(mapState(window), "IsViewable");
     // Without a manager the window is given the input focus itself.
     ProcessResult focus = runProcess({"/usr/bin/xdotool", "getwindowfocus"}, {{"DISPLAY", display()}});
     EXPECT_EQ(focus.out, window + "\n");
@@ -318,6 +340,11 @@ TEST_F(LinuxDesktop, WithoutAWindowManagerTheSecondStartFindsTheWindowInTheTree)
     ProcessResult r = first->wait();
     EXPECT_EQ(r.exitCode, 0) << r.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Linux, WithoutAWindowManager,
+                         ::testing::Values(BareDisplayCase{"Shown", false, "foreground\npopup\ndone\n"},
+                                           BareDisplayCase{"Iconic", true, "restore\nforeground\npopup\ndone\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct MissingDesktopCase {
     const char* name;

@@ -58,6 +58,7 @@ TEST_F(WindowsProduct, IconVersionInformationAndManifestAreWhatExplorerReads) {
     EXPECT_EQ(head,
               "icon 32x32 3\n"
               "fixed 1.2.3.0 1.2.3.0\n"
+              "translation 0409 1200\n"
               "CompanyName=Z\xC3\xA9lto Ltd\n"
               "FileDescription=Demo \xE2\x9C\x93 application\n"
               "FileVersion=1.2.3\n"

@@ -10,6 +10,7 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformEnvironment.h"
+#include "platform/PlatformProcess.h"
 #include "platform/PlatformUi.h"
 #include "platform/posix/X11MessageWindow.h"
 
@@ -24,21 +25,10 @@ bool hasGraphicalSession() {
            (getEnvironmentVariable("WAYLAND_DISPLAY", value) && !value.empty());
 }
 
+// The dialog program found as the launcher finds java: PATH in order, empty entries skipped.
 std::string findOnPath(const std::string& program) {
-    std::string path;
-    if (!getEnvironmentVariable("PATH", path)) return {};
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find(':', start);
-        if (end == std::string::npos) end = path.size();
-        std::string candidate = path.substr(start, end - start);
-        if (!candidate.empty()) {
-            candidate += "/" + program;
-            if (access(candidate.c_str(), X_OK) == 0) return candidate;
-        }
-        start = end + 1;
-    }
-    return {};
+    std::string found;
+    return findOnSearchPath(program, found) ? found : std::string();
 }
 
 // Runs a dialog program and waits until the user has closed it.

@@ -70,6 +70,20 @@ class HandOverWatcherTest {
     }
 
     @Test
+    void theFileIsGoneBeforeItsArgumentsAreDelivered() throws Exception {
+        // A receiver that is slow or throws must not find the file again on the next look.
+        final List<Boolean> fileThere = new ArrayList<Boolean>();
+        Files.write(file, utf16le("once\n"));
+        new HandOverWatcher(file, new HandOverWatcher.Receiver() {
+            @Override
+            public void receive(String[] arguments) {
+                fileThere.add(Files.exists(file));
+            }
+        }, NEVER_STALLS).check();
+        assertEquals(Arrays.asList(false), fileThere);
+    }
+
+    @Test
     void anEmptyLineHandsOverNoArguments() throws Exception {
         Files.write(file, utf16le("\n"));
         watcher(NEVER_STALLS).check();

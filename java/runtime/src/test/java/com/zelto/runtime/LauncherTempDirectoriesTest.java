@@ -90,6 +90,22 @@ class LauncherTempDirectoriesTest {
     }
 
     @Test
+    void aLockHeldByAnotherProcessKeepsItsDirectory() throws Exception {
+        Path own = launcherDirectory("ztoOWN.tmp_dir1");
+        Path running = launcherDirectory("ztoRUN.tmp_dir2");
+        Path ended = launcherDirectory("ztoEND.tmp_dir3");
+        withLockFile(ended);
+        LockHolder holder = LockHolder.start(running.resolve(LauncherTempDirectories.LOCK_FILE));
+        try {
+            LauncherTempDirectories.removeEarlier(own, System.currentTimeMillis() + 10 * DAY);
+        } finally {
+            holder.stop();
+        }
+        assertTrue(Files.exists(running.resolve("sub").resolve("data.bin")));
+        assertFalse(Files.exists(ended));
+    }
+
+    @Test
     void aHeldDirectoryIsSeenAsHeldAndRemovesItselfAtTheEnd() throws Exception {
         Path own = launcherDirectory("ztoAAA.tmp_dir1");
         Path other = launcherDirectory("ztoBBB.tmp_dir2");

@@ -44,14 +44,29 @@ class OutputRedirectionTest {
     }
 
     @Test
-    void appendKeepsWhatWasThere() throws Exception {
+    void appendKeepsWhatWasThereInEachStreamsFile() throws Exception {
         Path out = dir.resolve("out.txt");
-        Files.write(out, "old\n".getBytes(StandardCharsets.UTF_8));
-        OutputRedirection.Targets targets = OutputRedirection.open(out.toString(), "", true, warningStream);
-        assertNull(targets.err);
-        targets.out.print("new");
+        Path err = dir.resolve("err.txt");
+        Files.write(out, "old out\n".getBytes(StandardCharsets.UTF_8));
+        Files.write(err, "old err\n".getBytes(StandardCharsets.UTF_8));
+        OutputRedirection.Targets targets = OutputRedirection.open(out.toString(), err.toString(), true, warningStream);
+        targets.out.print("new out");
+        targets.err.print("new err");
         targets.out.close();
-        assertEquals("old\nnew", read(out));
+        targets.err.close();
+        assertEquals("old out\nnew out", read(out));
+        assertEquals("old err\nnew err", read(err));
+    }
+
+    @Test
+    void appendToOneStreamLeavesTheOtherAsItWas() throws Exception {
+        Path err = dir.resolve("err.txt");
+        Files.write(err, "old\n".getBytes(StandardCharsets.UTF_8));
+        OutputRedirection.Targets targets = OutputRedirection.open("", err.toString(), true, warningStream);
+        assertNull(targets.out);
+        targets.err.print("new");
+        targets.err.close();
+        assertEquals("old\nnew", read(err));
     }
 
     @Test
