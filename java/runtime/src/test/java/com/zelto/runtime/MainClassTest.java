@@ -51,9 +51,14 @@ class MainClassTest {
         }
     }
 
-    // The only test that runs the launcher's entry: it changes what the process knows about its start.
+    // The only test that runs the launcher's entry: it changes what the process knows about its start,
+    // and the splash state every launcher start shares.
     @Test
     void theLauncherEntryChecksItsArgumentsAndStartsMainWithTheRest() throws Throwable {
+        Zelto.setSplashText("from the API");
+        assertEquals(2, ZeltoController.getAction());
+        assertEquals("from the API", ZeltoController.getText());
+        assertEquals(0, ZeltoController.getAction());
         assertEquals(false, Zelto.isLauncherStart());
         assertEquals("", Zelto.commandName());
         IllegalArgumentException tooFew = assertThrows(IllegalArgumentException.class,
@@ -62,6 +67,8 @@ class MainClassTest {
         WinLauncher.main(new String[] {"false", "com/zelto/runtime/MainClassTest$Application", "", "", "false",
                 "/opt/app/launcher", "one", "two words"});
         assertEquals(Arrays.asList("one", "two words"), Arrays.asList(lastArguments));
+        // Once main is over the splash goes, or the launcher's splash thread would keep the process alive.
+        assertEquals(1, ZeltoController.getAction());
         assertEquals(true, Zelto.isLauncherStart());
         assertEquals("/opt/app/launcher", Zelto.commandName());
         Throwable thrown = assertThrows(Throwable.class, () -> WinLauncher.main(
