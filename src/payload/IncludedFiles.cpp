@@ -10,6 +10,7 @@
 #include "config/StartupState.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"
+#include "platform/PlatformTempDirectoryLock.h"
 #include "runtime/Log.h"
 #include "runtime/Messages.h"
 #include "runtime/PathIn.h"
@@ -35,7 +36,12 @@ std::string createLauncherTempDirectory() {
         platform::deleteFile(base);
         std::string directory = base + "_dir" + std::to_string(random());
         logDebug("Temp dir: %s", directory.c_str());
-        if (platform::makePrivateDirectory(directory)) return directory;
+        if (platform::makePrivateDirectory(directory)) {
+            // Before anything is extracted: a directory without its lock looks abandoned to other starts.
+            if (!platform::markTempDirectoryInUse(directory))
+                logError("could not mark %s as in use", directory.c_str());
+            return directory;
+        }
         if (!platform::findFile(directory, nullptr)) break;
     }
     failWithMessage(message::kInternalError, message::detail::kTempDirectory);

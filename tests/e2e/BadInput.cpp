@@ -157,7 +157,9 @@ std::vector<std::string> Scene::newFiles() const {
     std::vector<std::string> added;
     for (const std::string& name : filesBelow(ws.dir())) {
         std::string top = name.substr(0, name.find('/'));
-        bool note = std::filesystem::path(name).filename() == "fake-java.runs";
+        std::string base = std::filesystem::path(name).filename().string();
+        // The fake runtime's notes, and the launcher's own in-use file beside what it extracted.
+        bool note = base == "fake-java.runs" || base == "zelto.lock";
         bool expected = top == "record.txt" || top == "config" || top == "run" || note;
         if (!before_.count(name) && !expected) added.push_back(name);
     }

@@ -63,9 +63,11 @@ protected:
         return ws->tmpDir() / *left.begin();
     }
 
+    // The included files found, without the launcher's own in-use file.
     static std::set<std::string> filesIn(const std::filesystem::path& dir) {
         std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (entry.path().filename() != "zelto.lock") names.insert(entry.path().filename());
         return names;
     }
 
@@ -131,7 +133,8 @@ TEST_P(ExtractionMismatch, FollowsTheShorterOfCountAndNames) {
     int dirs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(ws.tmpDir())) {
         ++dirs;
-        for (const auto& file : std::filesystem::directory_iterator(entry.path())) found.insert(file.path().filename());
+        for (const auto& file : std::filesystem::directory_iterator(entry.path()))
+            if (file.path().filename() != "zelto.lock") found.insert(file.path().filename());
     }
     EXPECT_EQ(found, mismatch.files);
     EXPECT_EQ(dirs, mismatch.settings.size() == 1 && mismatch.settings[0] == "files.count=0" ? 0 : 1);

@@ -8,6 +8,8 @@
 #include <regex>
 
 #include "Harness.h"
+#include "ImageFiles.h"
+#include "Screen.h"
 
 namespace e2e {
 namespace {
@@ -142,7 +144,7 @@ TEST_F(LinuxRuntimeLibrary, OutputGoesToTheConfiguredFilesReplacedOrAppended) {
     }
 }
 
-TEST_F(LinuxRuntimeLibrary, KilledStartsLeaveNoTempDirectoryAfterTheNextStart) {
+TEST_F(LinuxRuntimeLibrary, KilledStartsLeaveNoTempDirectoryAfterLaterStarts) {
     pack("");
     // What the clean-up must leave alone: a link named like a launcher directory
     // pointing outside, and a directory of another user (only a privileged run can make one).
@@ -168,19 +170,62 @@ TEST_F(LinuxRuntimeLibrary, KilledStartsLeaveNoTempDirectoryAfterTheNextStart) {
         }
     }
 
-    ProcessResult next = start({"next"});
-    EXPECT_EQ(next.exitCode, 0) << next.err;
-    std::vector<std::string> left = launcherTempDirectories();
     std::vector<std::string> expectedLeft = {"ztoLINK00.tmp_dir1"};
     if (foreignMade) expectedLeft.push_back("ztoFORE00.tmp_dir2");
-    std::sort(left.begin(), left.end());
     std::sort(expectedLeft.begin(), expectedLeft.end());
+    // Each start spends a bounded time on earlier directories and leaves the rest to the next one.
+    std::vector<std::string> left;
+    for (int next = 0; next < 20 && left != expectedLeft; ++next) {
+        ProcessResult ended = start({"next"});
+        EXPECT_EQ(ended.exitCode, 0) << ended.err;
+        left = launcherTempDirectories();
+        std::sort(left.begin(), left.end());
+    }
     EXPECT_EQ(left, expectedLeft);
     EXPECT_TRUE(fs::is_symlink(ws->tmpDir() / "ztoLINK00.tmp_dir1"));
     EXPECT_EQ(readFile(outside / "keep.txt"), "kept");
     if (foreignMade) {
         EXPECT_EQ(readFile(foreign / "sub" / "data.bin"), "data");
     }
+}
+
+// An application that never hides the splash itself: the library hides it when main is over,
+// so the launcher's splash thread lets go of the VM and the process ends.
+TEST_F(LinuxRuntimeLibrary, AStartWithTheSplashEndsWhenMainReturnsOrThrows) {
+    OwnDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    writeFile(ws->dir() / "splash.bmp", test_images::bmpFile(64, 32, [](int, int) { return 0x2060C0u; }));
+    pack("splash.enabled = 1\n", {"--splash-bitmap", (ws->dir() / "splash.bmp").string()});
+    for (const std::string mode : {"print", "throw"}) {
+        SCOPED_TRACE(mode);
+        std::map<std::string, std::string> env = environment(mode);
+        env["DISPLAY"] = display.name();
+        LaunchCommand launch = ws->command(launcher, {}, env);
+        BackgroundProcess app(launch.argv, launch.environment);
+        ProcessResult ended = app.wait(30);
+        EXPECT_FALSE(ended.timedOut) << ended.err;
+        EXPECT_EQ(ended.exitCode, mode == "print" ? 0 : 1) << ended.err;
+    }
+}
+
+// The launcher marks its directory as in use for its whole life: an application that opens and
+// closes the files of its own directory (the lock file among them) keeps it, with or without the library.
+TEST_F(LinuxRuntimeLibrary, ARunningStartKeepsItsTempDirectoryWhateverItReads) {
+    pack("");
+    std::unique_ptr<BackgroundProcess> running = startBeside({"running"});
+    ASSERT_TRUE(pollUntil([&] { return recordHolds("main [running]", 1) || running->finished(); }, kHangGuardSeconds));
+    std::vector<std::string> before = launcherTempDirectories();
+    ASSERT_EQ(before.size(), 1u);
+    fs::path own = ws->tmpDir() / before[0];
+    // Days old: only the launcher's lock tells that it is in use.
+    fs::last_write_time(own, fs::file_time_type::clock::now() - std::chrono::hours(48));
+    ProcessResult next = start({"next"});
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_TRUE(fs::exists(own / fs::path(ZELTO_RECORDER_APP_JAR).filename())) << own;
+    EXPECT_TRUE(fs::exists(own / "zelto.lock")) << own;
+    writeFile(stop, "");
+    ProcessResult ended = running->wait(kHangGuardSeconds);
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
 }
 
 TEST_F(LinuxRuntimeLibrary, AnExceptionFromMainEndsWithExitCode1AndItsText) {

@@ -27,6 +27,7 @@ Packed packIn(const TempDir& dir, const std::string& config, std::vector<std::st
     pack_test::writeBytes(dir.file("launcher"), pack_test::simpleElf());
     pack_test::writeBytes(dir.file("app.conf"), config);
     pack_test::writeBytes(dir.file("app.jar"), "application");
+    pack_test::writeBytes(dir.file("old/zelto-runtime.jar"), "an older library");
     std::vector<std::string> arguments = {"--template", "launcher", "--config", "app.conf", "--out", "out"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     Packed packed{pack_test::runPackProcess(arguments, dir.path().string(), true), {}};
@@ -96,6 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"--runtime-jar", "."},
                                 1,
                                 "the runtime library '.' was not found"},
+                    FailureCase{"RuntimeJarBesideAnIncludedLibrary",
+                                "main.class = M\nfile = old/zelto-runtime.jar\n",
+                                {"--runtime-jar", "app.jar"},
+                                1,
+                                "--runtime-jar 'app.jar' and the included file 'old/zelto-runtime.jar' are both"},
                     FailureCase{"BothOptions",
                                 "main.class = M\n",
                                 {"--no-runtime", "--runtime-jar", "app.jar"},

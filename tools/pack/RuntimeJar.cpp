@@ -20,10 +20,16 @@ std::string runtimeJarBesideBuilder() {
 
 namespace {
 
-bool alreadyIncluded(const PackPlan& plan) {
+// The included file named like the library; empty when there is none.
+std::string includedLibrary(const PackPlan& plan) {
     for (const std::string& file : plan.files)
-        if (baseName(file) == kRuntimeJarName) return true;
-    return false;
+        if (baseName(file) == kRuntimeJarName) return file;
+    return {};
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
 }
 
 }  // namespace
@@ -35,7 +41,12 @@ void addRuntimeJar(PackPlan& plan, const PackOptions& options) {
         throw PackError(
             "main.class (key 122) is not set: the runtime library starts the application through it "
             "(set it, or give --no-runtime)");
-    if (alreadyIncluded(plan)) return;
+    std::string included = includedLibrary(plan);
+    // An explicit library and another one among the files: packing either silently would surprise.
+    if (!included.empty() && !options.runtimeJar.empty() && !sameFile(included, options.runtimeJar))
+        throw PackError("--runtime-jar '" + options.runtimeJar + "' and the included file '" + included +
+                        "' are both the runtime library " + kRuntimeJarName + "; give only one of them");
+    if (!included.empty()) return;
     std::string jar = options.runtimeJar.empty() ? runtimeJarBesideBuilder() : options.runtimeJar;
     std::error_code error;
     if (jar.empty() || !std::filesystem::is_regular_file(jar, error))

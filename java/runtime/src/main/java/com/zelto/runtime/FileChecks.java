@@ -5,14 +5,23 @@ import java.nio.file.FileSystems;
 import java.nio.file.Files;
 import java.nio.file.LinkOption;
 import java.nio.file.Path;
+import java.nio.file.Paths;
 import java.nio.file.attribute.BasicFileAttributes;
-import java.nio.file.attribute.PosixFileAttributeView;
+import java.nio.file.attribute.FileOwnerAttributeView;
 import java.nio.file.attribute.UserPrincipal;
 
-/** Checks made on files before the library reads or removes them; links are never followed. */
+/**
+ * Checks made on files before the library reads or removes them; links are never followed.
+ * "This user" is the owner of a file this process creates, never a system property, which
+ * a command line can change: the numeric uid where the file system has one, otherwise the
+ * owner (a SID on Windows).
+ */
 final class FileChecks {
     private static final Object LOCK = new Object();
-    private static UserPrincipal user;
+    private static final boolean NUMERIC_OWNERS = FileSystems.getDefault().supportedFileAttributeViews()
+            .contains("unix");
+    private static Object user;
+    private static UserPrincipal userPrincipal;
     private static boolean userLookedUp;
 
     private FileChecks() {}
@@ -26,19 +35,24 @@ final class FileChecks {
         }
     }
 
-    /**
-     * True when the file (not a link's target) belongs to the user running this process.
-     * Where the file system has no POSIX owners, every file counts as the user's.
-     */
+    /** True when the file (not a link's target) belongs to the user running this process. */
     static boolean ownedByUser(Path file) {
-        if (Files.getFileAttributeView(file, PosixFileAttributeView.class, LinkOption.NOFOLLOW_LINKS) == null)
-            return true;
-        UserPrincipal me = currentUser();
-        if (me == null) return false;
+        Object me = currentUser();
+        return me != null && me.equals(ownerOf(file));
+    }
+
+    /**
+     * The file's owner as this class compares owners: an Integer uid, or a
+     * UserPrincipal; null when it cannot be read.
+     */
+    static Object ownerOf(Path file) {
         try {
-            return me.equals(Files.getOwner(file, LinkOption.NOFOLLOW_LINKS));
-        } catch (IOException e) {
-            return false;
+            if (NUMERIC_OWNERS) return Files.getAttribute(file, "unix:uid", LinkOption.NOFOLLOW_LINKS);
+            if (Files.getFileAttributeView(file, FileOwnerAttributeView.class, LinkOption.NOFOLLOW_LINKS) == null)
+                return null;
+            return Files.getOwner(file, LinkOption.NOFOLLOW_LINKS);
+        } catch (IOException | RuntimeException e) {
+            return null;
         }
     }
 
@@ -54,33 +68,56 @@ final class FileChecks {
         return attributes != null && attributes.isDirectory() && ownedByUser(directory);
     }
 
-    private static UserPrincipal currentUser() {
+    /** This user as {@link #ownerOf(Path)} gives owners; null when it cannot be found. */
+    static Object currentUser() {
         synchronized (LOCK) {
-            if (!userLookedUp) {
-                userLookedUp = true;
-                user = lookUpUser();
-            }
+            lookUpOnce();
             return user;
         }
     }
 
-    // By name first; otherwise the owner of a file this process creates.
-    private static UserPrincipal lookUpUser() {
-        try {
-            return FileSystems.getDefault().getUserPrincipalLookupService()
-                    .lookupPrincipalByName(System.getProperty("user.name"));
-        } catch (Exception e) {
-            // fall through
+    /** This user as the owner attribute view gives owners (a name look-up on POSIX systems). */
+    static UserPrincipal currentUserPrincipal() {
+        synchronized (LOCK) {
+            lookUpOnce();
+            return userPrincipal;
         }
-        try {
-            Path probe = Files.createTempFile("zelto-owner", ".tmp");
+    }
+
+    private static void lookUpOnce() {
+        if (userLookedUp) return;
+        userLookedUp = true;
+        Object[] found = lookUp();
+        user = found[0];
+        userPrincipal = (UserPrincipal) found[1];
+    }
+
+    /** This user as {@link #ownerOf(Path)} gives owners. */
+    static Object lookUpUser() {
+        return lookUp()[0];
+    }
+
+    /**
+     * The owner of a file this process creates (owner-only, removed at once): in the
+     * JDK's temporary directory, otherwise in the launcher's private one, where the
+     * application would see it pass.
+     */
+    private static Object[] lookUp() {
+        String launcherDirectory = System.getProperty("zelto.tempDir", "");
+        for (Path directory : new Path[] {null, launcherDirectory.isEmpty() ? null : Paths.get(launcherDirectory)}) {
             try {
-                return Files.getOwner(probe);
-            } finally {
-                Files.deleteIfExists(probe);
+                Path probe = directory == null ? Files.createTempFile(".zelto-owner", ".tmp")
+                        : Files.createTempFile(directory, ".zelto-owner", ".tmp");
+                try {
+                    Object owner = ownerOf(probe);
+                    if (owner != null) return new Object[] {owner, Files.getOwner(probe, LinkOption.NOFOLLOW_LINKS)};
+                } finally {
+                    Files.deleteIfExists(probe);
+                }
+            } catch (IOException | RuntimeException e) {
+                // try the next place
             }
-        } catch (Exception e) {
-            return null;
         }
+        return new Object[2];
     }
 }

@@ -5,74 +5,56 @@ import java.nio.channels.FileChannel;
 import java.nio.channels.FileLock;
 import java.nio.channels.OverlappingFileLockException;
 import java.nio.file.DirectoryStream;
-import java.nio.file.FileVisitResult;
 import java.nio.file.Files;
 import java.nio.file.LinkOption;
 import java.nio.file.Path;
-import java.nio.file.SimpleFileVisitor;
-import java.nio.file.StandardCopyOption;
+import java.nio.file.SecureDirectoryStream;
 import java.nio.file.StandardOpenOption;
+import java.nio.file.attribute.BasicFileAttributeView;
 import java.nio.file.attribute.BasicFileAttributes;
+import java.nio.file.attribute.FileOwnerAttributeView;
 
 /**
- * The launcher leaves its temporary directory behind after every start. A running
- * application holds a lock file in its own; a start removes the earlier directories
- * beside it whose lock is free (their process has ended) and those that never got a
- * lock file and are older than a day (a start killed before Java ran).
+ * The launcher's temporary directories. The launcher marks its own as in use for its
+ * whole life: it locks the file {@value #LOCK_FILE} in it right after creating it.
+ * A start removes the earlier directories beside its own whose lock is free (their
+ * process has ended) and those that never got a lock file and are older than a day
+ * (a start killed before it took the lock, or an older launcher).
+ *
+ * <p>This process never locks its own directory: its launcher's lock and a lock of
+ * the VM's would conflict inside the one process. Trees are removed relative to
+ * opened directories where the JDK allows it, and links, junctions and other
+ * reparse points are never entered.
  */
 final class LauncherTempDirectories {
     private static final String PREFIX = "zto";
     private static final String MIDDLE = ".tmp_dir";
     static final String LOCK_FILE = "zelto.lock";
     static final long UNLOCKED_AGE_MILLIS = 24L * 60 * 60 * 1000;
+    // The most one start spends on earlier directories; the next start goes on with the rest.
+    static final long BUDGET_NANOS = 100L * 1000 * 1000;
 
-    private final Path own;
-    private FileChannel channel;
-    private FileLock lock;
-
-    private LauncherTempDirectories(Path own) {
-        this.own = own;
-    }
-
-    /**
-     * Locks {@code own} for the life of this object. The lock file is locked under a
-     * passing name and then renamed, so a lock file that others see is always locked
-     * while its process lives. The directory is this process's alone, so the passing
-     * name needs no uniqueness.
-     */
-    static LauncherTempDirectories hold(Path own) throws IOException {
-        LauncherTempDirectories held = new LauncherTempDirectories(own);
-        Path passing = own.resolve(".zelto-lock-new");
-        held.channel = FileChannel.open(passing, StandardOpenOption.CREATE, StandardOpenOption.TRUNCATE_EXISTING,
-                StandardOpenOption.WRITE, LinkOption.NOFOLLOW_LINKS);
-        try {
-            held.lock = held.channel.tryLock();
-            if (held.lock == null) throw new IOException("the new lock file " + passing + " is locked");
-            Files.move(passing, own.resolve(LOCK_FILE), StandardCopyOption.ATOMIC_MOVE);
-        } catch (IOException e) {
-            held.channel.close();
-            Files.deleteIfExists(passing);
-            throw e;
-        }
-        return held;
-    }
+    private LauncherTempDirectories() {}
 
     /**
      * Removes the earlier launcher directories beside {@code own}: those whose lock
      * is free, and those without a lock file last changed before {@code now} minus a
      * day. Only the user's own directories (never links) with the launcher's naming
-     * pattern are considered.
+     * pattern are considered. Stops once {@code deadlineNanos} (of {@link System#nanoTime()}) has passed.
      */
-    static void removeEarlier(Path own, long now) {
-        Path parent = own.toAbsolutePath().getParent();
-        if (parent == null) return;
-        Path self = own.toAbsolutePath().normalize();
+    static void removeEarlier(Path own, long now, long deadlineNanos) {
+        Path absolute = own.toAbsolutePath().normalize();
+        Path parent = absolute.getParent();
+        if (parent == null || absolute.getFileName() == null) return;
+        String self = absolute.getFileName().toString();
         try (DirectoryStream<Path> entries = Files.newDirectoryStream(parent)) {
             for (Path entry : entries) {
-                if (!isLauncherName(entry.getFileName().toString())) continue;
-                if (entry.toAbsolutePath().normalize().equals(self)) continue;
+                if (System.nanoTime() - deadlineNanos > 0) return;
+                String name = entry.getFileName().toString();
+                if (!isLauncherName(name) || name.equals(self)) continue;
                 if (!FileChecks.isOwnDirectory(entry)) continue;
-                if (abandoned(entry, now)) removeTree(entry, null);
+                if (!abandoned(entry, now)) continue;
+                removeLockFileLast(entries, entry);
             }
         } catch (IOException | RuntimeException e) {
             // A parent that cannot be listed has nothing to clean.
@@ -111,6 +93,7 @@ final class LauncherTempDirectories {
         return lockIsFree(lockFile);
     }
 
+    // A record lock attempt conflicts with the lock a live launcher holds on the file.
     private static boolean lockIsFree(Path lockFile) {
         try (FileChannel probe = FileChannel.open(lockFile, StandardOpenOption.WRITE, LinkOption.NOFOLLOW_LINKS)) {
             FileLock taken = probe.tryLock();
@@ -123,75 +106,144 @@ final class LauncherTempDirectories {
     }
 
     /**
-     * Removes this process's directory as far as the system allows; when something
-     * stays (open archives on Windows), the lock file stays too, so that the next
-     * start finds the lock free and removes the rest.
+     * Removes this process's directory as far as the system allows. The launcher's
+     * lock file goes last, and only once nothing else is left: while something stays
+     * (open archives on Windows), the lock file tells later starts when this process
+     * has ended, so that they remove the rest. Where the system keeps a locked file
+     * from being deleted (Windows), the launcher removes it itself.
      */
-    void removeOwn() {
-        Path lockFile = own.resolve(LOCK_FILE);
-        removeTree(own, lockFile);
-        boolean onlyLockLeft = onlyLockFileLeft();
-        release();
-        if (!onlyLockLeft) return;
-        try {
-            Files.deleteIfExists(lockFile);
-            Files.deleteIfExists(own);
-        } catch (IOException e) {
-            // The next start removes what is left.
+    static void removeOwn(Path own) {
+        Path absolute = own.toAbsolutePath().normalize();
+        Path parent = absolute.getParent();
+        Path name = absolute.getFileName();
+        if (parent == null || name == null || !FileChecks.isOwnDirectory(absolute)) return;
+        try (DirectoryStream<Path> entries = Files.newDirectoryStream(parent, new OnlyNamed(name))) {
+            removeLockFileLast(entries, absolute);
+        } catch (IOException | RuntimeException e) {
+            // It stays for a later start.
         }
     }
 
-    void release() {
-        try {
-            if (lock != null) lock.release();
-            channel.close();
-        } catch (IOException e) {
-            // Ending the process frees it anyway.
+    /**
+     * Removes the launcher directory {@code directory}, listed by {@code entries}, its
+     * lock file last: a removal cut short leaves a directory whose free lock tells the
+     * next start to go on with it.
+     */
+    private static void removeLockFileLast(DirectoryStream<Path> entries, Path directory) {
+        Path name = directory.getFileName();
+        if (entries instanceof SecureDirectoryStream) {
+            SecureDirectoryStream<Path> opened = (SecureDirectoryStream<Path>) entries;
+            removeIn(opened, name, name.resolve(LOCK_FILE));
+            if (onlyLockFileIn(directory)) removeIn(opened, name, null);
+        } else {
+            removeTree(directory, directory.resolve(LOCK_FILE));
+            if (onlyLockFileIn(directory)) removeTree(directory, null);
         }
-        lock = null;
     }
 
-    private boolean onlyLockFileLeft() {
-        try (DirectoryStream<Path> entries = Files.newDirectoryStream(own)) {
+    private static boolean onlyLockFileIn(Path directory) {
+        try (DirectoryStream<Path> entries = Files.newDirectoryStream(directory)) {
             for (Path entry : entries)
                 if (!entry.getFileName().toString().equals(LOCK_FILE)) return false;
             return true;
-        } catch (IOException e) {
+        } catch (IOException | RuntimeException e) {
             return false;
         }
     }
 
-    /** Deletes a tree without following links (a link is removed, never its target); {@code keep} stays. */
-    static void removeTree(final Path root, final Path keep) {
+    /**
+     * Removes {@code name} in the opened directory {@code directory}: a file or link is
+     * unlinked; a directory is opened without following links, checked to be the
+     * user's own, emptied the same way and removed. {@code keep}, a path relative to
+     * {@code directory}, stays with the directories above it.
+     */
+    private static void removeIn(SecureDirectoryStream<Path> directory, Path name, Path keep) {
+        if (name.equals(keep)) return;
+        BasicFileAttributes attributes;
         try {
-            Files.walkFileTree(root, new SimpleFileVisitor<Path>() {
-                @Override
-                public FileVisitResult visitFile(Path file, BasicFileAttributes attributes) {
-                    if (!file.equals(keep)) deleteQuietly(file);
-                    return FileVisitResult.CONTINUE;
-                }
-
-                @Override
-                public FileVisitResult visitFileFailed(Path file, IOException e) {
-                    return FileVisitResult.CONTINUE;
-                }
-
-                @Override
-                public FileVisitResult postVisitDirectory(Path directory, IOException e) {
-                    if (keep == null || !keep.startsWith(directory)) deleteQuietly(directory);
-                    return FileVisitResult.CONTINUE;
-                }
-            });
-        } catch (IOException e) {
-            // Whatever could not be removed stays.
+            attributes = directory.getFileAttributeView(name, BasicFileAttributeView.class, LinkOption.NOFOLLOW_LINKS)
+                    .readAttributes();
+        } catch (IOException | RuntimeException e) {
+            return;
+        }
+        if (!attributes.isDirectory() || attributes.isSymbolicLink()) {
+            try {
+                directory.deleteFile(name);
+            } catch (IOException | RuntimeException e) {
+                // Open or protected: it stays.
+            }
+            return;
+        }
+        boolean keptInside = keep != null && keep.startsWith(name);
+        try (SecureDirectoryStream<Path> opened = directory.newDirectoryStream(name, LinkOption.NOFOLLOW_LINKS)) {
+            // Checked on what was opened: a directory swapped in after the look above is not entered.
+            if (!ownedByUser(opened)) return;
+            for (Path entry : opened)
+                removeIn(opened, entry.getFileName(), keptInside ? relativeBelow(name, keep) : null);
+        } catch (IOException | RuntimeException e) {
+            return;
+        }
+        if (keptInside) return;
+        try {
+            directory.deleteDirectory(name);
+        } catch (IOException | RuntimeException e) {
+            // Not empty or protected: it stays.
         }
     }
 
-    private static void deleteQuietly(Path path) {
+    private static Path relativeBelow(Path name, Path keep) {
+        return keep.getNameCount() > name.getNameCount() ? keep.subpath(name.getNameCount(), keep.getNameCount())
+                : null;
+    }
+
+    // One owner look-up for each directory entered: only the user's own stale directories get here.
+    private static boolean ownedByUser(SecureDirectoryStream<Path> opened) {
         try {
-            Files.deleteIfExists(path);
+            FileOwnerAttributeView view = opened.getFileAttributeView(FileOwnerAttributeView.class);
+            return view != null && view.getOwner().equals(FileChecks.currentUserPrincipal());
+        } catch (IOException | RuntimeException e) {
+            return false;
+        }
+    }
+
+    /**
+     * Deletes a tree by path, for file systems without opened-directory access
+     * (Windows): every entry is looked at without following links before it is
+     * removed, and links, junctions and other reparse points are removed themselves,
+     * never entered. {@code keep} stays.
+     */
+    static void removeTree(Path root, Path keep) {
+        if (root.equals(keep)) return;
+        BasicFileAttributes attributes = FileChecks.attributesOf(root);
+        if (attributes == null) return;
+        if (attributes.isDirectory() && !attributes.isOther() && FileChecks.ownedByUser(root)) {
+            try (DirectoryStream<Path> entries = Files.newDirectoryStream(root)) {
+                for (Path entry : entries) removeTree(entry, keep);
+            } catch (IOException | RuntimeException e) {
+                return;
+            }
+            if (keep != null && keep.startsWith(root)) return;
+        } else if (attributes.isDirectory()) {
+            return; // a junction or another user's directory: neither entered nor removed
+        }
+        try {
+            Files.deleteIfExists(root);
         } catch (IOException e) {
             // Open or protected: it stays.
+        }
+    }
+
+    /** Lists only one name of a directory. */
+    private static final class OnlyNamed implements DirectoryStream.Filter<Path> {
+        private final Path wanted;
+
+        OnlyNamed(Path wanted) {
+            this.wanted = wanted;
+        }
+
+        @Override
+        public boolean accept(Path entry) {
+            return entry.getFileName().equals(wanted.getFileName());
         }
     }
 }

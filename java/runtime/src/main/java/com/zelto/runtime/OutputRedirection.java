@@ -1,13 +1,37 @@
 package com.zelto.runtime;
 
 import java.io.BufferedOutputStream;
-import java.io.File;
-import java.io.FileOutputStream;
 import java.io.IOException;
 import java.io.PrintStream;
+import java.nio.channels.Channels;
+import java.nio.channels.FileChannel;
+import java.nio.file.FileAlreadyExistsException;
+import java.nio.file.FileSystems;
+import java.nio.file.Files;
+import java.nio.file.LinkOption;
+import java.nio.file.OpenOption;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.nio.file.StandardOpenOption;
+import java.nio.file.attribute.BasicFileAttributes;
+import java.nio.file.attribute.FileAttribute;
+import java.nio.file.attribute.PosixFileAttributes;
+import java.nio.file.attribute.PosixFilePermission;
+import java.nio.file.attribute.PosixFilePermissions;
+import java.util.EnumSet;
+import java.util.HashSet;
+import java.util.Set;
 
-/** Sends System.out and System.err to the files the launcher names. */
+/**
+ * Sends System.out and System.err to the files the launcher names. Only the user's
+ * own regular files are written: links are not followed, a FIFO or device is refused
+ * before it could block, new files are the user's alone (0600, missing parents
+ * 0700), and a directory that another user can write is refused, except a sticky
+ * one such as /tmp for a file directly in it.
+ */
 final class OutputRedirection {
+    private static final boolean POSIX = FileSystems.getDefault().supportedFileAttributeViews().contains("posix");
+
     /** The streams to use; null where the stream stays as it was. */
     static final class Targets {
         final PrintStream out;
@@ -23,13 +47,15 @@ final class OutputRedirection {
 
     /**
      * Opens the files (empty path: no redirection), creating missing parent
-     * directories; both streams share one file when the paths are the same. A file
-     * that cannot be opened gets one warning on {@code warnings} and no stream.
+     * directories; both streams share one file when the paths name the same file,
+     * however they are spelled. A file that cannot be opened gets one warning on
+     * {@code warnings} and no stream.
      */
     static Targets open(String outPath, String errPath, boolean append, PrintStream warnings) {
         PrintStream out = openFile(outPath, append, "standard output", warnings);
         PrintStream err;
-        if (!errPath.isEmpty() && errPath.equals(outPath)) err = out;
+        if (out != null && sameFile(outPath, errPath)) err = out;
+        else if (!errPath.isEmpty() && errPath.equals(outPath)) err = null; // refused once already
         else err = openFile(errPath, append, "standard error", warnings);
         return new Targets(out, err);
     }
@@ -42,18 +68,106 @@ final class OutputRedirection {
         return targets;
     }
 
+    // Compared once the first is open, by the file itself: links and letter case lead to one file.
+    private static boolean sameFile(String opened, String other) {
+        if (other.isEmpty()) return false;
+        try {
+            return Files.isSameFile(Paths.get(opened), Paths.get(other));
+        } catch (IOException | RuntimeException e) {
+            return false;
+        }
+    }
+
     private static PrintStream openFile(String path, boolean append, String stream, PrintStream warnings) {
         if (path.isEmpty()) return null;
-        File file = new File(path);
         try {
-            File parent = file.getAbsoluteFile().getParentFile();
-            if (parent != null && !parent.isDirectory() && !parent.mkdirs() && !parent.isDirectory())
-                throw new IOException("cannot create the directory " + parent);
-            return new PrintStream(new BufferedOutputStream(new FileOutputStream(file, append)), true);
-        } catch (IOException | SecurityException e) {
-            warnings.println("Zelto: " + stream + " cannot be redirected to " + path + " (" + e.getMessage()
+            FileChannel channel = openChannel(Paths.get(path).toAbsolutePath(), append);
+            return new PrintStream(new BufferedOutputStream(Channels.newOutputStream(channel)), true);
+        } catch (IOException | RuntimeException e) {
+            String reason = e instanceof FileAlreadyExistsException ? "it appeared while it was opened"
+                    : e.getMessage();
+            warnings.println("Zelto: " + stream + " cannot be redirected to " + path + " (" + reason
                     + "); it stays as it was");
             return null;
         }
+    }
+
+    private static FileChannel openChannel(Path file, boolean append) throws IOException {
+        Path parent = file.getParent();
+        if (parent == null) throw new IOException("it is not a file");
+        createParents(parent);
+        checkParent(parent);
+        Set<OpenOption> options = new HashSet<OpenOption>();
+        options.add(StandardOpenOption.WRITE);
+        options.add(LinkOption.NOFOLLOW_LINKS);
+        if (append) options.add(StandardOpenOption.APPEND);
+        BasicFileAttributes before = FileChecks.attributesOf(file);
+        if (before == null) {
+            // Created new, or not at all: a name planted meanwhile is never opened.
+            options.add(StandardOpenOption.CREATE_NEW);
+            return FileChannel.open(file, options, ownerOnly(PosixFilePermission.OWNER_READ,
+                    PosixFilePermission.OWNER_WRITE));
+        }
+        checkExisting(file, before);
+        FileChannel channel = FileChannel.open(file, options);
+        if (!append) channel.truncate(0);
+        return channel;
+    }
+
+    // Only a regular file of the user's own; a FIFO would block the start, a device or a link is not a log.
+    private static void checkExisting(Path file, BasicFileAttributes attributes) throws IOException {
+        if (attributes.isSymbolicLink()) throw new IOException("it is a link");
+        if (!attributes.isRegularFile()) throw new IOException("it is not a regular file");
+        if (!FileChecks.ownedByUser(file)) throw new IOException("it belongs to another user");
+        if (POSIX && otherUsersMayWrite(Files.readAttributes(file, PosixFileAttributes.class,
+                LinkOption.NOFOLLOW_LINKS)))
+            throw new IOException("other users may write to it");
+    }
+
+    private static void createParents(Path parent) throws IOException {
+        if (FileChecks.attributesOf(parent) != null) return;
+        Files.createDirectories(parent, ownerOnly(PosixFilePermission.OWNER_READ, PosixFilePermission.OWNER_WRITE,
+                PosixFilePermission.OWNER_EXECUTE));
+    }
+
+    // The parent's own attributes: a link to a directory is followed, as a path does, but must be the user's.
+    private static void checkParent(Path parent) throws IOException {
+        if (!POSIX) return;
+        PosixFileAttributes attributes = Files.readAttributes(parent, PosixFileAttributes.class);
+        if (!attributes.isDirectory()) throw new IOException("its parent is not a directory");
+        boolean ownerIsSafe = FileChecks.ownedByUser(parent) || isRoots(parent);
+        if (ownerIsSafe && !otherUsersMayWrite(attributes)) return;
+        if (ownerIsSafe && isSticky(parent)) return; // like /tmp: nobody can replace another user's file in it
+        throw new IOException("another user may write to the directory " + parent);
+    }
+
+    private static boolean otherUsersMayWrite(PosixFileAttributes attributes) {
+        Set<PosixFilePermission> permissions = attributes.permissions();
+        return permissions.contains(PosixFilePermission.GROUP_WRITE)
+                || permissions.contains(PosixFilePermission.OTHERS_WRITE);
+    }
+
+    private static boolean isRoots(Path directory) {
+        try {
+            return Integer.valueOf(0).equals(Files.getAttribute(directory, "unix:uid"));
+        } catch (IOException | RuntimeException e) {
+            return false;
+        }
+    }
+
+    private static boolean isSticky(Path directory) {
+        try {
+            Object mode = Files.getAttribute(directory, "unix:mode");
+            return mode instanceof Integer && ((Integer) mode & 01000) != 0;
+        } catch (IOException | RuntimeException e) {
+            return false;
+        }
+    }
+
+    private static FileAttribute<?>[] ownerOnly(PosixFilePermission... permissions) {
+        if (!POSIX) return new FileAttribute<?>[0];
+        Set<PosixFilePermission> set = EnumSet.noneOf(PosixFilePermission.class);
+        for (PosixFilePermission permission : permissions) set.add(permission);
+        return new FileAttribute<?>[] {PosixFilePermissions.asFileAttribute(set)};
     }
 }

@@ -1,8 +1,6 @@
 package com.zelto.runtime;
 
-import java.io.IOException;
 import java.lang.reflect.Method;
-import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.Arrays;
 
@@ -35,59 +33,14 @@ public final class WinLauncher {
         String commFile = System.getProperty("zelto.processCommFile");
         if (commFile != null && !commFile.isEmpty())
             HandOverWatcher.start(Paths.get(commFile), LaunchState.DISPATCHER);
-        holdTempDirectory(LaunchState.property("zelto.tempDir"));
-        Method main = MainClass.find(args[1]);
-        MainClass.invoke(main, Arrays.copyOfRange(args, LEADING, args.length));
-    }
-
-    /**
-     * Locks this start's temporary directory and removes the earlier ones, on a daemon
-     * thread so that none of it delays main: a directory without a lock file is kept
-     * for a day, so no other start takes this one away meanwhile. The end of the
-     * process waits for that thread, so it is never cut short, then removes the
-     * directory when the lock was taken.
-     */
-    private static void holdTempDirectory(String directory) {
-        if (directory.isEmpty()) return;
-        final TempDirectoryKeeper keeper = new TempDirectoryKeeper(directory);
-        final Thread worker = new Thread(keeper, "zelto-temp-cleanup");
-        worker.setDaemon(true);
-        worker.start();
-        Runtime.getRuntime().addShutdownHook(new Thread(new Runnable() {
-            @Override
-            public void run() {
-                try {
-                    worker.join();
-                } catch (InterruptedException e) {
-                    Thread.currentThread().interrupt();
-                }
-                keeper.removeOwn();
-            }
-        }, "zelto-temp-directory"));
-    }
-
-    private static final class TempDirectoryKeeper implements Runnable {
-        private final String directory;
-        private volatile LauncherTempDirectories held;
-
-        TempDirectoryKeeper(String directory) {
-            this.directory = directory;
-        }
-
-        @Override
-        public void run() {
-            Path own = Paths.get(directory);
-            try {
-                held = LauncherTempDirectories.hold(own);
-            } catch (IOException | RuntimeException e) {
-                // Without a lock, removing earlier directories could not be told apart from removing live ones.
-                return;
-            }
-            LauncherTempDirectories.removeEarlier(own, System.currentTimeMillis());
-        }
-
-        void removeOwn() {
-            if (held != null) held.removeOwn();
+        TempDirectoryCleanup.start(LaunchState.property("zelto.tempDir"));
+        try {
+            Method main = MainClass.find(args[1]);
+            MainClass.invoke(main, Arrays.copyOfRange(args, LEADING, args.length));
+        } finally {
+            // The launcher's splash thread keeps the VM alive while it polls; once main is over
+            // nobody else would tell it to stop, and the process would never end.
+            Zelto.hideSplash();
         }
     }
 }

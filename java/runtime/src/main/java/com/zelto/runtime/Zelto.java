@@ -87,7 +87,22 @@ public final class Zelto {
     }
 
     /**
-     * The directory the launcher extracted its included files to.
+     * Tells whether the application runs in single-instance mode: later starts of its
+     * launcher hand their arguments over to this process instead of starting another
+     * (see {@link #addStartupListener(StartupListener)}).
+     *
+     * @return true when the launcher started this process as the single instance
+     */
+    public static boolean isSingleInstance() {
+        return !LaunchState.property("zelto.processCommFile").isEmpty();
+    }
+
+    /**
+     * The directory the launcher extracted its included files to. It belongs to this
+     * start alone and is removed when the process ends, so keep nothing in it that
+     * should outlive the process. The file {@code zelto.lock} in it is the launcher's
+     * own: the launcher holds it locked while the process runs, which tells later
+     * starts that the directory is in use; leave it alone.
      *
      * @return its path; empty when there is none
      */

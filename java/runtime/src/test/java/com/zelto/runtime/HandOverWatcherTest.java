@@ -42,13 +42,20 @@ class HandOverWatcherTest {
         System.setErr(originalErr);
     }
 
+    private final List<String> directories = new ArrayList<String>();
+
     private HandOverWatcher watcher(long stallMillis) {
+        return watcher(stallMillis, 0);
+    }
+
+    private HandOverWatcher watcher(long stallMillis, long instanceStartMillis) {
         return new HandOverWatcher(file, new HandOverWatcher.Receiver() {
             @Override
-            public void receive(String[] arguments) {
-                received.add(Arrays.asList(arguments));
+            public void receive(HandOver handOver) {
+                received.add(Arrays.asList(handOver.arguments));
+                directories.add(handOver.workingDirectory);
             }
-        }, stallMillis);
+        }, stallMillis, instanceStartMillis);
     }
 
     private static byte[] utf16le(String text) {
@@ -191,5 +198,107 @@ class HandOverWatcherTest {
         watcher(0).check();
         assertTrue(received.isEmpty());
         assertTrue(Files.exists(file));
+    }
+
+    @Test
+    void aSecondLineGivesTheWorkingDirectoryAndAFirstLineReaderSeesOnlyTheArguments() throws Exception {
+        byte[] bytes = utf16le("open \"my file.txt\"\n/home/\u00e9t\u00e9/docs\n");
+        assertEquals("open \"my file.txt\"", HandOverFile.line(bytes));
+        Files.write(file, bytes);
+        watcher(NEVER_STALLS).check();
+        assertEquals(Arrays.asList(Arrays.asList("open", "my file.txt")), received);
+        assertEquals(Arrays.asList("/home/\u00e9t\u00e9/docs"), directories);
+        Files.write(file, utf16le("older launcher\n"));
+        watcher(NEVER_STALLS).check();
+        assertEquals(Arrays.asList("/home/\u00e9t\u00e9/docs", null), directories);
+    }
+
+    @Test
+    void aFileThatCannotBeDeletedYetIsTakenOnceItCanBe() throws Exception {
+        Files.write(file, utf16le("first\n"));
+        HandOverWatcher watcher = watcher(NEVER_STALLS);
+        Undeletable held = Undeletable.hold(file);
+        assumeTrue(held != null, "this system offers no way to keep a file from being deleted");
+        try {
+            watcher.check();
+            watcher.check();
+            assertTrue(Files.exists(file));
+            assertTrue(received.isEmpty());
+        } finally {
+            held.release();
+        }
+        watcher.check();
+        watcher.check();
+        assertFalse(Files.exists(file));
+        assertEquals(Arrays.asList(Arrays.asList("first")), received);
+        String report = reportText();
+        assertEquals(report.indexOf("Zelto:"), report.lastIndexOf("Zelto:"), report);
+    }
+
+    @Test
+    void aFileLargerThanTheLimitIsRemovedUnread() throws Exception {
+        byte[] huge = new byte[(int) HandOverWatcher.MAX_BYTES + 2];
+        Arrays.fill(huge, (byte) 'a');
+        huge[huge.length - 2] = '\n';
+        huge[huge.length - 1] = 0;
+        Files.write(file, huge);
+        watcher(NEVER_STALLS).check();
+        assertTrue(received.isEmpty());
+        assertFalse(Files.exists(file));
+        assertTrue(reportText().contains("larger than"), reportText());
+    }
+
+    @Test
+    void aFileFromBeforeThisInstanceStartedIsRemovedUnread() throws Exception {
+        Files.write(file, utf16le("meant for an earlier process\n"));
+        long written = Files.getLastModifiedTime(file).toMillis();
+        watcher(NEVER_STALLS, written + HandOverWatcher.START_TOLERANCE_MILLIS + 60000).check();
+        assertTrue(received.isEmpty());
+        assertFalse(Files.exists(file));
+        assertTrue(reportText().contains("before this application started"), reportText());
+        Files.write(file, utf16le("fresh\n"));
+        watcher(NEVER_STALLS, written - 1000).check();
+        assertEquals(Arrays.asList(Arrays.asList("fresh")), received);
+    }
+
+    @Test
+    void theWatcherThreadOutlivesErrorsAndReportsOnce() throws Exception {
+        final List<List<String>> taken = new ArrayList<List<String>>();
+        HandOverWatcher watcher = new HandOverWatcher(file, new HandOverWatcher.Receiver() {
+            @Override
+            public void receive(HandOver handOver) {
+                if (handOver.arguments[0].startsWith("fail")) throw new StackOverflowError("from the receiver");
+                synchronized (taken) {
+                    taken.add(Arrays.asList(handOver.arguments));
+                }
+            }
+        }, NEVER_STALLS, 0);
+        Thread thread = new Thread(watcher, "watcher under test");
+        thread.setDaemon(true);
+        thread.start();
+        try {
+            for (String word : new String[] {"fail1", "fail2", "after"}) {
+                Files.write(file, utf16le(word + "\n"));
+                long deadline = System.currentTimeMillis() + 20000;
+                while (Files.exists(file) && System.currentTimeMillis() < deadline) Thread.sleep(10);
+            }
+            long deadline = System.currentTimeMillis() + 20000;
+            while (System.currentTimeMillis() < deadline) {
+                synchronized (taken) {
+                    if (!taken.isEmpty()) break;
+                }
+                Thread.sleep(10);
+            }
+            assertTrue(thread.isAlive());
+            synchronized (taken) {
+                assertEquals(Arrays.asList(Arrays.asList("after")), taken);
+            }
+            String report = reportText();
+            assertTrue(report.contains("StackOverflowError"), report);
+            assertEquals(report.indexOf("Zelto:"), report.lastIndexOf("Zelto:"), report);
+        } finally {
+            thread.interrupt();
+            thread.join(5000);
+        }
     }
 }

@@ -5,11 +5,8 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
-import java.nio.channels.FileChannel;
-import java.nio.channels.FileLock;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.nio.file.StandardOpenOption;
 import java.nio.file.attribute.FileTime;
 import java.util.Set;
 import java.util.TreeSet;
@@ -57,69 +54,84 @@ class LauncherTempDirectoriesTest {
             assertFalse(LauncherTempDirectories.isLauncherName(name), name);
     }
 
+    private static final long NO_LIMIT = Long.MAX_VALUE / 4;
+
+    private static void removeEarlier(Path own, long now) {
+        LauncherTempDirectories.removeEarlier(own, now, System.nanoTime() + NO_LIMIT);
+    }
+
     @Test
     void freeLocksAndOldLocklessDirectoriesGoHeldAndYoungOnesStay() throws Exception {
         Path own = launcherDirectory("ztoOWN111.tmp_dir1");
-        LauncherTempDirectories held = LauncherTempDirectories.hold(own);
+        withLockFile(own);
+        Path ended = launcherDirectory("ztoEND222.tmp_dir2");
+        withLockFile(ended);
+        age(ended, 10 * DAY);
+        Path endedYoung = launcherDirectory("ztoEND333.tmp_dir3");
+        withLockFile(endedYoung);
+        Path running = launcherDirectory("ztoRUN444.tmp_dir4");
+        Path killedLongAgo = launcherDirectory("ztoOLD555.tmp_dir5");
+        age(killedLongAgo, DAY + 60_000);
+        Path starting = launcherDirectory("ztoNEW666.tmp_dir6");
+        Path unrelated = launcherDirectory("unrelated");
+        age(unrelated, 10 * DAY);
+        LockHolder holder = LockHolder.lock(running.resolve(LauncherTempDirectories.LOCK_FILE));
         try {
-            Path ended = launcherDirectory("ztoEND222.tmp_dir2");
-            withLockFile(ended);
-            age(ended, 10 * DAY);
-            Path endedYoung = launcherDirectory("ztoEND333.tmp_dir3");
-            withLockFile(endedYoung);
-            Path running = launcherDirectory("ztoRUN444.tmp_dir4");
-            Path killedLongAgo = launcherDirectory("ztoOLD555.tmp_dir5");
-            age(killedLongAgo, DAY + 60_000);
-            Path starting = launcherDirectory("ztoNEW666.tmp_dir6");
-            Path unrelated = launcherDirectory("unrelated");
-            age(unrelated, 10 * DAY);
-            try (FileChannel channel = FileChannel.open(running.resolve(LauncherTempDirectories.LOCK_FILE),
-                         StandardOpenOption.CREATE, StandardOpenOption.WRITE);
-                 FileLock lock = channel.lock()) {
-                assertTrue(lock.isValid());
-                LauncherTempDirectories.removeEarlier(own, System.currentTimeMillis());
-            }
-            assertEquals(new TreeSet<String>(java.util.Arrays.asList("ztoOWN111.tmp_dir1", "ztoRUN444.tmp_dir4",
-                    "ztoNEW666.tmp_dir6", "unrelated")), namesIn(parent));
-            assertEquals(namesIn(starting), namesIn(unrelated));
-            assertTrue(namesIn(own).contains(LauncherTempDirectories.LOCK_FILE));
-            assertTrue(Files.exists(running.resolve("sub").resolve("data.bin")));
+            age(running, 10 * DAY);
+            removeEarlier(own, System.currentTimeMillis());
+        } finally {
+            holder.close();
+        }
+        assertEquals(new TreeSet<String>(java.util.Arrays.asList("ztoOWN111.tmp_dir1", "ztoRUN444.tmp_dir4",
+                "ztoNEW666.tmp_dir6", "unrelated")), namesIn(parent));
+        assertEquals(namesIn(starting), namesIn(unrelated));
+        assertEquals(new TreeSet<String>(java.util.Arrays.asList("app.jar", "sub", LauncherTempDirectories.LOCK_FILE)),
+                namesIn(own));
+        assertTrue(Files.exists(running.resolve("sub").resolve("data.bin")));
+    }
+
+    // A process's own directory is never locked by the library: the launcher's lock and
+    // one of the VM's would conflict inside one process.
+    @Test
+    void theOwnDirectoryGoesAtTheEndTheLockFileLastAndNeverThroughALink() throws Exception {
+        Path own = launcherDirectory("ztoAAA.tmp_dir1");
+        withLockFile(own);
+        Path outside = Files.createDirectory(parent.resolve("outside"));
+        Files.write(outside.resolve("keep.txt"), new byte[] {9});
+        Files.createSymbolicLink(own.resolve("link-out"), outside);
+        LauncherTempDirectories.removeOwn(own);
+        assertFalse(Files.exists(own));
+        assertEquals(new TreeSet<String>(java.util.Arrays.asList("keep.txt")), namesIn(outside));
+    }
+
+    @Test
+    void whatCannotBeRemovedKeepsTheLockFileForTheNextStart() throws Exception {
+        Path own = launcherDirectory("ztoAAA.tmp_dir1");
+        withLockFile(own);
+        Path stuck = own.resolve("sub").resolve("data.bin");
+        Undeletable held = Undeletable.hold(stuck);
+        assumeTrue(held != null, "this system offers no way to keep a file from being deleted");
+        try {
+            LauncherTempDirectories.removeOwn(own);
+            assertTrue(Files.exists(own.resolve(LauncherTempDirectories.LOCK_FILE)));
+            assertTrue(Files.exists(stuck));
+            assertFalse(Files.exists(own.resolve("app.jar")));
         } finally {
             held.release();
         }
-    }
-
-    @Test
-    void aLockHeldByAnotherProcessKeepsItsDirectory() throws Exception {
-        Path own = launcherDirectory("ztoOWN.tmp_dir1");
-        Path running = launcherDirectory("ztoRUN.tmp_dir2");
-        Path ended = launcherDirectory("ztoEND.tmp_dir3");
-        withLockFile(ended);
-        LockHolder holder = LockHolder.start(running.resolve(LauncherTempDirectories.LOCK_FILE));
-        try {
-            LauncherTempDirectories.removeEarlier(own, System.currentTimeMillis() + 10 * DAY);
-        } finally {
-            holder.stop();
-        }
-        assertTrue(Files.exists(running.resolve("sub").resolve("data.bin")));
-        assertFalse(Files.exists(ended));
-    }
-
-    @Test
-    void aHeldDirectoryIsSeenAsHeldAndRemovesItselfAtTheEnd() throws Exception {
-        Path own = launcherDirectory("ztoAAA.tmp_dir1");
-        Path other = launcherDirectory("ztoBBB.tmp_dir2");
-        LauncherTempDirectories otherHeld = LauncherTempDirectories.hold(other);
-        LauncherTempDirectories ownHeld = LauncherTempDirectories.hold(own);
-        LauncherTempDirectories.removeEarlier(own, System.currentTimeMillis() + 10 * DAY);
-        assertTrue(Files.exists(other.resolve("app.jar")));
-        assertEquals(new TreeSet<String>(java.util.Arrays.asList("app.jar", "sub", LauncherTempDirectories.LOCK_FILE)),
-                namesIn(other));
-        otherHeld.removeOwn();
-        assertFalse(Files.exists(other));
-        ownHeld.release();
-        LauncherTempDirectories.removeEarlier(launcherDirectory("ztoCCC.tmp_dir3"), System.currentTimeMillis());
+        removeEarlier(launcherDirectory("ztoCCC.tmp_dir3"), System.currentTimeMillis());
         assertFalse(Files.exists(own));
+    }
+
+    @Test
+    void theWorkStopsWhenTheBudgetIsSpent() throws Exception {
+        Path own = launcherDirectory("ztoOWN.tmp_dir1");
+        Path ended = launcherDirectory("ztoEND.tmp_dir2");
+        withLockFile(ended);
+        LauncherTempDirectories.removeEarlier(own, System.currentTimeMillis(), System.nanoTime() - 1);
+        assertTrue(Files.exists(ended.resolve("app.jar")));
+        removeEarlier(own, System.currentTimeMillis());
+        assertFalse(Files.exists(ended));
     }
 
     @Test
@@ -136,7 +148,7 @@ class LauncherTempDirectoriesTest {
             Files.createSymbolicLink(ended.resolve("file-out"), outside.resolve("keep.txt"));
             Path lockIsALink = launcherDirectory("ztoLNK.tmp_dir4");
             Files.createSymbolicLink(lockIsALink.resolve(LauncherTempDirectories.LOCK_FILE), outside.resolve("keep.txt"));
-            LauncherTempDirectories.removeEarlier(own, System.currentTimeMillis() + 10 * DAY);
+            removeEarlier(own, System.currentTimeMillis() + 10 * DAY);
             assertFalse(Files.exists(ended));
             assertTrue(Files.isSymbolicLink(linkNamedLikeALauncherDirectory));
             assertTrue(Files.exists(lockIsALink.resolve("app.jar")));
@@ -152,7 +164,7 @@ class LauncherTempDirectoriesTest {
         Path foreign = launcherDirectory("ztoFOR.tmp_dir2");
         age(foreign, 10 * DAY);
         assumeTrue(OtherUser.giveAway(foreign), "only a privileged test run can make a directory of another user");
-        LauncherTempDirectories.removeEarlier(own, System.currentTimeMillis());
+        removeEarlier(own, System.currentTimeMillis());
         assertTrue(Files.exists(foreign.resolve("sub").resolve("data.bin")));
     }
 }

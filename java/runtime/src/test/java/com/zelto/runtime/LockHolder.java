@@ -1,16 +1,17 @@
 package com.zelto.runtime;
 
+import java.io.File;
 import java.io.IOException;
+import java.io.InputStream;
 import java.nio.channels.FileChannel;
 import java.nio.channels.FileLock;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.nio.file.StandardOpenOption;
-import java.util.concurrent.TimeUnit;
 
 /**
- * A second process that holds a lock file, as a running application does: there,
- * {@code tryLock} returns null instead of throwing as it does inside one JVM.
+ * Another process that holds a lock on a file, as a running launcher does on its
+ * directory's lock file, until its standard input closes.
  */
 final class LockHolder {
     private final Process process;
@@ -19,35 +20,33 @@ final class LockHolder {
         this.process = process;
     }
 
-    /** Starts the holder and returns once it holds the lock on {@code lockFile}. */
-    static LockHolder start(Path lockFile) throws IOException {
+    static LockHolder lock(Path file) throws Exception {
         String java = Paths.get(System.getProperty("java.home"), "bin", "java").toString();
         Process process = new ProcessBuilder(java, "-cp", System.getProperty("java.class.path"),
-                LockHolder.class.getName(), lockFile.toString())
-                                  .redirectError(ProcessBuilder.Redirect.INHERIT)
-                                  .start();
-        int ready = process.getInputStream().read();
-        if (ready != 'L') {
-            process.destroyForcibly();
-            throw new IOException("the lock holder did not take the lock on " + lockFile);
-        }
+                LockHolder.class.getName(), file.toString()).redirectErrorStream(true).start();
+        InputStream out = process.getInputStream();
+        if (out.read() != 'L') throw new IllegalStateException("the lock holder did not take the lock");
         return new LockHolder(process);
     }
 
-    /** Ends the holder (closing its input lets it go) and waits for it. */
-    void stop() throws IOException, InterruptedException {
+    void close() throws IOException {
         process.getOutputStream().close();
-        if (!process.waitFor(30, TimeUnit.SECONDS)) process.destroyForcibly().waitFor();
+        try {
+            process.waitFor();
+        } catch (InterruptedException e) {
+            process.destroyForcibly();
+            Thread.currentThread().interrupt();
+        }
     }
 
-    /** The holder's own side: lock, say so, and keep the lock until the input closes. */
-    public static void main(String[] arguments) throws IOException {
-        try (FileChannel channel = FileChannel.open(Paths.get(arguments[0]), StandardOpenOption.CREATE,
-                     StandardOpenOption.WRITE);
-             FileLock lock = channel.lock()) {
-            System.out.write(lock.isValid() ? 'L' : '-');
+    public static void main(String[] args) throws Exception {
+        try (FileChannel channel = FileChannel.open(new File(args[0]).toPath(), StandardOpenOption.CREATE,
+                StandardOpenOption.WRITE)) {
+            FileLock lock = channel.lock();
+            System.out.print(lock.isValid() ? 'L' : '-');
             System.out.flush();
             while (System.in.read() >= 0) {
+                // held until the test closes the pipe
             }
         }
     }

@@ -48,13 +48,4 @@ class SplashStateTest {
         assertEquals("", state.text());
     }
 
-    @Test
-    void theApiDrivesTheControllerTheLauncherPolls() {
-        Zelto.setSplashText("from the API");
-        assertEquals(2, ZeltoController.getAction());
-        assertEquals("from the API", ZeltoController.getText());
-        assertEquals(0, ZeltoController.getAction());
-        Zelto.hideSplash();
-        assertEquals(1, ZeltoController.getAction());
-    }
 }

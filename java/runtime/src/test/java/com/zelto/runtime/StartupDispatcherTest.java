@@ -2,6 +2,7 @@ package com.zelto.runtime;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotNull;
+import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.util.ArrayList;
 import java.util.Arrays;
@@ -92,5 +93,68 @@ class StartupDispatcherTest {
         dispatcher.submit(submitted);
         submitted[0] = "changed too";
         assertEquals(Arrays.asList(on("[original]")), recorder.take(1));
+    }
+
+    @Test
+    void aListenerThatOverridesTheDirectoryMethodGetsTheWorkingDirectory() throws Exception {
+        StartupDispatcher dispatcher = new StartupDispatcher();
+        final BlockingQueue<String> seen = new LinkedBlockingQueue<String>();
+        dispatcher.addListener(new StartupListener() {
+            @Override
+            public void startupPerformed(String[] arguments) {
+                seen.add("without " + Arrays.toString(arguments));
+            }
+
+            @Override
+            public void startupPerformed(String[] arguments, String workingDirectory) {
+                seen.add(Arrays.toString(arguments) + " in " + workingDirectory);
+            }
+        });
+        Recorder plain = new Recorder();
+        dispatcher.addListener(plain);
+        dispatcher.submit(new HandOver(new String[] {"file.txt"}, "/home/user/docs"));
+        assertEquals("[file.txt] in /home/user/docs", seen.poll(GUARD_SECONDS, TimeUnit.SECONDS));
+        assertEquals(Arrays.asList(on("[file.txt]")), plain.take(1));
+    }
+
+    @Test
+    void handOversThatNobodyReceivesAreNamedOnceOnStandardError() throws Exception {
+        java.io.PrintStream originalErr = System.err;
+        java.io.ByteArrayOutputStream captured = new java.io.ByteArrayOutputStream();
+        System.setErr(new java.io.PrintStream(captured, true));
+        try {
+            StartupDispatcher dispatcher = new StartupDispatcher(200);
+            dispatcher.submit(new String[] {"one"});
+            long deadline = System.currentTimeMillis() + GUARD_SECONDS * 1000;
+            while (captured.size() == 0 && System.currentTimeMillis() < deadline) Thread.sleep(10);
+            dispatcher.submit(new String[] {"two"});
+            Thread.sleep(600);
+            String text = captured.toString("UTF-8");
+            assertTrue(text.contains("Zelto.addStartupListener"), text);
+            assertEquals(text.indexOf("Zelto:"), text.lastIndexOf("Zelto:"), text);
+            Recorder late = new Recorder();
+            dispatcher.addListener(late);
+            assertEquals(Arrays.asList(on("[one]"), on("[two]")), late.take(2));
+        } finally {
+            System.setErr(originalErr);
+        }
+    }
+
+    @Test
+    void aListenerRegisteredInTimeHearsNoWarning() throws Exception {
+        java.io.PrintStream originalErr = System.err;
+        java.io.ByteArrayOutputStream captured = new java.io.ByteArrayOutputStream();
+        System.setErr(new java.io.PrintStream(captured, true));
+        try {
+            StartupDispatcher dispatcher = new StartupDispatcher(300);
+            Recorder recorder = new Recorder();
+            dispatcher.submit(new String[] {"early"});
+            dispatcher.addListener(recorder);
+            assertEquals(Arrays.asList(on("[early]")), recorder.take(1));
+            Thread.sleep(600);
+            assertEquals("", captured.toString("UTF-8"));
+        } finally {
+            System.setErr(originalErr);
+        }
     }
 }

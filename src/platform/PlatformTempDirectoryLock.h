@@ -1,0 +1,17 @@
+// The operating-system seam: the mark that a launcher temp directory is in use.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The file in every launcher temp directory that marks it as in use; its name is the launcher's.
+constexpr const char* kInUseFileName = "zelto.lock";
+
+// Creates the in-use file in `directory` and locks it for the rest of the process's life, with a
+// lock that closing another descriptor of the same file cannot release. Another process that tries
+// to lock the file (a POSIX record lock, or a Windows byte-range lock) finds it taken while this
+// process runs, and free once it has ended, however it ended. False when the lock was not taken.
+bool markTempDirectoryInUse(const std::string& directory);
+
+}  // namespace platform
