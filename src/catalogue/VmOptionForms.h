@@ -24,9 +24,8 @@ inline bool isNameOrNameColon(std::string_view text, std::string_view name) {
 
 // The java launcher's module options; the VM reads only their "--name=value" form.
 inline constexpr std::string_view kSeparateValueForms[] = {
-    "--add-opens",   "--add-exports",  "--add-reads",           "--add-modules",
-    "--module-path", "--patch-module", "--upgrade-module-path", "--limit-modules",
-    "--enable-native-access",
+    "--add-opens",    "--add-exports",         "--add-reads",     "--add-modules",          "--module-path",
+    "--patch-module", "--upgrade-module-path", "--limit-modules", "--enable-native-access",
 };
 
 // Class-path options of the java launcher: the launcher composes the class path itself.
@@ -53,15 +52,30 @@ inline bool isRecognised(std::string_view option) {
     for (std::string_view form : kSeparateValueForms)
         if (startsWith(option, form) && option.size() > form.size() && option[form.size()] == '=') return true;
     static constexpr std::string_view kPrefixes[] = {
-        "-D",           "-XX:",         "-agentlib:",  "-agentpath:", "-javaagent:", "-Xms",
-        "-Xmx",         "-Xmn",         "-Xss",        "-Xrun",       "-Xloggc:",    "-Xshare:",
-        "-Xcheck:",     "-Xbootclasspath:", "-Xbootclasspath/a:", "-Xbootclasspath/p:", "-Xmaxjitcodesize",
-        "--illegal-access=", "--finalization=",
+        "-D",
+        "-XX:",
+        "-agentlib:",
+        "-agentpath:",
+        "-javaagent:",
+        "-Xms",
+        "-Xmx",
+        "-Xmn",
+        "-Xss",
+        "-Xrun",
+        "-Xloggc:",
+        "-Xshare:",
+        "-Xcheck:",
+        "-Xbootclasspath:",
+        "-Xbootclasspath/a:",
+        "-Xbootclasspath/p:",
+        "-Xmaxjitcodesize",
+        "--illegal-access=",
+        "--finalization=",
     };
     for (std::string_view prefix : kPrefixes)
         if (startsWith(option, prefix) && option.size() > prefix.size()) return true;
     static constexpr std::string_view kExact[] = {
-        "-Xint",  "-Xcomp",  "-Xmixed", "-Xbatch", "-Xrs",          "-Xnoclassgc",       "-Xdebug",
+        "-Xint",     "-Xcomp",   "-Xmixed", "-Xbatch",   "-Xrs",   "-Xnoclassgc",       "-Xdebug",
         "-Xnoagent", "-Xfuture", "-Xincgc", "-Xnoincgc", "-Xprof", "-Xinternalversion", "--enable-preview",
     };
     for (std::string_view exact : kExact)

@@ -15,8 +15,8 @@ namespace {
 using pack_test::TempDir;
 
 struct OptionCase {
-    const char* options;  // the value of vm.options
-    const char* stored;   // key 123 as packed
+    const char* options;   // the value of vm.options
+    const char* stored;    // key 123 as packed
     const char* messages;  // what zelto-pack prints
 };
 

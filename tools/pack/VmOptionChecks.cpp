@@ -65,8 +65,8 @@ std::vector<std::string> checkVmOptions(PackPlan& plan) {
     auto found = plan.narrow.find(key::kVmOptions);
     if (found == plan.narrow.end()) return warnings;
     std::string& text = found->second;
-    const std::string origin = plan.narrowOrigins.count(key::kVmOptions) ? plan.narrowOrigins.at(key::kVmOptions)
-                                                                          : std::string("vm.options");
+    const std::string origin =
+        plan.narrowOrigins.count(key::kVmOptions) ? plan.narrowOrigins.at(key::kVmOptions) : std::string("vm.options");
     std::vector<Token> tokens;
     if (!splitTokens(text, tokens))
         throw PackError(origin + ": " + text + ": a quotation mark is never closed (the launcher would stop)");
