@@ -19,6 +19,8 @@ constexpr int32_t kMainFlag = 106;
 constexpr int32_t kAppType = 107;
 constexpr int32_t kMainClass = 122;
 constexpr int32_t kAppArguments = 124;
+// The application's name for monitoring tools (jps, jcmd); empty: its main class.
+constexpr int32_t kAppId = 20100;
 
 // Java VM.
 constexpr int32_t kClassPath = 121;

@@ -5,6 +5,7 @@
 #include "config/ExePath.h"
 #include "config/StartupState.h"
 #include "jvm/LoadDll.h"
+#include "launch/JavaCommand.h"
 #include "launch/JavaRuntime.h"
 #include "launch/MainInvocation.h"
 #include "launch/VmOptions.h"
@@ -51,7 +52,11 @@ std::vector<std::string> launcherProperties() {
 
 bool launchJava(const LaunchArgs& launchArgs, bool destroyAfterMain) {
     logDebug("launching program");
-    if (!createVm(launchArgs, launcherProperties())) {
+    std::vector<std::string> properties = launcherProperties();
+    // After the launcher's own properties: the application's name and arguments for jps and jcmd, as `java` gives.
+    std::string command = javaCommandProperty(launchArgs);
+    if (!command.empty()) properties.push_back(command);
+    if (!createVm(launchArgs, properties)) {
         logError("could not initialize JVM");
         return false;
     }

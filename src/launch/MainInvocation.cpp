@@ -6,8 +6,10 @@
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "config/StartupState.h"
+#include "launch/EntryClass.h"
 #include "launch/JavaRuntime.h"
 #include "platform/Platform.h"
+#include "platform/PlatformLibrary.h"
 #include "runtime/Expansion.h"
 #include "runtime/Installation.h"
 #include "runtime/Log.h"
@@ -64,6 +66,22 @@ jobjectArray buildArgumentArray(JNIEnv* env, const LaunchArgs& arguments) {
     return array;
 }
 
+// Where the desktop names windows after the main thread's first frame, main is called through a class named after
+// the application, as `java` would call its main class; otherwise, or when that class cannot be made, directly.
+void callThroughEntryClass(JNIEnv* env, jclass launcherClass, jmethodID main, jobjectArray array) {
+    std::string name = platform::kWindowClassFromMainFrame ? entryClassName() : "";
+    jclass entry = name.empty() || name == kLauncherClass ? nullptr : defineEntryClass(env, name, kLauncherClass);
+    jmethodID entryMain = entry ? env->GetStaticMethodID(entry, "main", "([Ljava/lang/String;)V") : nullptr;
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    if (!entryMain) {
+        if (!name.empty()) logDebug("main called directly: no entry class %s", name.c_str());
+        env->CallStaticVoidMethod(launcherClass, main, array);
+        return;
+    }
+    logDebug("main called through %s", name.c_str());
+    env->CallStaticVoidMethod(entry, entryMain, array);
+}
+
 }  // namespace
 
 LaunchArgs mainArguments(const LaunchArgs& launchArgs) {
@@ -113,7 +131,7 @@ bool invokeMain(const LaunchArgs& launchArgs) {
     }
     jobjectArray array = buildArgumentArray(env, mainArguments(launchArgs));
     logDebug("calling main");
-    env->CallStaticVoidMethod(launcherClass, main, array);
+    callThroughEntryClass(env, launcherClass, main, array);
     logDebug("main returned");
     if (env->ExceptionOccurred()) {
         logError("an exception occured");

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/VmOptionForms.h"
 #include "config/ConfigStore.h"
 #include "config/ExePath.h"
 #include "launch/ClassPath.h"
@@ -40,6 +41,18 @@ bool afterDirective(const std::string& option, std::string_view directive, std::
     if (option.compare(0, directive.size(), directive) != 0) return false;
     rest = option.substr(directive.size());
     return true;
+}
+
+bool isDirective(const std::string& option) {
+    for (std::string_view directive : {kIncludeOptions, kClassPathReplace, kClassPathPrepend, kClassPathAppend})
+        if (option.compare(0, directive.size(), directive) == 0) return true;
+    return false;
+}
+
+// The VM drops what it does not read without a word; the log says so. The option still goes in, in its place.
+void warnIfIgnored(const std::string& option, const std::string& path) {
+    if (isDirective(option) || vm_option::isRecognised(option)) return;
+    logDebug("warning: vmoptions file %s: %s", path.c_str(), vm_option::ignoredWarning(option).c_str());
 }
 
 // One whole line, however long; false at the end of the file.
@@ -129,6 +142,7 @@ void readVmOptionsFile(VmOptionState& state, std::FILE* file, const std::string&
         trimOptionLine(line);
         if (line.empty() || line[0] == '#') continue;
         expandVariables(line);
+        warnIfIgnored(line, path);
         dispatchVmOption(state, line);
     }
     state.openFiles.pop_back();

@@ -228,11 +228,38 @@ TEST_P(SplashBesideAppWindow, AutoOffAndTopmost) {
     EXPECT_TRUE(recorded("window shown"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Linux, SplashBesideAppWindow,
-                         ::testing::Values(WindowCase{"AutoOff", "splash.auto.off = 1\n", true, false},
-                                           WindowCase{"Topmost", "splash.topmost = 1\n", false, true},
-                                           WindowCase{"NotTopmost", "splash.topmost = 0\n", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Linux, SplashBesideAppWindow,
+    ::testing::Values(WindowCase{"AutoOff", "splash.auto.off = 1\n", true, false},
+                      WindowCase{"Topmost", "splash.topmost = 1\nsplash.auto.off = 0\n", false, true},
+                      WindowCase{"NotTopmost", "splash.topmost = 0\nsplash.auto.off = 0\n", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each application's windows carry its own WM_CLASS, so a desktop file's StartupWMClass matches and taskbars keep
+// applications apart: what `java` gives for the main class (dots as dashes), or app.id.
+TEST_F(LinuxDesktop, WindowsCarryTheApplicationsOwnClass) {
+    ASSERT_NO_FATAL_FAILURE(startDesktop());
+    const struct {
+        const char* config;
+        const char* windowClass;
+    } cases[] = {
+        {"main.class = com.example.Desk\n", "\"com-example-Desk\", \"com-example-Desk\""},
+        {"main.class = com.example.Desk\napp.id = my-editor\n", "\"my-editor\", \"my-editor\""},
+    };
+    for (const auto& c : cases) {
+        pack(c.config);
+        std::filesystem::path stop = ws->dir() / "stop";
+        auto app = start({{"ZELTO_TEST_MAIN", "wait:" + stop.string()}, {"ZELTO_TEST_WINDOW", kAppWindow}});
+        std::string window = findWindow(std::string("^") + kAppWindow + "$");
+        ASSERT_FALSE(window.empty()) << searchError << "\n" << log();
+        EXPECT_EQ(windowProperty(display(), window, "WM_CLASS"),
+                  std::string("WM_CLASS(STRING) = ") + c.windowClass + "\n")
+            << c.config;
+        writeFile(stop, "");
+        EXPECT_EQ(app->wait().exitCode, 0);
+        std::filesystem::remove(stop);
+    }
+}
 
 bool hasState(const std::string& properties, const std::string& state) {
     return properties.find(state) != std::string::npos;

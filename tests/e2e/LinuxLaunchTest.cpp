@@ -114,6 +114,35 @@ TEST_F(LinuxLaunch, LauncherPropertiesComeFirstInTheirOrder) {
     EXPECT_TRUE(std::regex_match(classPath(), std::regex(".*/zto[^/]*\\.tmp_dir\\d+/testapp\\.jar"))) << classPath();
 }
 
+// Monitoring tools (jps, jcmd VM.command_line) read sun.java.command: the application's main class or configured
+// name with its arguments, as `java` gives them, after the launcher's own properties.
+TEST_F(LinuxLaunch, TheApplicationsCommandIsWhatMonitoringToolsShow) {
+    const struct {
+        const char* config;
+        const char* command;  // the property's value, or "<absent>"
+    } cases[] = {
+        {"main.class = com.example.App\napp.arguments = x 'y z'\n", "com.example.App x y z one"},
+        {"main.class = com.example.App\napp.id = my-editor\n", "my-editor one"},
+        {"", "<absent>"},
+    };
+    for (const auto& c : cases) {
+        packWithJdk(std::string("vm.options = -Dtest.option=1\n") + c.config);
+        std::filesystem::remove(record);
+        for (const auto& entry : std::filesystem::directory_iterator(ws->tmpDir()))
+            if (entry.path().filename().string().rfind("tvk_nlog_", 0) == 0) std::filesystem::remove(entry.path());
+        ProcessResult r = start({"one"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(recordedProperty("sun.java.command"), c.command) << c.config;
+        std::vector<std::string> options = vmOptions();
+        auto configured = std::find(options.begin(), options.end(), "-Dtest.option=1");
+        ASSERT_NE(configured, options.end()) << log();
+        if (std::string(c.command) != "<absent>")
+            EXPECT_EQ(*(configured - 1), std::string("-Dsun.java.command=") + c.command);
+        else
+            EXPECT_EQ((configured - 1)->rfind("-Dzelto.", 0), 0u) << *(configured - 1);
+    }
+}
+
 TEST_F(LinuxLaunch, ManpathOrANonUtf8LocaleLeavesOutTheCodePage) {
     packWithJdk();
     ASSERT_EQ(start({}, {{"LANG", "C.UTF-8"}, {"MANPATH", "/x"}}).exitCode, 0);

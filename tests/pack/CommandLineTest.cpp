@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
+
 #include "CommandLine.h"
 #include "PackError.h"
 
@@ -69,6 +73,31 @@ TEST(CommandLine, MalformedCommandLinesAreUsageErrors) {
             EXPECT_EQ(std::string(error.what()).rfind(message, 0), 0u) << error.what();
         }
     }
+}
+
+// Every option of the builder's guide is in --help, so the usage text never lags behind the options.
+TEST(CommandLine, HelpListsEveryOptionOfTheGuide) {
+    std::ifstream in(ZELTO_BUILDER_GUIDE);
+    ASSERT_TRUE(in) << ZELTO_BUILDER_GUIDE;
+    std::vector<std::string> options;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("| `-", 0) != 0) continue;
+        for (size_t at = 0; (at = line.find("`-", at)) != std::string::npos; ++at) {
+            size_t end = line.find_first_of(" `=", at + 1);
+            options.push_back(line.substr(at + 1, end - at - 1));
+        }
+    }
+    ASSERT_GT(options.size(), 10u);
+    // The option column of --help: what each line names before its description.
+    std::istringstream help(pack::usageText());
+    std::set<std::string> described;
+    for (std::string line; std::getline(help, line);) {
+        if (line.rfind("  -", 0) != 0) continue;
+        std::istringstream column(line.substr(0, line.find("   ", 2)));
+        for (std::string word; column >> word;)
+            if (word[0] == '-') described.insert(word.substr(0, word.find(',')));
+    }
+    for (const std::string& option : options) EXPECT_EQ(described.count(option), 1u) << option;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ const std::map<std::string, int32_t> kExpected = {
     {"main.class", 122},
     {"vm.options", 123},
     {"app.arguments", 124},
+    {"app.id", 20100},
     {"vm.jswitches", 125},
     {"java.version.min", 126},
     {"java.version.max", 127},

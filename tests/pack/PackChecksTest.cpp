@@ -145,4 +145,58 @@ TEST(PackChecks, GivenValuesWinOverDefaultsEvenWhenEmpty) {
     EXPECT_EQ(packed.narrow.at(1000), "");
 }
 
+// A splash hides itself once the application shows a window, unless the configuration says otherwise.
+TEST(PackChecks, ASplashClosesOnTheApplicationsWindowUnlessConfigured) {
+    const struct {
+        const char* config;
+        const char* autoOff;  // key 145 as packed, or null for none
+    } cases[] = {
+        {"splash.enabled = 1\n", "1"},
+        {"splash.enabled = 1\nsplash.auto.off = 0\n", "0"},
+        {"splash.enabled = 1\nsplash.auto.off =\n", ""},
+        {"splash.enabled = 0\n", nullptr},
+        {"main.class = M\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        Packed packed = pack(dir, pack_test::simpleElf(), c.config);
+        ASSERT_EQ(packed.result.exitCode, 0) << c.config << packed.result.standardError;
+        if (c.autoOff)
+            EXPECT_EQ(packed.narrow.count(145) ? packed.narrow.at(145) : "(none)", c.autoOff) << c.config;
+        else
+            EXPECT_EQ(packed.narrow.count(145), 0u) << c.config;
+    }
+}
+
+// The Windows image checksum as the tools that check it compute it: over every byte of the file, the data block
+// included, with the CheckSum field counted as zero.
+uint32_t wholeFileChecksum(const std::string& file, size_t field) {
+    uint64_t sum = 0;
+    for (size_t at = 0; at < file.size(); at += 2) {
+        uint64_t word = static_cast<unsigned char>(file[at]);
+        if (at + 1 < file.size()) word |= static_cast<uint64_t>(static_cast<unsigned char>(file[at + 1])) << 8;
+        if (at == field || at == field + 2) word = 0;
+        sum += word;
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    }
+    return static_cast<uint32_t>(((sum & 0xFFFF) + (sum >> 16)) + file.size());
+}
+
+TEST(PackChecks, ThePeChecksumCoversTheWholeWrittenFile) {
+    for (const char* payload : {"", "odd", "even"}) {
+        TempDir dir;
+        pack_test::writeBytes(dir.file("data.bin"), payload);
+        Packed packed = pack(
+            dir, pack_test::simplePe(), "main.class = M\n",
+            std::string(payload).empty() ? std::vector<std::string>{} : std::vector<std::string>{"--file", "data.bin"});
+        ASSERT_EQ(packed.result.exitCode, 0) << packed.result.standardError;
+        std::string file = pack_test::readBytes(dir.file("out"));
+        size_t peHeader = static_cast<unsigned char>(file[60]) | static_cast<unsigned char>(file[61]) << 8;
+        size_t field = peHeader + 24 + 64;
+        uint32_t stored = 0;
+        for (int i = 3; i >= 0; --i) stored = stored << 8 | static_cast<unsigned char>(file[field + i]);
+        EXPECT_EQ(stored, wholeFileChecksum(file, field)) << payload;
+    }
+}
+
 }  // namespace

@@ -61,6 +61,9 @@ void fillDefaults(PackPlan& plan, bool windows, const std::string& outputName) {
     // Windowed on Windows, so failures show a message box; on Linux the messages go to standard error as they are.
     if (windows) plan.narrow.emplace(key::kAppType, "1");
     plan.narrow.emplace(key::kFlavour, "e");
+    // A splash left up behind the application's window until the process ends helps nobody.
+    auto splash = plan.narrow.find(key::kSplashEnabled);
+    if (splash != plan.narrow.end() && splash->second == "1") plan.narrow.emplace(key::kSplashAutoOff, "1");
 }
 
 }  // namespace pack

@@ -106,6 +106,7 @@ const char* usageText() {
     return "usage: zelto-pack --template TEMPLATE --out OUTPUT [--config CONFIG]\n"
            "                  [--set KEY=VALUE]... [--file PATH]... [--icon ICO] [--codepage N]\n"
            "                  [--splash-bitmap BMP] [--splash-icon ICO] [--splash-image FILE]\n"
+           "                  [--no-runtime | --runtime-jar JAR]\n"
            "       zelto-pack --inspect LAUNCHER [--json] [--codepage N]\n"
            "\n"
            "Writes OUTPUT: a copy of the TEMPLATE launcher with its resources added and a launcher data block\n"
@@ -120,9 +121,14 @@ const char* usageText() {
            "  --splash-bitmap BMP   the native splash window's picture\n"
            "  --splash-icon ICO     the native splash window's icon\n"
            "  --splash-image FILE   the image for the Java runtime's splash library\n"
-           "  --inspect LAUNCHER    print what a packed launcher holds (--json: as one JSON document)\n"
+           "  --no-runtime          leave the Java runtime library out (then main.class is optional)\n"
+           "  --runtime-jar JAR     include this Java runtime library instead of the one beside zelto-pack\n"
+           "  --inspect LAUNCHER    print what a packed launcher holds\n"
+           "  --json                with --inspect: print one JSON document\n"
            "  --help, -h            this text\n"
            "KEY is a key number, a readable name, a builder key, wide.N or file.\n"
+           "Filled in when not given (a value you give wins, an empty one too): jvm.search, the messages,\n"
+           "the caption, app.type = 1 (Windows), flavour = e, splash.auto.off = 1 (with splash.enabled = 1).\n"
            "Exit codes: 0 done, 1 the inputs could not be packed or inspected, 2 malformed command line.\n"
            "Details: docs/builder.md; the keys are listed in the README.\n";
 }

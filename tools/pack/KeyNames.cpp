@@ -20,6 +20,8 @@ const std::vector<KeyName>& keyNames() {
         {"main.class", key::kMainClass, "main class name passed to the launcher class"},
         {"vm.options", key::kVmOptions, "VM options"},
         {"app.arguments", key::kAppArguments, "application arguments"},
+        {"app.id", key::kAppId,
+         "the application's identity: WM_CLASS (dots as dashes), jps and jcmd (default: main.class)"},
         {"vm.jswitches", key::kVmJSwitches, "\"-J\" switches become VM options"},
         {"java.version.min", key::kJavaVersionMin, "minimum Java version"},
         {"java.version.max", key::kJavaVersionMax, "maximum Java version"},

@@ -5,11 +5,13 @@
 #include "AtomicOutput.h"
 #include "BlockWriter.h"
 #include "ByteCopy.h"
+#include "Bytes.h"
 #include "CodePage.h"
 #include "InputFile.h"
 #include "Inspect.h"
 #include "PackConfig.h"
 #include "PackError.h"
+#include "PeChecksum.h"
 #include "PlanChecks.h"
 #include "RuntimeJar.h"
 #include "SplashResources.h"
@@ -69,6 +71,25 @@ void refuseSignedTemplate(InputFile& launcher, const std::string& path) {
                         "(a signature covers the data block, so packing would break it)");
 }
 
+// A PE launcher's checksum covers the whole file, as the tools that check it compute it; an ELF has none.
+void writeWithChecksum(std::ostream& target, std::string& image, const PackPlan& plan) {
+    bool pe = image.compare(0, 2, "MZ") == 0;
+    uint64_t field = pe ? peChecksumOffset(image) : 0;
+    if (pe) putLe(image, field, 0, 4);
+    ChecksumWriter summing(target);
+    std::ostream out(&summing);
+    if (!out.write(image.data(), static_cast<std::streamsize>(image.size())))
+        throw PackError("cannot write the output");
+    writeBlock(out, plan);
+    if (!out) throw PackError("cannot write the output");
+    if (!pe) return;
+    std::string checksum(4, '\0');
+    putLe(checksum, 0, summing.checksum(), 4);
+    target.seekp(static_cast<std::streamoff>(field));
+    if (!target.write(checksum.data(), 4) || !target.seekp(0, std::ios::end))
+        throw PackError("cannot write the output");
+}
+
 }  // namespace
 
 std::string runInspect(const PackOptions& options) {
@@ -96,16 +117,16 @@ void runPack(const PackOptions& options) {
     int64_t contentEnd = checkedTemplateEnd(launcher.stream, launcher.size, options.templatePath);
     for (const std::string& warning : checkPlan(plan, options, isPeTemplate(launcher)))
         std::cerr << "zelto-pack: warning: " << warning << '\n';
+    for (const std::string& note : plan.notes) std::cerr << "zelto-pack: note: " << note << '\n';
     std::string image;
     if (plan.resources.any()) image = templateWithResources(launcher, contentEnd, plan, options.templatePath);
     AtomicOutput output(options.outPath);
     if (plan.resources.any()) {
-        if (!output.stream().write(image.data(), static_cast<std::streamsize>(image.size())))
-            throw PackError("cannot write the output");
+        writeWithChecksum(output.stream(), image, plan);
     } else {
         copyBytes(launcher.stream, output.stream(), contentEnd, 0, options.templatePath);
+        writeBlock(output.stream(), plan);
     }
-    writeBlock(output.stream(), plan);
     output.commit(launcher.mode);
 }
 

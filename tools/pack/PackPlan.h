@@ -20,6 +20,8 @@ struct PackPlan {
     // Where each narrow key and builder setting was last given, as "FILE:LINE: KEY" or "--set KEY".
     std::map<int32_t, std::string> narrowOrigins;
     std::map<std::string, std::string> builderOrigins;
+    // What the builder changed on its own, one line each, printed as notes.
+    std::vector<std::string> notes;
 };
 
 }  // namespace pack

@@ -6,6 +6,7 @@
 #include "InputChecks.h"
 #include "PackConfig.h"
 #include "ValueChecks.h"
+#include "VmOptionChecks.h"
 #include "WindowsResources.h"
 
 namespace pack {
@@ -17,6 +18,7 @@ std::vector<std::string> checkPlan(PackPlan& plan, const PackOptions& options, b
     checkOutputIsNoInput(options, plan);
     takeSplashSizeFromBitmap(plan);
     std::vector<std::string> warnings = uselessKeyWarnings(plan);
+    for (std::string& warning : checkVmOptions(plan)) warnings.push_back(std::move(warning));
     fillDefaults(plan, windows, baseName(options.outPath));
     if (windows) {
         encodeNarrowTexts(plan);

@@ -15,6 +15,7 @@ namespace platform {
 const char* const kJavaExeName = "java";
 const char* const kJavawExeName = "";
 const char* const kExecutableSuffix = "";
+const bool kWindowClassFromMainFrame = true;
 // The VM reads it into java.library.path when it is created.
 const char* const kNativeLibraryPathVariable = "LD_LIBRARY_PATH";
 

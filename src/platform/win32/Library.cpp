@@ -13,6 +13,7 @@ namespace platform {
 const char* const kJavaExeName = "java.exe";
 const char* const kJavawExeName = "javaw.exe";
 const char* const kExecutableSuffix = ".exe";
+const bool kWindowClassFromMainFrame = false;
 const char* const kNativeLibraryPathVariable = "PATH";
 
 std::vector<std::string> jvmLibraryCandidates(const std::string& binDirectory, const std::string& type) {
