@@ -49,6 +49,7 @@ std::string createLauncherTempDirectory() {
 
 void removeExtraction() {
     if (gDirectoryInProgress.empty()) return;
+    platform::releaseTempDirectoryMark();
     emptyDirectory(gDirectoryInProgress);
     platform::removeDirectory(gDirectoryInProgress);
     gDirectoryInProgress.clear();

@@ -14,4 +14,8 @@ constexpr const char* kInUseFileName = "zelto.lock";
 // process runs, and free once it has ended, however it ended. False when the lock was not taken.
 bool markTempDirectoryInUse(const std::string& directory);
 
+// Lets go of the mark, so that the launcher can remove its own directory (on Windows an open
+// in-use file cannot be deleted). Nothing happens when there is no mark.
+void releaseTempDirectoryMark();
+
 }  // namespace platform

@@ -4,6 +4,11 @@
 #include "platform/PlatformTempDirectoryLock.h"
 
 namespace platform {
+namespace {
+
+int gInUse = -1;
+
+}  // namespace
 
 bool markTempDirectoryInUse(const std::string& directory) {
     std::string path = directory + "/" + kInUseFileName;
@@ -18,7 +23,13 @@ bool markTempDirectoryInUse(const std::string& directory) {
         close(fd);
         return false;
     }
-    return true;  // the descriptor stays open until the process ends
+    gInUse = fd;  // open until the process ends, unless released
+    return true;
+}
+
+void releaseTempDirectoryMark() {
+    if (gInUse >= 0) close(gInUse);
+    gInUse = -1;
 }
 
 }  // namespace platform

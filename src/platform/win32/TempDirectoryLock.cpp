@@ -3,6 +3,11 @@
 #include "platform/PlatformTempDirectoryLock.h"
 
 namespace platform {
+namespace {
+
+HANDLE gInUse = INVALID_HANDLE_VALUE;
+
+}  // namespace
 
 bool markTempDirectoryInUse(const std::string& directory) {
     std::string path = directory + "\\" + kInUseFileName;
@@ -15,7 +20,13 @@ bool markTempDirectoryInUse(const std::string& directory) {
         CloseHandle(file);
         return false;
     }
-    return true;  // the handle stays open until the process ends
+    gInUse = file;  // open until the process ends, unless released
+    return true;
+}
+
+void releaseTempDirectoryMark() {
+    if (gInUse != INVALID_HANDLE_VALUE) CloseHandle(gInUse);
+    gInUse = INVALID_HANDLE_VALUE;
 }
 
 }  // namespace platform
