@@ -40,29 +40,29 @@ bool isUsableName(const std::string& name) {
 std::string entryClassFile(const std::string& name, const std::string& target) {
     std::string out("\xCA\xFE\xBA\xBE", 4);
     putU2(out, 0);
-    putU2(out, 49);  // Java 5: no stack map frames needed
-    putU2(out, 12);  // constant pool count: entries 1 to 11
-    putUtf8(out, name);                      // 1
-    out += '\x07', putU2(out, 1);            // 2 this class
-    putUtf8(out, "java/lang/Object");        // 3
-    out += '\x07', putU2(out, 3);            // 4 super class
-    putUtf8(out, "main");                    // 5
-    putUtf8(out, "([Ljava/lang/String;)V");  // 6
-    putUtf8(out, target);                    // 7
-    out += '\x07', putU2(out, 7);            // 8 the target class
+    putU2(out, 49);                               // Java 5: no stack map frames needed
+    putU2(out, 12);                               // constant pool count: entries 1 to 11
+    putUtf8(out, name);                           // 1
+    out += '\x07', putU2(out, 1);                 // 2 this class
+    putUtf8(out, "java/lang/Object");             // 3
+    out += '\x07', putU2(out, 3);                 // 4 super class
+    putUtf8(out, "main");                         // 5
+    putUtf8(out, "([Ljava/lang/String;)V");       // 6
+    putUtf8(out, target);                         // 7
+    out += '\x07', putU2(out, 7);                 // 8 the target class
     out += '\x0C', putU2(out, 5), putU2(out, 6);  // 9 main:([Ljava/lang/String;)V
     out += '\x0A', putU2(out, 8), putU2(out, 9);  // 10 target.main
     putUtf8(out, "Code");                         // 11
     putU2(out, 0x0031);                           // public final super
     putU2(out, 2);
     putU2(out, 4);
-    putU2(out, 0);  // interfaces
-    putU2(out, 0);  // fields
-    putU2(out, 1);  // methods
+    putU2(out, 0);       // interfaces
+    putU2(out, 0);       // fields
+    putU2(out, 1);       // methods
     putU2(out, 0x0009);  // public static
     putU2(out, 5);
     putU2(out, 6);
-    putU2(out, 1);  // attributes: Code
+    putU2(out, 1);                                      // attributes: Code
     const std::string code("\x2A\xB8\x00\x0A\xB1", 5);  // aload_0; invokestatic #10; return
     putU2(out, 11);
     putU4(out, 12 + code.size());
@@ -81,10 +81,11 @@ jclass defineEntryClass(JNIEnv* env, const std::string& name, const std::string&
     jclass urlLoaderClass = env->FindClass("java/net/URLClassLoader");
     jclass urlClass = env->FindClass("java/net/URL");
     jmethodID systemLoader =
-        loaderClass ? env->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;") : nullptr;
-    jmethodID construct =
-        urlLoaderClass ? env->GetMethodID(urlLoaderClass, "<init>", "([Ljava/net/URL;Ljava/lang/ClassLoader;)V")
-                       : nullptr;
+        loaderClass ? env->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;")
+                    : nullptr;
+    jmethodID construct = urlLoaderClass
+                              ? env->GetMethodID(urlLoaderClass, "<init>", "([Ljava/net/URL;Ljava/lang/ClassLoader;)V")
+                              : nullptr;
     jobject parent = systemLoader ? env->CallStaticObjectMethod(loaderClass, systemLoader) : nullptr;
     jobjectArray noUrls = urlClass && parent ? env->NewObjectArray(0, urlClass, nullptr) : nullptr;
     jobject loader = construct && noUrls ? env->NewObject(urlLoaderClass, construct, noUrls, parent) : nullptr;

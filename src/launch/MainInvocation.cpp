@@ -70,9 +70,13 @@ jobjectArray buildArgumentArray(JNIEnv* env, const LaunchArgs& arguments) {
 // the application, as `java` would call its main class; otherwise, or when that class cannot be made, directly.
 void callThroughEntryClass(JNIEnv* env, jclass launcherClass, jmethodID main, jobjectArray array) {
     std::string name = platform::kWindowClassFromMainFrame ? entryClassName() : "";
-    jclass entry = name.empty() || name == kLauncherClass ? nullptr : defineEntryClass(env, name, kLauncherClass);
-    jmethodID entryMain = entry ? env->GetStaticMethodID(entry, "main", "([Ljava/lang/String;)V") : nullptr;
-    if (env->ExceptionCheck()) env->ExceptionClear();
+    jclass entry = nullptr;
+    jmethodID entryMain = nullptr;
+    if (!name.empty() && name != kLauncherClass) {
+        entry = defineEntryClass(env, name, kLauncherClass);
+        entryMain = entry ? env->GetStaticMethodID(entry, "main", "([Ljava/lang/String;)V") : nullptr;
+        if (env->ExceptionCheck()) env->ExceptionClear();
+    }
     if (!entryMain) {
         if (!name.empty()) logDebug("main called directly: no entry class %s", name.c_str());
         env->CallStaticVoidMethod(launcherClass, main, array);
