@@ -67,6 +67,7 @@ TEST(PackProcess, PacksConfigSettingsAndFilesOntoPeAndElfTemplates) {
                                        {108, "1"},
                                        {122, "com.example.Main"},
                                        {123, "-Xmx512m"},
+                                       {145, "1"},  // splash.enabled = 1 brings splash.auto.off = 1
                                        {2001, "e"},
                                        {2002, "3"},
                                        {2003, "a.bin;b.bin;empty.bin"}}));
