@@ -83,10 +83,10 @@ class HandOverWatcherTest {
         Files.write(file, utf16le("once\n"));
         new HandOverWatcher(file, new HandOverWatcher.Receiver() {
             @Override
-            public void receive(String[] arguments) {
+            public void receive(HandOver handOver) {
                 fileThere.add(Files.exists(file));
             }
-        }, NEVER_STALLS).check();
+        }, NEVER_STALLS, 0).check();
         assertEquals(Arrays.asList(false), fileThere);
     }
 
