@@ -64,6 +64,22 @@ jobjectArray buildArgumentArray(JNIEnv* env, const LaunchArgs& arguments) {
     return array;
 }
 
+// A windowed application's standard error is seen by no one: the log names what main threw.
+void logThrowable(JNIEnv* env, jthrowable thrown) {
+    if (logPath().empty()) return;
+    env->ExceptionClear();
+    jclass throwable = env->FindClass("java/lang/Throwable");
+    jmethodID toString = throwable ? env->GetMethodID(throwable, "toString", "()Ljava/lang/String;") : nullptr;
+    jstring text = toString ? static_cast<jstring>(env->CallObjectMethod(thrown, toString)) : nullptr;
+    if (text && !env->ExceptionCheck()) {
+        const char* chars = env->GetStringUTFChars(text, nullptr);
+        if (chars) logError("main ended with %s", chars);
+        if (chars) env->ReleaseStringUTFChars(text, chars);
+    }
+    env->ExceptionClear();
+    env->Throw(thrown);  // kept pending, so that it is printed with its stack trace
+}
+
 }  // namespace
 
 LaunchArgs mainArguments(const LaunchArgs& launchArgs) {
@@ -115,7 +131,8 @@ bool invokeMain(const LaunchArgs& launchArgs) {
     logDebug("calling main");
     env->CallStaticVoidMethod(launcherClass, main, array);
     logDebug("main returned");
-    if (env->ExceptionOccurred()) {
+    if (jthrowable thrown = env->ExceptionOccurred()) {
+        logThrowable(env, thrown);
         logError("an exception occured");
         env->ExceptionDescribe();
         return false;
