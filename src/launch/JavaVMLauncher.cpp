@@ -30,7 +30,7 @@ void endThroughTheVm() {
     jmethodID getRuntime = runtime ? env->GetStaticMethodID(runtime, "getRuntime", "()Ljava/lang/Runtime;") : nullptr;
     jmethodID exit = runtime ? env->GetMethodID(runtime, "exit", "(I)V") : nullptr;
     jobject current = getRuntime ? env->CallStaticObjectMethod(runtime, getRuntime) : nullptr;
-    if (current && exit && !env->ExceptionCheck()) env->CallVoidMethod(current, exit, 1);
+    if (current && exit && !env->ExceptionOccurred()) env->CallVoidMethod(current, exit, 1);
     env->ExceptionClear();  // a VM without these classes (a test double) leaves the ending to the launcher
 }
 

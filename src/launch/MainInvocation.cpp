@@ -65,19 +65,18 @@ jobjectArray buildArgumentArray(JNIEnv* env, const LaunchArgs& arguments) {
 }
 
 // A windowed application's standard error is seen by no one: the log names what main threw.
+// Called once the exception was printed (and so cleared).
 void logThrowable(JNIEnv* env, jthrowable thrown) {
     if (logPath().empty()) return;
-    env->ExceptionClear();
     jclass throwable = env->FindClass("java/lang/Throwable");
     jmethodID toString = throwable ? env->GetMethodID(throwable, "toString", "()Ljava/lang/String;") : nullptr;
     jstring text = toString ? static_cast<jstring>(env->CallObjectMethod(thrown, toString)) : nullptr;
-    if (text && !env->ExceptionCheck()) {
+    if (text && !env->ExceptionOccurred()) {
         const char* chars = env->GetStringUTFChars(text, nullptr);
         if (chars) logError("main ended with %s", chars);
         if (chars) env->ReleaseStringUTFChars(text, chars);
     }
     env->ExceptionClear();
-    env->Throw(thrown);  // kept pending, so that it is printed with its stack trace
 }
 
 }  // namespace
@@ -132,9 +131,9 @@ bool invokeMain(const LaunchArgs& launchArgs) {
     env->CallStaticVoidMethod(launcherClass, main, array);
     logDebug("main returned");
     if (jthrowable thrown = env->ExceptionOccurred()) {
+        env->ExceptionDescribe();
         logThrowable(env, thrown);
         logError("an exception occured");
-        env->ExceptionDescribe();
         return false;
     }
     return true;

@@ -9,7 +9,8 @@
 namespace {
 
 constexpr int kMaxDepth = 16;
-constexpr int kRemovalPasses = 3;  // the application's scratch files rarely nest; a deeper tree is left to a later start
+constexpr int kRemovalPasses =
+    3;  // the application's scratch files rarely nest; a deeper tree is left to a later start
 
 std::string gDirectory;  // main thread only
 bool gHookAdded = false;
@@ -40,7 +41,9 @@ void removeLauncherTempDirectory() {
     if (gDirectory.empty()) return;
     platform::keepOnTermination();
     logDebug("removing %s", gDirectory.c_str());
-    // The Java side may still be adding its lock file while the VM lives: a file that came in meanwhile gets another pass.
-    for (int pass = 0; pass < kRemovalPasses && platform::findFile(gDirectory, nullptr); ++pass) removeTree(gDirectory, 0);
+    // The Java side may still be adding its lock file while the VM lives: a file that came in meanwhile gets another
+    // pass.
+    for (int pass = 0; pass < kRemovalPasses && platform::findFile(gDirectory, nullptr); ++pass)
+        removeTree(gDirectory, 0);
     gDirectory.clear();
 }

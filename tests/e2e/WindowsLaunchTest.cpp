@@ -156,7 +156,9 @@ TEST_P(LaunchEndings, ReportAndExit) {
         EXPECT_NE(err.find(GetParam().stderrText), std::string::npos) << err;
     EXPECT_EQ(readFile(record).find("CallStaticVoidMethod com/zelto/runtime/WinLauncher.main") != std::string::npos,
               GetParam().mainCalled);
-    EXPECT_EQ(launcherTempDirectoriesBelow(ws->tmpDir()), std::vector<std::string>{});  // every ending removes it
+    if (GetParam().exitCode != 0) {  // a failure removes it; at a normal end the Java side's shutdown hook does
+        EXPECT_EQ(launcherTempDirectoriesBelow(ws->tmpDir()), std::vector<std::string>{});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

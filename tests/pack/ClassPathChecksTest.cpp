@@ -72,8 +72,8 @@ class ClassPathEntry : public ::testing::TestWithParam<EntryCase> {};
 TEST_P(ClassPathEntry, IsRefusedOrWarnedAbout) {
     const EntryCase& c = GetParam();
     TempDir dir;
-    pack_test::ProcessResult packed = packWith(
-        dir, c.windows ? pack_test::simplePe() : pack_test::simpleElf(), std::string("classpath = ") + c.classPath + "\n");
+    pack_test::ProcessResult packed = packWith(dir, c.windows ? pack_test::simplePe() : pack_test::simpleElf(),
+                                               std::string("classpath = ") + c.classPath + "\n");
     EXPECT_EQ(packed.exitCode, c.exitCode) << packed.standardError;
     if (*c.said) {
         EXPECT_NE(packed.standardError.find(c.said), std::string::npos) << packed.standardError;

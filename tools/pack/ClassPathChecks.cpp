@@ -46,8 +46,8 @@ std::string separatorWarning(const std::string& entry, const std::string& origin
     std::string fixed = entry;
     for (char& c : fixed)
         if (c == foreign) c = windows ? '\\' : '/';
-    return origin + ": " + entry + ": '" + foreign + "' is no path separator in a " +
-           (windows ? "Windows" : "Linux") + " launcher; did you mean " + fixed + "?";
+    return origin + ": " + entry + ": '" + foreign + "' is no path separator in a " + (windows ? "Windows" : "Linux") +
+           " launcher; did you mean " + fixed + "?";
 }
 
 }  // namespace

@@ -22,9 +22,8 @@ bool isArchive(const std::string& path) {
     std::string name = baseName(path);
     if (name.size() < 4) return false;
     std::string extension = name.substr(name.size() - 4);
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) {
-        return static_cast<char>(std::tolower(c));
-    });
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension == ".jar" || extension == ".zip";
 }
 
@@ -68,9 +67,10 @@ std::vector<std::string> checkMainClass(const PackPlan& plan) {
         return {"main.class " + mainClass + " could not be checked: no archive of the application is bundled"};
     std::string what = "main.class " + mainClass + " is in none of the bundled archives (" + joined(searched) + ")";
     if (!unreadable.empty()) return {what + "; not checked in " + joined(unreadable) + ", which are no zip archives"};
-    bool onlyBundled =
-        valueOf(plan, key::kClassPath).empty() && valueOf(plan, key::kVmOptions).find("-classpath") == std::string::npos;
-    if (onlyBundled) throw PackError(what + ": the start would fail; check the name, or bundle the archive that holds it");
+    bool onlyBundled = valueOf(plan, key::kClassPath).empty() &&
+                       valueOf(plan, key::kVmOptions).find("-classpath") == std::string::npos;
+    if (onlyBundled)
+        throw PackError(what + ": the start would fail; check the name, or bundle the archive that holds it");
     return {what + "; it could not be checked, as the class path also names files outside the launcher"};
 }
 
