@@ -95,3 +95,5 @@ bench: deps build-linux
 	@scripts/bench-version.sh
 	@echo
 	@scripts/bench-splash.sh
+	@echo
+	@scripts/bench-large-app.sh

@@ -5,6 +5,7 @@
 #include "jvm/VersionCache.h"
 #include "platform/PlatformPath.h"
 #include "platform/PlatformProcess.h"
+#include "platform/PlatformTermination.h"
 #include "runtime/Log.h"
 #include "runtime/ProgramPath.h"
 #include "runtime/TempDir.h"
@@ -104,6 +105,7 @@ bool parseVersionOutput(const std::string& output, std::string& version) {
 bool runVersionProbe(const std::string& javaExe, uint64_t lastWriteTime, std::string& version) {
     std::string captureFile;
     if (!tempFileName(captureFile)) return false;
+    platform::deleteOnTermination(captureFile);  // the probe can take long: a Ctrl-C meanwhile leaves nothing
     uint32_t exitCode = 0;
     bool found = false;
     if (runChild(versionCommand(javaExe), captureFile, exitCode)) {
@@ -115,6 +117,7 @@ bool runVersionProbe(const std::string& javaExe, uint64_t lastWriteTime, std::st
         }
     }
     platform::deleteFile(captureFile);
+    platform::deleteOnTermination("");
     return found;
 }
 

@@ -14,11 +14,26 @@
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
 #include "runtime/Log.h"
+#include "runtime/Messages.h"
 #include "runtime/TempDir.h"
 
 namespace {
 
 std::string property(const char* name, const std::string& value) { return std::string("-D") + name + "=" + value; }
+
+// A failure once the VM exists (an exception from main, a missing main class) ends the process through the VM, so
+// that the shutdown hooks run: the Java side's removes the temp directory it may still be locking. The launcher only
+// ends the process this way with exit code 1.
+void endThroughTheVm() {
+    JNIEnv* env = mainEnv();
+    env->ExceptionClear();
+    jclass runtime = env->FindClass("java/lang/Runtime");
+    jmethodID getRuntime = runtime ? env->GetStaticMethodID(runtime, "getRuntime", "()Ljava/lang/Runtime;") : nullptr;
+    jmethodID exit = runtime ? env->GetMethodID(runtime, "exit", "(I)V") : nullptr;
+    jobject current = getRuntime ? env->CallStaticObjectMethod(runtime, getRuntime) : nullptr;
+    if (current && exit && !env->ExceptionOccurred()) env->CallVoidMethod(current, exit, 1);
+    env->ExceptionClear();  // a VM without these classes (a test double) leaves the ending to the launcher
+}
 
 bool createVm(const LaunchArgs& launchArgs, const std::vector<std::string>& properties) {
     JavaVMInitArgs args{};
@@ -28,6 +43,7 @@ bool createVm(const LaunchArgs& launchArgs, const std::vector<std::string>& prop
     JNIEnv* env = nullptr;
     if (vmCreationEntry()(&vm, reinterpret_cast<void**>(&env), &args) != 0) return false;
     recordCreatedVm(vm, env);
+    addBeforeExitHook(endThroughTheVm);
     return true;
 }
 

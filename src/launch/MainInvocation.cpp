@@ -86,6 +86,21 @@ void callThroughEntryClass(JNIEnv* env, jclass launcherClass, jmethodID main, jo
     env->CallStaticVoidMethod(entry, entryMain, array);
 }
 
+// A windowed application's standard error is seen by no one: the log names what main threw.
+// Called once the exception was printed (and so cleared).
+void logThrowable(JNIEnv* env, jthrowable thrown) {
+    if (logPath().empty()) return;
+    jclass throwable = env->FindClass("java/lang/Throwable");
+    jmethodID toString = throwable ? env->GetMethodID(throwable, "toString", "()Ljava/lang/String;") : nullptr;
+    jstring text = toString ? static_cast<jstring>(env->CallObjectMethod(thrown, toString)) : nullptr;
+    if (text && !env->ExceptionOccurred()) {
+        const char* chars = env->GetStringUTFChars(text, nullptr);
+        if (chars) logError("main ended with %s", chars);
+        if (chars) env->ReleaseStringUTFChars(text, chars);
+    }
+    env->ExceptionClear();
+}
+
 }  // namespace
 
 LaunchArgs mainArguments(const LaunchArgs& launchArgs) {
@@ -137,9 +152,10 @@ bool invokeMain(const LaunchArgs& launchArgs) {
     logDebug("calling main");
     callThroughEntryClass(env, launcherClass, main, array);
     logDebug("main returned");
-    if (env->ExceptionOccurred()) {
-        logError("an exception occured");
+    if (jthrowable thrown = env->ExceptionOccurred()) {
         env->ExceptionDescribe();
+        logThrowable(env, thrown);
+        logError("an exception occured");
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "config/StartupState.h"
+#include "payload/TempDirRemoval.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"
 #include "platform/PlatformTempDirectoryLock.h"
@@ -23,8 +24,6 @@ constexpr size_t kCopyBlockSize = 1 << 20;  // large blocks: as fast as a plain 
 constexpr int kDirectoryAttempts = 100;
 
 int64_t gUnextractedPosition = 0;
-std::string gDirectoryInProgress;  // removed again when extraction fails
-bool gCleanUpRegistered = false;
 
 // A fresh directory named after a new temporary file with an unpredictable
 // suffix; a name that already exists is tried again with another suffix.
@@ -45,14 +44,6 @@ std::string createLauncherTempDirectory() {
         if (!platform::findFile(directory, nullptr)) break;
     }
     failWithMessage(message::kInternalError, message::detail::kTempDirectory);
-}
-
-void removeExtraction() {
-    if (gDirectoryInProgress.empty()) return;
-    platform::releaseTempDirectoryMark();
-    emptyDirectory(gDirectoryInProgress);
-    platform::removeDirectory(gDirectoryInProgress);
-    gDirectoryInProgress.clear();
 }
 
 // ".." and, as Windows drops trailing dots and blanks, "..." or ".. ".
@@ -88,10 +79,8 @@ int extractIncludedFiles() {
     LauncherFile source = openLauncherFile();
     seekTo(source, payloadPosition());
     std::string directory = createLauncherTempDirectory();
-    gDirectoryInProgress = directory;
-    // A fault reported while copying ends the process: its message removes the half-made directory first.
-    if (!gCleanUpRegistered) addBeforeMessageHook(removeExtraction);
-    gCleanUpRegistered = true;
+    // Whatever ends this start from here on (a fault while copying, no Java, an exception from main) removes it.
+    removeAtEveryEnding(directory);
 
     int handled = 0;
     for (const std::string& name : splitList(getConfigString(key::kIncludedFileNames))) {
@@ -105,7 +94,6 @@ int extractIncludedFiles() {
         int result = extractOneFile(source, target);
         if (result != kCopyOk) {
             logError("Failed to extract %s", target.c_str());
-            removeExtraction();
             platform::closeFile(source.handle);
             return result;
         }
@@ -114,7 +102,6 @@ int extractIncludedFiles() {
     gUnextractedPosition = source.position;
     platform::closeFile(source.handle);
     setLauncherTempDirectory(directory);
-    gDirectoryInProgress.clear();
     logDebug("extracting files done");
     return kCopyOk;
 }

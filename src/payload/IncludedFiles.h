@@ -14,8 +14,8 @@ constexpr int kCopyReadFailed = 1;
 constexpr int kCopyWriteFailed = 2;
 
 // Extracts every included file; 0 on success (the launcher temp directory is
-// then set, empty without included files), else the failed copy's code with
-// nothing left behind.
+// then set, empty without included files), else the failed copy's code. From
+// the directory's creation on, every ending of the process removes it.
 int extractIncludedFiles();
 // Extracts the record at the file's position to `target`.
 int extractOneFile(LauncherFile& source, const std::string& target);

@@ -30,6 +30,7 @@ bool setCurrentDirectory(const std::string& path);
 struct DirectoryEntry {
     std::string name;
     bool isDirectory;
+    bool isLink = false;  // a symbolic link, junction or other reparse point: never entered
 };
 // The entries directly inside a directory, without "." and "..".
 std::vector<DirectoryEntry> listDirectory(const std::string& directory);

@@ -16,6 +16,12 @@ namespace {
 bool gInteractive = true;                            // main thread only
 std::atomic<void*> gOwner{nullptr};                  // written by the splash thread
 std::vector<BeforeMessageHook> gBeforeMessageHooks;  // main thread only, filled during start-up
+std::vector<BeforeMessageHook> gBeforeExitHooks;     // main thread only, filled during start-up
+
+[[noreturn]] void endProcess(int code) {
+    for (BeforeMessageHook hook : gBeforeExitHooks) hook();
+    platform::exitProcess(code);
+}
 
 }  // namespace
 
@@ -29,6 +35,8 @@ void resetMessagesForTest() {
 }
 
 void addBeforeMessageHook(BeforeMessageHook hook) { gBeforeMessageHooks.push_back(hook); }
+
+void addBeforeExitHook(BeforeMessageHook hook) { gBeforeExitHooks.push_back(hook); }
 
 void setMessageOwner(void* window) { gOwner.store(window, std::memory_order_release); }
 
@@ -60,12 +68,12 @@ void showConfigMessage(int32_t id, const char* detail) { showMessage(formatConfi
 
 void failWithText(const std::string& text) {
     showMessage(text);
-    platform::exitProcess(1);
+    endProcess(1);
 }
 
 void failWithMessage(int32_t id, const char* detail) {
     showConfigMessage(id, detail);
-    platform::exitProcess(1);
+    endProcess(1);
 }
 
-void exitWithCode(int code) { platform::exitProcess(code); }
+void exitWithCode(int code) { endProcess(code); }

@@ -13,6 +13,9 @@ void setMessageOwner(void* window);
 // registration order, every time a message is shown.
 using BeforeMessageHook = void (*)();
 void addBeforeMessageHook(BeforeMessageHook hook);
+// Work to do when the launcher ends the process itself (a temp directory to
+// remove), after any message of that ending was closed; run in registration order.
+void addBeforeExitHook(BeforeMessageHook hook);
 
 void showMessage(const std::string& text);
 // Configured message `id` with the first "{0}" replaced by `detail` (when given).

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -276,5 +277,16 @@ uint64_t blockStart(const std::string& launcher, const std::string& templatePath
 }
 
 std::string blockMagic() { return std::string("\xD5\x13\xE4\xE8", 4); }
+
+std::vector<std::string> launcherTempDirectoriesBelow(const std::filesystem::path& root) {
+    static const std::regex name("zto[0-9A-Za-z]+\\.tmp_dir[0-9]+");
+    std::vector<std::string> found;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        if (it->is_directory(error) && std::regex_match(it->path().filename().string(), name))
+            found.push_back(it->path().string());
+    return found;
+}
 
 }  // namespace e2e

@@ -105,6 +105,9 @@ std::string windowsPath(const std::filesystem::path& path);
 std::string wineLocale();
 bool wineAnsiIsUtf8();
 
+// Launcher temp directories ("zto...tmp_dir<n>") anywhere below `root`; links are not followed.
+std::vector<std::string> launcherTempDirectoriesBelow(const std::filesystem::path& root);
+
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 

@@ -238,11 +238,27 @@ TEST_F(LinuxRuntimeLibrary, AnExceptionFromMainEndsWithExitCode1AndItsText) {
     EXPECT_EQ(failed.err.find("InvocationTargetException"), std::string::npos) << failed.err;
 }
 
-TEST_F(LinuxRuntimeLibrary, AMissingMainClassIsNamed) {
-    pack("main.class = com.example.Missing\n");
+// The builder refuses a main class none of the bundled archives holds unless the class path names more; here it
+// names an optional file that is not there.
+TEST_F(LinuxRuntimeLibrary, AMissingMainClassIsNamedInOneLineBeforeTheTrace) {
+    pack("main.class = com.example.Missing\nclasspath = A0extra.jar\n");
     ProcessResult failed = start({});
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_NE(failed.err.find("com.example.Missing"), std::string::npos) << failed.err;
+    std::string firstLine = failed.err.substr(0, failed.err.find('\n'));
+    EXPECT_TRUE(std::regex_match(firstLine, std::regex("Main class com\\.example\\.Missing was not found in: "
+                                                       ".*/recorderapp\\.jar.*extra\\.jar")))
+        << failed.err;
+    EXPECT_NE(failed.err.find("\tat "), std::string::npos) << failed.err;  // the stack trace follows
+}
+
+TEST_F(LinuxRuntimeLibrary, AnExceptionFromMainIsNamedInOneLineBeforeTheTrace) {
+    pack("");
+    ProcessResult failed = start({}, "throw");
+    EXPECT_EQ(failed.err.substr(0, failed.err.find('\n')),
+              "The application ended with an exception: java.lang.IllegalStateException: requested failure from the "
+              "recorder")
+        << failed.err;
+    EXPECT_NE(failed.err.find("\tat com.example.recorder.RecorderApp.main"), std::string::npos) << failed.err;
 }
 
 TEST_F(LinuxRuntimeLibrary, RuntimeJarOptionPacksTheGivenLibrary) {

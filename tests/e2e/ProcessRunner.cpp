@@ -165,6 +165,7 @@ ProcessResult BackgroundProcess::wait(int timeoutSeconds) {
         usleep(10000);
     }
     if (reaped_ && WIFEXITED(status_)) result.exitCode = WEXITSTATUS(status_);
+    if (reaped_ && WIFSIGNALED(status_)) result.signal = WTERMSIG(status_);
     result.out = contentOf(outFd_);
     result.err = contentOf(errFd_);
     return result;
@@ -172,6 +173,10 @@ ProcessResult BackgroundProcess::wait(int timeoutSeconds) {
 
 void BackgroundProcess::kill() {
     if (pid_ > 0 && !reaped_) ::kill(-pid_, SIGKILL);
+}
+
+void BackgroundProcess::signal(int signal) {
+    if (pid_ > 0 && !reaped_) ::kill(pid_, signal);
 }
 
 }  // namespace e2e

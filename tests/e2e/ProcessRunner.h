@@ -9,6 +9,7 @@ namespace e2e {
 
 struct ProcessResult {
     int exitCode = -1;  // -1 when the process did not exit normally
+    int signal = 0;     // the signal that ended it, when one did
     int pid = 0;
     bool timedOut = false;
     std::string out;
@@ -37,6 +38,8 @@ public:
     ProcessResult wait(int timeoutSeconds = 120);
     // Ends the whole process group at once.
     void kill();
+    // Sends `signal` to the process alone.
+    void signal(int signal);
 
 private:
     int pid_ = -1;

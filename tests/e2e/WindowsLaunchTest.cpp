@@ -156,6 +156,9 @@ TEST_P(LaunchEndings, ReportAndExit) {
         EXPECT_NE(err.find(GetParam().stderrText), std::string::npos) << err;
     EXPECT_EQ(readFile(record).find("CallStaticVoidMethod com/zelto/runtime/WinLauncher.main") != std::string::npos,
               GetParam().mainCalled);
+    if (GetParam().exitCode != 0) {  // a failure removes it; at a normal end the Java side's shutdown hook does
+        EXPECT_EQ(launcherTempDirectoriesBelow(ws->tmpDir()), std::vector<std::string>{});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,6 +196,7 @@ TEST_P(UnusableLibrary, ShowsTheMessagesOfItsSourceAndExits83) {
     if (GetParam().located) wineRun({"reg", "delete", located, "/f"});
     EXPECT_EQ(r.exitCode, 83);
     EXPECT_EQ(withoutLogNote(r.err), messageLines(GetParam(), "\r\n")) << log();
+    EXPECT_EQ(launcherTempDirectoriesBelow(ws->tmpDir()), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, UnusableLibrary, ::testing::ValuesIn(unusableRuntimeCases()),

@@ -11,12 +11,23 @@ std::string minimumJava(const PackPlan& plan) {
     return found == plan.narrow.end() || found->second.empty() ? "8" : found->second;
 }
 
+// Message 1005 ends a start whose VM could not be created or whose main failed: the reason is what the Java
+// side printed, so the text says where to read it. A windowed application (type 1, the Windows default) has no
+// standard error anyone sees; the log then holds the reason.
+std::string javaFailedText(const PackPlan& plan, bool windows) {
+    auto type = plan.narrow.find(key::kAppType);
+    bool windowed = type == plan.narrow.end() ? windows : type->second == "1";
+    if (windowed)
+        return "The application could not be started, or it ended with an error. To see why, set the environment "
+               "variable ZELTO_LOG to yes and start it again: the reason is then written to the log.";
+    return "The application could not be started, or it ended with an error. The reason is on standard error "
+           "above; with the environment variable ZELTO_LOG set to yes it is also written to the log.";
+}
+
 // One text for each message the launcher can show; "{0}" where the detail helps the user.
-void fillMessages(PackPlan& plan) {
+void fillMessages(PackPlan& plan, bool windows) {
     const std::pair<int32_t, std::string> messages[] = {
-        {message::kJavaFailed,
-         "The application could not be started: its Java runtime failed to load or to run it. Reinstall the "
-         "application, or install Java again."},
+        {message::kJavaFailed, javaFailedText(plan, windows)},
         {message::kRequiredEntryMissing, "A file the application needs is missing: {0}. Reinstall the application."},
         {message::kUnclosedQuote,
          "The command line has a quotation mark that is never closed. Check the arguments and start the "
@@ -53,7 +64,7 @@ std::string withoutExtension(const std::string& name) {
 void fillDefaults(PackPlan& plan, bool windows, const std::string& outputName) {
     // A private runtime beside the launcher, then JAVA_HOME, then the installed runtimes, then PATH.
     plan.narrow.emplace(key::kJvmSearch, windows ? "Ajre;EJAVA_HOME;Y;S" : "Ajre;EJAVA_HOME;S");
-    fillMessages(plan);
+    fillMessages(plan, windows);
     auto product = plan.builder.find("version.product.name");
     plan.narrow.emplace(key::kMessageCaption, product != plan.builder.end() && !product->second.empty()
                                                   ? product->second

@@ -1,9 +1,11 @@
 #include "PlanChecks.h"
 
 #include "BuilderDefaults.h"
+#include "ClassPathChecks.h"
 #include "CodePage.h"
 #include "IncludedNames.h"
 #include "InputChecks.h"
+#include "MainClassCheck.h"
 #include "PackConfig.h"
 #include "ValueChecks.h"
 #include "VmOptionChecks.h"
@@ -19,6 +21,9 @@ std::vector<std::string> checkPlan(PackPlan& plan, const PackOptions& options, b
     takeSplashSizeFromBitmap(plan);
     std::vector<std::string> warnings = uselessKeyWarnings(plan);
     for (std::string& warning : checkVmOptions(plan)) warnings.push_back(std::move(warning));
+    for (const std::string& warning : checkClassPath(plan, windows)) warnings.push_back(warning);
+    if (!options.noRuntime)
+        for (const std::string& warning : checkMainClass(plan)) warnings.push_back(warning);
     fillDefaults(plan, windows, baseName(options.outPath));
     if (windows) {
         encodeNarrowTexts(plan);

@@ -97,8 +97,8 @@ std::vector<DirectoryEntry> listDirectory(const std::string& directory) {
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         struct stat st;
-        bool isDir = lstat((prefix + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-        entries.push_back({name, isDir});
+        bool found = lstat((prefix + name).c_str(), &st) == 0;
+        entries.push_back({name, found && S_ISDIR(st.st_mode), found && S_ISLNK(st.st_mode)});
     }
     closedir(dir);
     return entries;

@@ -95,7 +95,8 @@ std::vector<DirectoryEntry> listDirectory(const std::string& directory) {
     do {
         std::string name = data.cFileName;
         if (name != "." && name != "..")
-            entries.push_back({name, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+            entries.push_back({name, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                               (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
     } while (FindNextFileA(search, &data));
     FindClose(search);
     return entries;

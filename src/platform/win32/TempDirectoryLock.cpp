@@ -5,7 +5,7 @@
 namespace platform {
 namespace {
 
-HANDLE gInUse = INVALID_HANDLE_VALUE;
+HANDLE volatile gInUse = INVALID_HANDLE_VALUE;
 
 }  // namespace
 
@@ -24,9 +24,10 @@ bool markTempDirectoryInUse(const std::string& directory) {
     return true;
 }
 
+// Also called from the console handler's thread: the handle is taken once, so it is closed once.
 void releaseTempDirectoryMark() {
-    if (gInUse != INVALID_HANDLE_VALUE) CloseHandle(gInUse);
-    gInUse = INVALID_HANDLE_VALUE;
+    HANDLE file = InterlockedExchangePointer(&gInUse, INVALID_HANDLE_VALUE);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
 }
 
 }  // namespace platform

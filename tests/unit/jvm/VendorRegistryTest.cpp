@@ -84,45 +84,46 @@ TEST_P(EachInstaller, IsFoundThroughItsOwnKey) {
     fs::path home = install(c.hive, c.key, c.value, c.printed, "home");
     EXPECT_EQ(search(), javaIn(home));
     EXPECT_TRUE(found);
-    EXPECT_TRUE(log.contains(std::string("Registry key ") + placeName(c.hive) + "\\" + c.key + " names " +
-                             home.string()));
+    EXPECT_TRUE(
+        log.contains(std::string("Registry key ") + placeName(c.hive) + "\\" + c.key + " names " + home.string()));
     EXPECT_EQ(fakeJavaRuns(home / "bin"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EachInstaller,
-    ::testing::Values(
-        InstallCase{"TemurinJdk21Machine64", Hive::Machine64, "SOFTWARE\\Eclipse Adoptium\\JDK\\21.0.1.12\\hotspot\\MSI",
-                    "Path", "21.0.1"},
-        InstallCase{"TemurinJdk8Machine32", Hive::Machine32, "SOFTWARE\\Eclipse Adoptium\\JDK\\8.0.392.8\\hotspot\\MSI",
-                    "Path", "1.8.0_392"},
-        InstallCase{"TemurinJre17User", Hive::User, "SOFTWARE\\Eclipse Adoptium\\JRE\\17.0.9.9\\hotspot\\MSI", "Path",
-                    "17.0.9"},
-        InstallCase{"AdoptOpenJdkJdk11OpenJ9Machine64", Hive::Machine64,
-                    "SOFTWARE\\AdoptOpenJDK\\JDK\\11.0.11.9\\openj9\\MSI", "Path", "11.0.11"},
-        InstallCase{"AdoptOpenJdkJre8Machine32", Hive::Machine32, "SOFTWARE\\AdoptOpenJDK\\JRE\\8.0.292.10\\hotspot\\MSI",
-                    "Path", "1.8.0_292"},
-        InstallCase{"MicrosoftJdk17Machine64", Hive::Machine64, "SOFTWARE\\Microsoft\\JDK\\17.0.9.8\\hotspot\\MSI", "Path",
-                    "17.0.9"},
-        InstallCase{"MicrosoftJdk21User", Hive::User, "SOFTWARE\\Microsoft\\JDK\\21.0.1.12\\hotspot\\MSI", "Path",
-                    "21.0.1"},
-        InstallCase{"ZuluJdk17Machine64", Hive::Machine64, "SOFTWARE\\Azul Systems\\Zulu\\zulu-17", "InstallationPath",
-                    "17.0.9"},
-        InstallCase{"ZuluJre8Machine32", Hive::Machine32, "SOFTWARE\\Azul Systems\\Zulu\\zulu-8-jre", "InstallationPath",
-                    "1.8.0_392"},
-        InstallCase{"LibericaJdk21Machine64", Hive::Machine64, "SOFTWARE\\BellSoft\\Liberica\\Liberica JDK 21",
-                    "InstallationPath", "21.0.1"},
-        InstallCase{"LibericaJre11User", Hive::User, "SOFTWARE\\BellSoft\\Liberica\\Liberica JRE 11", "InstallationPath",
-                    "11.0.21"},
-        InstallCase{"SemeruJdk17Machine64", Hive::Machine64, "SOFTWARE\\Semeru\\JDK\\17.0.8.1\\openj9\\MSI", "Path",
-                    "17.0.8.1"},
-        InstallCase{"SemeruJre11User", Hive::User, "SOFTWARE\\Semeru\\JRE\\11.0.20.1\\openj9\\MSI", "Path", "11.0.20.1"}),
+    ::testing::Values(InstallCase{"TemurinJdk21Machine64", Hive::Machine64,
+                                  "SOFTWARE\\Eclipse Adoptium\\JDK\\21.0.1.12\\hotspot\\MSI", "Path", "21.0.1"},
+                      InstallCase{"TemurinJdk8Machine32", Hive::Machine32,
+                                  "SOFTWARE\\Eclipse Adoptium\\JDK\\8.0.392.8\\hotspot\\MSI", "Path", "1.8.0_392"},
+                      InstallCase{"TemurinJre17User", Hive::User,
+                                  "SOFTWARE\\Eclipse Adoptium\\JRE\\17.0.9.9\\hotspot\\MSI", "Path", "17.0.9"},
+                      InstallCase{"AdoptOpenJdkJdk11OpenJ9Machine64", Hive::Machine64,
+                                  "SOFTWARE\\AdoptOpenJDK\\JDK\\11.0.11.9\\openj9\\MSI", "Path", "11.0.11"},
+                      InstallCase{"AdoptOpenJdkJre8Machine32", Hive::Machine32,
+                                  "SOFTWARE\\AdoptOpenJDK\\JRE\\8.0.292.10\\hotspot\\MSI", "Path", "1.8.0_292"},
+                      InstallCase{"MicrosoftJdk17Machine64", Hive::Machine64,
+                                  "SOFTWARE\\Microsoft\\JDK\\17.0.9.8\\hotspot\\MSI", "Path", "17.0.9"},
+                      InstallCase{"MicrosoftJdk21User", Hive::User, "SOFTWARE\\Microsoft\\JDK\\21.0.1.12\\hotspot\\MSI",
+                                  "Path", "21.0.1"},
+                      InstallCase{"ZuluJdk17Machine64", Hive::Machine64, "SOFTWARE\\Azul Systems\\Zulu\\zulu-17",
+                                  "InstallationPath", "17.0.9"},
+                      InstallCase{"ZuluJre8Machine32", Hive::Machine32, "SOFTWARE\\Azul Systems\\Zulu\\zulu-8-jre",
+                                  "InstallationPath", "1.8.0_392"},
+                      InstallCase{"LibericaJdk21Machine64", Hive::Machine64,
+                                  "SOFTWARE\\BellSoft\\Liberica\\Liberica JDK 21", "InstallationPath", "21.0.1"},
+                      InstallCase{"LibericaJre11User", Hive::User, "SOFTWARE\\BellSoft\\Liberica\\Liberica JRE 11",
+                                  "InstallationPath", "11.0.21"},
+                      InstallCase{"SemeruJdk17Machine64", Hive::Machine64,
+                                  "SOFTWARE\\Semeru\\JDK\\17.0.8.1\\openj9\\MSI", "Path", "17.0.8.1"},
+                      InstallCase{"SemeruJre11User", Hive::User, "SOFTWARE\\Semeru\\JRE\\11.0.20.1\\openj9\\MSI",
+                                  "Path", "11.0.20.1"}),
     [](const ::testing::TestParamInfo<InstallCase>& info) { return info.param.name; });
 
 TEST_F(VendorRegistry, TheHighestVersionWithinTheBoundsWinsAcrossVendorsAndPlaces) {
     fs::path temurin17 =
         install(Hive::Machine64, "SOFTWARE\\Eclipse Adoptium\\JDK\\17.0.9.9\\hotspot\\MSI", "Path", "17.0.9", "t17");
-    fs::path zulu21 = install(Hive::Machine32, "SOFTWARE\\Azul Systems\\Zulu\\zulu-21", "InstallationPath", "21.0.1", "z21");
+    fs::path zulu21 =
+        install(Hive::Machine32, "SOFTWARE\\Azul Systems\\Zulu\\zulu-21", "InstallationPath", "21.0.1", "z21");
     fs::path ms11 = install(Hive::User, "SOFTWARE\\Microsoft\\JDK\\11.0.21.9\\hotspot\\MSI", "Path", "11.0.21", "m11");
     fs::path semeru9 = install(Hive::Machine64, "SOFTWARE\\Semeru\\JDK\\9.0.4.1\\openj9\\MSI", "Path", "9.0.4", "s9");
     EXPECT_EQ(search(), javaIn(zulu21));
@@ -146,18 +147,19 @@ TEST_F(VendorRegistry, OnEqualVersionsTheMachineAnd64BitViewComeFirst) {
 }
 
 TEST_F(VendorRegistry, AHigherRuntimeThatFailsItsCheckGivesWayToTheNext) {
-    fs::path broken =
-        install(Hive::Machine64, "SOFTWARE\\Eclipse Adoptium\\JDK\\21.0.1.12\\hotspot\\MSI", "Path", "21.0.1", "broken");
+    fs::path broken = install(Hive::Machine64, "SOFTWARE\\Eclipse Adoptium\\JDK\\21.0.1.12\\hotspot\\MSI", "Path",
+                              "21.0.1", "broken");
     testing_support::setFakeJavaOutput(broken / "bin", "", 2);
-    fs::path good = install(Hive::User, "SOFTWARE\\Eclipse Adoptium\\JDK\\17.0.9.9\\hotspot\\MSI", "Path", "17.0.9", "good");
+    fs::path good =
+        install(Hive::User, "SOFTWARE\\Eclipse Adoptium\\JDK\\17.0.9.9\\hotspot\\MSI", "Path", "17.0.9", "good");
     writeInstall(Hive::Machine64, "SOFTWARE\\Eclipse Adoptium\\JDK\\19.0.2.7\\hotspot\\MSI", "Path",
                  (dir.path() / "removed").string());
     EXPECT_EQ(search(), javaIn(good));
 }
 
 TEST_F(VendorRegistry, TheJavaSoftKeysAreReadFirst) {
-    fs::path vendor =
-        install(Hive::Machine64, "SOFTWARE\\Eclipse Adoptium\\JDK\\21.0.1.12\\hotspot\\MSI", "Path", "21.0.1", "vendor");
+    fs::path vendor = install(Hive::Machine64, "SOFTWARE\\Eclipse Adoptium\\JDK\\21.0.1.12\\hotspot\\MSI", "Path",
+                              "21.0.1", "vendor");
     fs::path javaSoft = dir.path() / "javasoft";
     makeJavaHome(javaSoft, "17.0.9");
     testing_support::writeRegistryText(RegistryRoot::LocalMachine, "SOFTWARE\\JavaSoft\\JDK\\17", "JavaHome",
@@ -170,8 +172,8 @@ TEST_F(VendorRegistry, AJdkRequirementSkipsTheRuntimeKeysAndAsksForJavac) {
     storeNarrowEntry(131, "1");
     fs::path jre =
         install(Hive::Machine64, "SOFTWARE\\Eclipse Adoptium\\JRE\\21.0.1.12\\hotspot\\MSI", "Path", "21.0.1", "jre");
-    fs::path zuluJre = install(Hive::Machine64, "SOFTWARE\\Azul Systems\\Zulu\\zulu-21-jre", "InstallationPath", "21.0.1",
-                               "zulujre");
+    fs::path zuluJre =
+        install(Hive::Machine64, "SOFTWARE\\Azul Systems\\Zulu\\zulu-21-jre", "InstallationPath", "21.0.1", "zulujre");
     testing_support::writeBytes((zuluJre / "release").string(), "JAVA_VERSION=\"21.0.1\"\n");
     fs::path jdk = install(Hive::User, "SOFTWARE\\Semeru\\JDK\\17.0.8.1\\openj9\\MSI", "Path", "17.0.8.1", "jdk");
     testing_support::writeBytes((jdk / "release").string(), "JAVA_VERSION=\"17.0.8.1\"\n");

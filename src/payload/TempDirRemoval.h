@@ -1,0 +1,13 @@
+// The launcher temp directory removed at every ending the launcher controls.
+#pragma once
+
+#include <string>
+
+// From now on `directory` is removed when the launcher ends the process itself
+// (after any message is closed) or a termination request ends it before the
+// Java VM takes such requests over.
+void removeAtEveryEnding(const std::string& directory);
+// Removes the directory now, with everything inside it (links are removed,
+// never followed); nothing when there is none. A file still held open (on
+// Windows) stays for a later start's clean-up.
+void removeLauncherTempDirectory();
