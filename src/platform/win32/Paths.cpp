@@ -130,6 +130,8 @@ std::string homeDirectory() {
     return drive + path;
 }
 
+const bool kTempDirectoryIsPerUser = true;
+
 bool privateDirectory(std::string&) { return false; }
 
 bool longPathOf(const std::string& path, std::string& longForm) {
@@ -140,6 +142,11 @@ bool longPathOf(const std::string& path, std::string& longForm) {
     if (n == 0 || n >= out.size()) return false;
     out.resize(n);
     longForm = out;
+    return true;
+}
+
+bool userTempDirectory(const std::string& base, std::string& own) {
+    own = base;
     return true;
 }
 
