@@ -16,7 +16,7 @@ int64_t gPayloadPosition = 0;
 
 LauncherFile openLauncherFile() {
     LauncherFile file;
-    file.handle = platform::openFileForRead(exePath());
+    file.handle = platform::openOwnExecutable(exePath());
     if (file.handle == platform::kNoFile) {
         logError("Could not open %s", exePath().c_str());
         failWithText(fixed_text::kCannotOpenExecutable);

@@ -68,6 +68,10 @@ void handOver(const std::string& pathKey, const std::string& plainName) {
     bringWindowsToFront(pid, true);
     std::string file = commFileName(pid);
     logDebug("notification via %s", file.c_str());
+    if (file.empty()) {
+        logError("no private directory for the hand-over: nothing handed over");
+        exitWithCode(0);
+    }
 
     platform::SemaphoreOpening opening = platform::createOrOpenSemaphore(notificationSemaphoreName(plainName));
     platform::SemaphoreHandle notification = opening.handle;

@@ -41,6 +41,13 @@ void takeSingleInstance(const std::string& pathKey, const std::string& plainName
     platform::SemaphoreOpening opening = platform::createOrOpenSemaphore(plainName);
     logSemaphore(plainName, opening);
     setInstanceSemaphoreName(plainName);
+    // No start can tell then whether another one runs: refusing would refuse
+    // every start, so this one runs as an instance of its own.
+    if (opening.handle == platform::kNoSemaphore)
+        logError(
+            "single instance mode unavailable (code %d): the instance lock cannot be taken; "
+            "this start runs on its own and takes no hand-overs",
+            static_cast<int>(opening.code));
     if (!opening.existed) {
         recordInstancePid(pathKey);
         return;

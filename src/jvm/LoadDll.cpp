@@ -13,6 +13,7 @@
 #include "runtime/Log.h"
 #include "runtime/Messages.h"
 #include "runtime/Paths.h"
+#include "runtime/SearchPath.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void* loadJvmOfType(const std::string& binDirectory, const std::string& type) {
 
 void setPath(const std::string& value) {
     logDebug("Setting PATH %s", value.c_str());
-    platform::setEnvironmentVariable("PATH", value);
+    setSearchPathVariable("PATH", value);
 }
 
 // Tries every VM type below the executable's bin directory, with that
@@ -45,7 +46,7 @@ void* loadJvmFromBin(const std::string& javaExe) {
     std::string binDirectory = binDirectoryOf(javaExe);
     std::string oldPath;
     platform::getEnvironmentVariable("PATH", oldPath);
-    setPath(oldPath + platform::kPathListSeparator + binDirectory);
+    setPath(joinSearchPath({}, oldPath, {binDirectory}, platform::kPathListSeparator));
     void* library = nullptr;
     std::string configuredType = getConfigString(key::kJvmType);
     if (!configuredType.empty()) library = loadJvmOfType(binDirectory, configuredType);

@@ -68,8 +68,9 @@ platform::ChildCommand versionCommand(const std::string& javaExe) {
 }
 
 // False when the child cannot be started; else its exit code, kStillRunning
-// when it did not end in time and was terminated.
-bool runChild(const platform::ChildCommand& command, const std::string& captureFile, uint32_t& exitCode) {
+// when it did not end in time and was terminated, and whether it crashed.
+bool runChild(const platform::ChildCommand& command, const std::string& captureFile, uint32_t& exitCode,
+              bool& crashed) {
     platform::ChildProcess child;
     uint32_t error = 0;
     if (!platform::startWithErrorFile(command, captureFile, child, error)) {
@@ -79,12 +80,27 @@ bool runChild(const platform::ChildCommand& command, const std::string& captureF
     }
     exitCode = platform::waitForChild(child, gWaitMilliseconds);
     logDebug("Exit Code %d", static_cast<int>(exitCode));
+    crashed = child.crashed;
     if (exitCode == platform::kStillRunning) {
         logDebug("Terminating process");
         platform::terminateChild(child, 1);
     }
     platform::closeChild(child);
     return true;
+}
+
+// A runtime that answered with its version and then failed is marked "1.0.0"
+// until it changes. Nothing is recorded when the failure may not be the
+// runtime's own: a crash, or no version line at all (a library planted where
+// the child looked, a damaged environment), would otherwise stick to a good
+// runtime for every later start.
+void markFailedRuntime(const std::string& javaExe, uint64_t lastWriteTime, bool crashed, const std::string& output) {
+    std::string ignored;
+    if (crashed || !parseVersionOutput(output, ignored)) {
+        logDebug("version probe failed without a version: not cached");
+        return;
+    }
+    writeCachedVersion(javaExe, lastWriteTime, "1.0.0");
 }
 
 }  // namespace
@@ -107,13 +123,14 @@ bool runVersionProbe(const std::string& javaExe, uint64_t lastWriteTime, std::st
     if (!tempFileName(captureFile)) return false;
     platform::deleteOnTermination(captureFile);  // the probe can take long: a Ctrl-C meanwhile leaves nothing
     uint32_t exitCode = 0;
+    bool crashed = false;
     bool found = false;
-    if (runChild(versionCommand(javaExe), captureFile, exitCode)) {
+    if (runChild(versionCommand(javaExe), captureFile, exitCode, crashed)) {
         if (exitCode == 0) {
             found = parseVersionOutput(readHead(captureFile), version);
             if (found) logDebug("Java version: %s", version.c_str());
         } else if (exitCode != platform::kStillRunning) {
-            writeCachedVersion(javaExe, lastWriteTime, "1.0.0");
+            markFailedRuntime(javaExe, lastWriteTime, crashed, readHead(captureFile));
         }
     }
     platform::deleteFile(captureFile);

@@ -8,9 +8,10 @@
 // How long a runtime may take to answer before it is terminated.
 constexpr uint32_t kVersionWaitMilliseconds = 60000;
 
-// Runs the executable. A child that ends with a nonzero code is recorded in the
-// version cache as "1.0.0" (and gives no version now); one that does not end in
-// time is terminated.
+// Runs the executable. A child that prints its version line and then ends with a
+// nonzero code is recorded in the version cache as "1.0.0" (and gives no version
+// now); one that crashes, or fails without a version line, is not recorded; one
+// that does not end in time is terminated.
 bool runVersionProbe(const std::string& javaExe, uint64_t lastWriteTime, std::string& version);
 
 // The version from captured output: its first line after any "Picked up ..."

@@ -16,6 +16,8 @@
 #include "runtime/Expansion.h"
 #include "runtime/Log.h"
 #include "runtime/Paths.h"
+#include "runtime/SearchPath.h"
+#include "runtime/TextList.h"
 
 namespace {
 
@@ -192,12 +194,11 @@ void addNativeLibraryPath() {
     std::string directories = getConfigString(key::kNativeLibraryPath);
     logDebug("native lib dir is %s", directories.c_str());
     expandVariables(directories);
-    std::string path = resolvePathList(directories);
-    std::replace(path.begin(), path.end(), ';', platform::kPathListSeparator);
-    if (!path.empty() && path.back() != platform::kPathListSeparator) path += platform::kPathListSeparator;
     std::string current;
-    platform::getEnvironmentVariable(platform::kNativeLibraryPathVariable, current);
-    path += current;
+    bool wasSet = platform::getEnvironmentVariable(platform::kNativeLibraryPathVariable, current);
+    std::string path =
+        joinSearchPath(splitList(resolvePathList(directories)), current, {}, platform::kPathListSeparator);
+    if (!wasSet && path.empty()) return;
     logDebug("Setting PATH (native libs) %s", path.c_str());
-    platform::setEnvironmentVariable(platform::kNativeLibraryPathVariable, path);
+    setSearchPathVariable(platform::kNativeLibraryPathVariable, path);
 }

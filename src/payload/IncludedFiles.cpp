@@ -6,6 +6,7 @@
 
 #include "block/DataBlock.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/IncludedFileName.h"
 #include "config/ConfigStore.h"
 #include "config/StartupState.h"
 #include "payload/TempDirRemoval.h"
@@ -46,25 +47,6 @@ std::string createLauncherTempDirectory() {
     failWithMessage(message::kInternalError, message::detail::kTempDirectory);
 }
 
-// ".." and, as Windows drops trailing dots and blanks, "..." or ".. ".
-bool isParentPart(const std::string& part) {
-    return part.find_first_not_of(". ") == std::string::npos && part.find("..") != std::string::npos;
-}
-
-// A name must stay inside the launcher temp directory: not absolute, no drive
-// or stream colon, no ".." part (either separator counts, as on Windows).
-bool nameStaysInside(const std::string& name) {
-    if (name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos) end = name.size();
-        if (isParentPart(name.substr(start, end - start))) return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 }  // namespace
 
 int64_t unextractedPosition() { return gUnextractedPosition; }
@@ -86,8 +68,9 @@ int extractIncludedFiles() {
     for (const std::string& name : splitList(getConfigString(key::kIncludedFileNames))) {
         if (handled >= count) break;
         std::string target = directory + platform::kPathSeparator + name;
-        if (!nameStaysInside(name)) {
-            logError("Refused included file name %s", name.c_str());
+        std::string problem = included_names::problemWith(name, platform::kPathSeparator == '\\');
+        if (!problem.empty()) {
+            logError("Refused included file name %s: %s", name.c_str(), problem.c_str());
             platform::closeFile(source.handle);
             failWithMessage(message::kInternalError, message::detail::kIncludedFile);
         }

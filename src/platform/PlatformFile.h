@@ -17,6 +17,10 @@ FileHandle openFileForRead(const std::string& path);
 bool seekFile(FileHandle file, int64_t offset);
 // One read call: the number of bytes read, or -1 on failure.
 int64_t readFile(FileHandle file, void* buffer, size_t count);
+// The running executable, which `path` names, opened for reading. On Linux it is
+// opened through /proc/self/exe itself: a rename between learning the path and
+// opening it cannot put another file in its place.
+FileHandle openOwnExecutable(const std::string& path);
 // Size of an open file, or -1.
 int64_t fileSize(FileHandle file);
 void closeFile(FileHandle file);
@@ -27,9 +31,10 @@ std::string createUniqueLogFile();
 // The fixed path used when no unique log file can be created.
 const char* logFallbackPath();
 // Opens a log file for writing, emptied first unless `append`. On POSIX systems
-// only a regular file of this user's is opened, never through a symbolic link,
-// and a new one is created mode 0600: the fallback path lies in a shared
-// directory where another user may have put a file or a link first.
+// only a regular file of this user's with a single link is opened, never through
+// a symbolic link and without waiting (a FIFO), and a new one is created mode
+// 0600: the fallback path lies in a shared directory where another user may
+// have put a file, a FIFO or a link first.
 std::FILE* openLogFile(const std::string& path, bool append);
 // The long form of a path, or the path itself when it has none that the 8-bit
 // file functions can open.

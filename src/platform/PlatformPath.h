@@ -48,8 +48,18 @@ std::string homeDirectory();
 // not create first (the hand-over file). False where there is none, or where the
 // temporary directory is already the user's own (Windows: %TEMP% is per user).
 bool privateDirectory(std::string& directory);
+// True where the system's temporary directory belongs to the user alone (Windows' %TEMP%).
+extern const bool kTempDirectoryIsPerUser;
 // The long form of a path; false when the path has none (for example, missing).
 bool longPathOf(const std::string& path, std::string& longForm);
+
+// Where this user's temporary files go inside a temporary directory: where such
+// directories are shared by all users (POSIX /tmp), the sub-directory
+// "zelto-<uid>", this user's alone (made mode 0700; refused when it is a
+// symbolic link, another user's or writable by others, as the lock directory
+// is), so that nobody else can plant names beside the launcher's files; on
+// Windows the directory itself, since %TEMP% is per user already.
+bool userTempDirectory(const std::string& base, std::string& own);
 
 // Places to try, in order, when the system's temporary directory is not usable.
 struct TempCandidate {

@@ -20,6 +20,7 @@ struct ChildProcess {
     intptr_t thread = 0;
     bool reaped = false;
     uint32_t exitCode = 0;
+    bool crashed = false;  // ended by a signal or an unhandled exception, not by exiting
 };
 
 constexpr uint32_t kStillRunning = 259;  // the exit code of a child that has not ended (STILL_ACTIVE)

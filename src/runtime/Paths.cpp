@@ -96,7 +96,9 @@ bool isDirWritable(const std::string& directory) {
     removeStaleProbes(directory);
     std::string probe = directory + platform::kPathSeparator + kProbePrefix +
                         std::to_string(platform::currentProcessId()) + "_" + randomSuffix();
-    if (!platform::makeDirectory(probe)) return false;
+    // Private: under an open umask another user could otherwise drop a file in
+    // it, and a probe that cannot be removed stays behind for good.
+    if (!platform::makePrivateDirectory(probe)) return false;
     bool found = pathExists(probe);
     platform::removeDirectory(probe);
     return found;

@@ -42,7 +42,8 @@ std::set<std::string> probesIn(const fs::path& dir) {
 class BadInputTempDir : public ::testing::TestWithParam<std::tuple<Platform, TempCase>> {
 protected:
     fs::path fallback(const Scene& scene) const {
-        return scene.ws.platform() == Platform::Windows ? scene.ws.hostPath("C:\\windows\\temp") : "/tmp";
+        if (scene.ws.platform() == Platform::Windows) return scene.ws.hostPath("C:\\windows\\temp");
+        return "/tmp/zelto-" + std::to_string(geteuid());
     }
     // Makes the directory of the case; an empty path when the case cannot be made here.
     fs::path prepare(const Scene& scene, const TempCase& row) const {
@@ -71,9 +72,10 @@ TEST_P(BadInputTempDir, FallbackChainTakesTheExtraction) {
     expectNoCrash(r);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     if (row.usedAsIs) {
-        std::set<std::string> extracted = extractionDirectories(dir);
+        fs::path own = platform == Platform::Windows ? dir : dir / ("zelto-" + std::to_string(geteuid()));
+        std::set<std::string> extracted = extractionDirectories(own);
         ASSERT_EQ(extracted.size(), 1u);
-        EXPECT_EQ(readFile(dir / *extracted.begin() / "data.bin"), "payload");
+        EXPECT_EQ(readFile(own / *extracted.begin() / "data.bin"), "payload");
         return;
     }
     // The directory the Java side was told about: other starts may use the fallback too.
@@ -123,7 +125,11 @@ TEST(LinuxBadInputTempDir, NoUsableTemporaryDirectoryEndsWith1015) {
         GTEST_SKIP() << "no private mount namespace here";
     writeFile(scene.ws.dir() / "data.bin", "payload");
     ASSERT_TRUE(scene.pack("", {(scene.ws.dir() / "data.bin").string()}));
-    LaunchCommand launch = scene.ws.command(scene.launcher, {}, {{"TMPDIR", (scene.ws.dir() / "nosuch").string()}});
+    // The home directory's cache, the last place, cannot be made either.
+    LaunchCommand launch = scene.ws.command(scene.launcher, {},
+                                            {{"TMPDIR", (scene.ws.dir() / "nosuch").string()},
+                                             {"HOME", (scene.ws.dir() / "nosuch").string()},
+                                             {"XDG_CACHE_HOME", ""}});
     const char* readOnly =
         "for d in /tmp /var/tmp; do [ -d $d ] || continue; mount --bind $d $d && mount -o remount,bind,ro $d || exit "
         "99; "

@@ -1,6 +1,7 @@
 // Included files: extraction into a fresh launcher temp directory, mismatched
 // counts and names, failures that leave nothing behind, concurrent starts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <future>
 #include <memory>
@@ -50,7 +51,7 @@ protected:
     // Everything the launcher left in its temporary directory, by name.
     std::set<std::string> leftInTmp() const {
         std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(ws->tmpDir()))
+        for (const auto& entry : std::filesystem::directory_iterator(ws->launcherTempDir()))
             if (entry.path().filename().string().rfind("tvk_nlog_", 0) != 0) names.insert(entry.path().filename());
         return names;
     }
@@ -60,7 +61,7 @@ protected:
         EXPECT_EQ(left.size(), 1u);
         if (left.size() != 1) return {};
         EXPECT_TRUE(std::regex_match(*left.begin(), std::regex("zto.*\\.tmp_dir[0-9]+"))) << *left.begin();
-        return ws->tmpDir() / *left.begin();
+        return ws->launcherTempDir() / *left.begin();
     }
 
     // The included files found, without the launcher's own in-use file.
@@ -131,7 +132,7 @@ TEST_P(ExtractionMismatch, FollowsTheShorterOfCountAndNames) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::set<std::string> found;
     int dirs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(ws.tmpDir())) {
+    for (const auto& entry : std::filesystem::directory_iterator(ws.launcherTempDir())) {
         ++dirs;
         for (const auto& file : std::filesystem::directory_iterator(entry.path()))
             if (file.path().filename() != "zelto.lock") found.insert(file.path().filename());
@@ -186,7 +187,8 @@ TEST_P(Extraction, UnusableTempDirectoryFallsBack) {
     // /proc takes no new directories, not even from root; the first fallback is
     // the Windows directory's temp, or /tmp.
     bool windows = GetParam() == Platform::Windows;
-    std::filesystem::path fallback = windows ? ws->hostPath("C:\\windows\\temp") : "/tmp";
+    std::filesystem::path fallback =
+        windows ? ws->hostPath("C:\\windows\\temp") : std::filesystem::path("/tmp/zelto-" + std::to_string(geteuid()));
     auto extractionDirs = [&] {
         std::set<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(fallback))
@@ -213,7 +215,7 @@ TEST_P(Extraction, SimultaneousStartsGetTheirOwnDirectories) {
     for (auto& start : starts) EXPECT_EQ(start.get().exitCode, 0);
     std::set<std::string> left = leftInTmp();
     EXPECT_EQ(left.size(), 6u);
-    for (const std::string& name : left) EXPECT_EQ(readFile(ws->tmpDir() / name / "c.zip"), binary) << name;
+    for (const std::string& name : left) EXPECT_EQ(readFile(ws->launcherTempDir() / name / "c.zip"), binary) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Linux, Extraction, ::testing::Values(Platform::Linux),

@@ -58,7 +58,7 @@ protected:
     // The launcher temp directories in the temporary directory.
     std::set<std::string> extractionDirs() const {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(ws->tmpDir()))
+        for (const auto& entry : fs::directory_iterator(ws->launcherTempDir()))
             if (std::regex_match(entry.path().filename().string(), std::regex("zto.*\\.tmp_dir[0-9]+")))
                 names.insert(entry.path().filename());
         return names;
@@ -66,7 +66,7 @@ protected:
     // Everything but the logs in the temporary directory.
     std::set<std::string> leftInTmp() const {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(ws->tmpDir()))
+        for (const auto& entry : fs::directory_iterator(ws->launcherTempDir()))
             if (entry.path().filename().string().rfind("tvk_nlog_", 0) != 0) names.insert(entry.path().filename());
         return names;
     }
@@ -80,7 +80,7 @@ protected:
     uintmax_t sizeInProgress(const std::string& name) const {
         std::error_code ignored;
         for (const std::string& dir : extractionDirs()) {
-            uintmax_t size = fs::file_size(ws->tmpDir() / dir / name, ignored);
+            uintmax_t size = fs::file_size(ws->launcherTempDir() / dir / name, ignored);
             if (!ignored && size > 0) return size;
         }
         return 0;
@@ -111,12 +111,12 @@ TEST_P(Fault, ExtractionKilledMidwayDoesNotTripTheNextStart) {
             << "the launcher outlived the kill";
         for (const std::string& dir : extractionDirs()) {
             if (before.count(dir)) continue;
-            uintmax_t size = fs::file_size(ws->tmpDir() / dir / "big.bin");
+            uintmax_t size = fs::file_size(ws->launcherTempDir() / dir / "big.bin");
             if (size < big.size()) killedDir = dir;
         }
     }
     ASSERT_FALSE(killedDir.empty()) << "every start finished its copy before it could be killed";
-    EXPECT_FALSE(fs::exists(ws->tmpDir() / killedDir / "tail.jar"));
+    EXPECT_FALSE(fs::exists(ws->launcherTempDir() / killedDir / "tail.jar"));
 
     std::set<std::string> before = extractionDirs();
     ProcessResult next = ws->run(launcher, {});
@@ -125,8 +125,8 @@ TEST_P(Fault, ExtractionKilledMidwayDoesNotTripTheNextStart) {
     for (const std::string& dir : extractionDirs())
         if (!before.count(dir)) fresh.push_back(dir);
     ASSERT_EQ(fresh.size(), 1u);
-    EXPECT_TRUE(readFile(ws->tmpDir() / fresh[0] / "big.bin") == big) << "the extracted bytes differ";
-    EXPECT_EQ(readFile(ws->tmpDir() / fresh[0] / "tail.jar"), "tail archive");
+    EXPECT_TRUE(readFile(ws->launcherTempDir() / fresh[0] / "big.bin") == big) << "the extracted bytes differ";
+    EXPECT_EQ(readFile(ws->launcherTempDir() / fresh[0] / "tail.jar"), "tail archive");
 }
 
 // A file-size limit makes a write fail midway (SIGXFSZ ignored, so the write

@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -82,6 +84,16 @@ Workspace::Workspace(Platform platform) : platform_(platform) {
     } while (!std::filesystem::create_directory(dir_));
     std::filesystem::create_directory(dir_ / "tmp");
     std::filesystem::create_directory(dir_ / "run");
+    // Made as the launcher would make it, so that it is no new file of a start's.
+    if (platform_ == Platform::Linux) {
+        std::filesystem::create_directory(launcherTempDir());
+        std::filesystem::permissions(launcherTempDir(), std::filesystem::perms::owner_all);
+    }
+}
+
+std::filesystem::path Workspace::launcherTempDir() const {
+    if (platform_ == Platform::Windows) return tmpDir();
+    return tmpDir() / ("zelto-" + std::to_string(geteuid()));
 }
 
 Workspace::~Workspace() {

@@ -71,6 +71,9 @@ public:
     std::filesystem::path hostPath(const std::string& shownPath) const;
     // The launcher's temporary directory for run().
     std::filesystem::path tmpDir() const { return dir_ / "tmp"; }
+    // Where the launcher makes its temp directories for run(): on Linux this
+    // user's private zelto-<uid> inside tmpDir(), on Windows tmpDir() itself.
+    std::filesystem::path launcherTempDir() const;
 
 private:
     ProcessResult packExactly(const std::string& config, const std::string& out,

@@ -106,11 +106,11 @@ TEST_F(LinuxLaunch, LauncherPropertiesComeFirstInTheirOrder) {
     std::replace(semaphoreName.begin(), semaphoreName.end(), '/', '_');
     EXPECT_EQ(options[0], "-Dzelto.semaphoreName=" + semaphoreName);
     EXPECT_EQ(options[1], "-Dzelto.moduleName=" + launcher);
-    EXPECT_EQ(options[2].rfind("-Dzelto.tempDir=" + ws->tmpDir().string() + "/zto", 0), 0u) << options[2];
+    EXPECT_EQ(options[2].rfind("-Dzelto.tempDir=" + ws->launcherTempDir().string() + "/zto", 0), 0u) << options[2];
     EXPECT_EQ(options[3], "-Dzelto.unextractedPosition=" + std::to_string(std::filesystem::file_size(launcher)));
     EXPECT_EQ(options[4], "-Dzelto.consoleCodepage=cp65001");
     EXPECT_EQ(options[5], "-Dtest.option=1");
-    EXPECT_EQ(options[6].rfind("-Djava.class.path=" + ws->tmpDir().string(), 0), 0u) << options[6];
+    EXPECT_EQ(options[6].rfind("-Djava.class.path=" + ws->launcherTempDir().string(), 0), 0u) << options[6];
     EXPECT_TRUE(std::regex_match(classPath(), std::regex(".*/zto[^/]*\\.tmp_dir\\d+/testapp\\.jar"))) << classPath();
 }
 

@@ -66,7 +66,7 @@ protected:
 
     std::vector<std::string> launcherTempDirectories() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(ws->tmpDir())) {
+        for (const auto& entry : fs::directory_iterator(ws->launcherTempDir())) {
             std::string name = entry.path().filename().string();
             if (std::regex_match(name, kLauncherTempName)) names.push_back(name);
         }
@@ -119,7 +119,8 @@ TEST_F(LinuxRuntimeLibrary, LaterStartsHandOverTheirArgumentsWholeOnceAndInOrder
     EXPECT_EQ(recordLines("handover "), expected);
     std::vector<std::string> mains = recordLines("main ");
     ASSERT_EQ(mains.size(), 2u) << readFile(record);
-    EXPECT_EQ(mains[0].rfind("main [first] command=" + launcher + " launcher=true tempdir=" + ws->tmpDir().string(), 0),
+    EXPECT_EQ(mains[0].rfind(
+                  "main [first] command=" + launcher + " launcher=true tempdir=" + ws->launcherTempDir().string(), 0),
               0u)
         << mains[0];
     EXPECT_EQ(mains[1], "main done");
@@ -151,8 +152,8 @@ TEST_F(LinuxRuntimeLibrary, KilledStartsLeaveNoTempDirectoryAfterLaterStarts) {
     fs::path outside = ws->dir() / "outside";
     fs::create_directories(outside);
     writeFile(outside / "keep.txt", "kept");
-    fs::create_symlink(outside, ws->tmpDir() / "ztoLINK00.tmp_dir1");
-    fs::path foreign = ws->tmpDir() / "ztoFORE00.tmp_dir2";
+    fs::create_symlink(outside, ws->launcherTempDir() / "ztoLINK00.tmp_dir1");
+    fs::path foreign = ws->launcherTempDir() / "ztoFORE00.tmp_dir2";
     fs::create_directories(foreign / "sub");
     writeFile(foreign / "sub" / "data.bin", "data");
     bool foreignMade = chown(foreign.c_str(), 65534, 65534) == 0;
@@ -182,7 +183,7 @@ TEST_F(LinuxRuntimeLibrary, KilledStartsLeaveNoTempDirectoryAfterLaterStarts) {
         std::sort(left.begin(), left.end());
     }
     EXPECT_EQ(left, expectedLeft);
-    EXPECT_TRUE(fs::is_symlink(ws->tmpDir() / "ztoLINK00.tmp_dir1"));
+    EXPECT_TRUE(fs::is_symlink(ws->launcherTempDir() / "ztoLINK00.tmp_dir1"));
     EXPECT_EQ(readFile(outside / "keep.txt"), "kept");
     if (foreignMade) {
         EXPECT_EQ(readFile(foreign / "sub" / "data.bin"), "data");

@@ -76,7 +76,7 @@ protected:
     // The victim's start from the directory "start", its own home and record.
     LaunchCommand command(const std::vector<std::string>& args, std::map<std::string, std::string> env = {}) {
         env["ZELTO_TEST_RECORD"] = record.string();
-        env["HOME"] = (ws->dir() / "home").string();
+        if (!env.count("HOME")) env["HOME"] = (ws->dir() / "home").string();
         if (!env.count("XDG_CACHE_HOME")) env["XDG_CACHE_HOME"] = "";
         LaunchCommand launch = ws->command(launcher, args, env);
         std::string id = std::to_string(victim);
@@ -87,6 +87,17 @@ protected:
     ProcessResult start(const std::vector<std::string>& args, std::map<std::string, std::string> env = {}) {
         LaunchCommand launch = command(args, std::move(env));
         return runProcess(launch.argv, launch.environment);
+    }
+
+    // The victim's private parent of launcher temp directories inside TMPDIR.
+    fs::path ownTemp(const fs::path& base = fs::path()) const {
+        return (base.empty() ? ws->tmpDir() : base) / ("zelto-" + std::to_string(victim));
+    }
+    std::vector<fs::path> logFiles() const {
+        std::vector<fs::path> logs;
+        for (const auto& entry : fs::directory_iterator(ws->tmpDir()))
+            if (entry.path().filename().string().rfind("tvk_nlog_", 0) == 0) logs.push_back(entry.path());
+        return logs;
     }
 
     std::string recorded() const { return readFile(record); }
@@ -144,7 +155,7 @@ TEST_F(LinuxSecurity, ClassPlantedInTheStartDirectoryIsNeverFound) {
     EXPECT_FALSE(recordHas("planted class ran"));
     std::vector<std::string> entries = classPath();
     ASSERT_EQ(entries.size(), 4u) << recorded();
-    EXPECT_EQ(fs::path(entries[0]).parent_path().parent_path(), ws->tmpDir());
+    EXPECT_EQ(fs::path(entries[0]).parent_path().parent_path(), ownTemp());
     EXPECT_EQ(fs::path(entries[0]).filename(), "testapp.jar");
     EXPECT_EQ(entries[1], ZELTO_TEST_APP_JAR);
     EXPECT_EQ(entries[2], "/opt/none/a.jar");
@@ -154,6 +165,42 @@ TEST_F(LinuxSecurity, ClassPlantedInTheStartDirectoryIsNeverFound) {
     fs::remove(record);
     ASSERT_EQ(start({}, {{"ZELTO_TEST_LOOKUP", "Planted"}, {"ZT_CP", "."}}).exitCode, 0);
     EXPECT_TRUE(recordHas("lookup Planted: class found, resource found\n")) << recorded();
+}
+
+// An empty entry in LD_LIBRARY_PATH means the current directory, to the VM
+// (java.library.path) and to the dynamic loader of every child: a library
+// another user left in the directory the victim starts from would run. With no
+// native directories configured the variable stays unset; with some, it holds
+// just them. The runtime's version is learnt (and cached) undisturbed.
+TEST_F(LinuxSecurity, LibraryPlantedInTheStartDirectoryNeverRuns) {
+    fs::copy_file(ZELTO_PLANTED_LIBRARY, ws->dir() / "start" / "libzeltoplanted.so");
+    fs::copy_file(ZELTO_PLANTED_LIBRARY, ws->dir() / "start" / "libz.so.1");
+    std::map<std::string, std::string> env = {{"ZELTO_TEST_LOADLIBRARY", "zeltoplanted"}, {"LD_LIBRARY_PATH", ""}};
+
+    pack("java.version.min = 11\n");
+    ProcessResult r = start({}, env);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(recordHas("loadLibrary zeltoplanted: absent\n")) << recorded();
+    EXPECT_FALSE(recordHas("library ran:")) << recorded();
+    EXPECT_FALSE(recordHas("java.library.path: :")) << recorded();
+
+    // The legitimate native directory (beside the launcher) is searched, the start directory still not.
+    fs::create_directory(ws->dir() / "natives");
+    fs::copy_file(ZELTO_PLANTED_LIBRARY, ws->dir() / "natives" / "libzeltoplanted.so");
+    fs::remove_all(ws->dir() / "config");
+    giveToVictim(ws->dir() / "config");
+    pack("java.version.min = 11\nnative.library.path = natives\n");
+    for (int round = 0; round < 2; ++round) {  // the version is probed, then read from the cache
+        fs::remove(record);
+        r = start({}, env);
+        ASSERT_EQ(r.exitCode, 0) << "round " << round << ": " << r.err;
+        EXPECT_TRUE(recordHas("loadLibrary zeltoplanted: loaded\n")) << recorded();
+        EXPECT_TRUE(recordHas("library ran: " + (ws->dir() / "natives" / "libzeltoplanted.so").string() + "\n"))
+            << recorded();
+        EXPECT_FALSE(recordHas("library ran: " + (ws->dir() / "start").string())) << recorded();
+        EXPECT_TRUE(recordHas("java.library.path: " + (ws->dir() / "natives").string() + ":/usr/java/packages/lib:"))
+            << recorded();
+    }
 }
 
 // The hand-over file lies in the owner-checked lock directory: one that another
@@ -186,7 +233,9 @@ TEST_F(LinuxSecurity, TempDirectoryIsPrivateUnderAnOpenUmask) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(recordHas("main done"));
     fs::path tempDir = property("zelto\\.tempDir");
-    ASSERT_EQ(tempDir.parent_path(), ws->tmpDir());
+    ASSERT_EQ(tempDir.parent_path(), ownTemp());
+    EXPECT_EQ(statOf(ownTemp()).st_uid, victim);
+    EXPECT_EQ(statOf(ownTemp()).st_mode & 07777, 0700u);
     EXPECT_EQ(statOf(tempDir).st_uid, victim);
     EXPECT_EQ(statOf(tempDir).st_mode & 07777, 0700u);
     EXPECT_EQ(statOf(tempDir / "testapp.jar").st_mode & 07777, 0600u);
@@ -239,8 +288,9 @@ INSTANTIATE_TEST_SUITE_P(Linux, LinuxLockDirectorySquat,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The log's fixed fallback /tmp/tvk_nlog is used when no unique log file can be
-// made. Another user's file there never receives the victim's log, and a link
-// there never empties the file it points to; a fresh one is the victim's alone.
+// made. Another user's file there never receives the victim's log, a link there
+// (symbolic or hard) never empties the file it points to, a FIFO there does not
+// hold the start; a fresh one is the victim's alone.
 TEST_F(LinuxSecurity, LogFallbackIsNeverAnotherUsersFileOrALink) {
     const fs::path fallback = "/tmp/tvk_nlog";
     std::error_code error;
@@ -266,6 +316,22 @@ TEST_F(LinuxSecurity, LogFallbackIsNeverAnotherUsersFileOrALink) {
     EXPECT_EQ(readFile(precious), "keep me") << "the log went through the link";
     fs::remove(fallback);
 
+    // A second name of the victim's own file (where protected_hardlinks is off, anyone may make one).
+    ASSERT_EQ(link(precious.c_str(), fallback.c_str()), 0);
+    r = start({}, env);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readFile(precious), "keep me") << "the log went into a file with another name";
+    fs::remove(fallback);
+
+    // A FIFO nobody reads: opening it to write would wait for ever.
+    ASSERT_EQ(mkfifo(fallback.c_str(), 0666), 0);
+    chmod(fallback.c_str(), 0666);
+    LaunchCommand launch = command({}, env);
+    r = runProcess(launch.argv, launch.environment, 60);
+    EXPECT_FALSE(r.timedOut) << "the start hung on the FIFO";
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    fs::remove(fallback);
+
     r = start({}, env);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(statOf(fallback).st_uid, victim);
@@ -273,29 +339,102 @@ TEST_F(LinuxSecurity, LogFallbackIsNeverAnotherUsersFileOrALink) {
     EXPECT_EQ(readFile(fallback).rfind("Started executable ", 0), 0u);
 }
 
-// Probe directories are named unpredictably: names taken in advance for the next
-// starts do not make the temporary directory look unwritable. The probes of
-// processes that have gone are cleared away.
-TEST_F(LinuxSecurity, WritabilityProbeNamesCannotBeTakenInAdvance) {
+// Launcher temp directories and the writability probes lie in the victim's own
+// zelto-<uid> inside the shared temporary directory: what another user plants
+// beside it (look-alike temp and probe names) is never walked, removed or taken
+// for the victim's. Where the other user took zelto-<uid> first (a directory of
+// theirs, one everybody may write, or a link), the next place is used.
+struct ParentSquat {
+    const char* name;
+    const char* kind;  // "none", "foreign", "open", "link"
+};
+
+class LinuxTempParent : public LinuxSecurity, public ::testing::WithParamInterface<ParentSquat> {};
+
+TEST_P(LinuxTempParent, IsTheVictimsOwnAndPlantedNamesAreLeftAlone) {
     fs::path shared = ws->dir() / "shared";  // like /tmp: everyone may create, nobody may remove others' entries
     fs::create_directory(shared);
     fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
     ProcessResult gone = runProcess({"/bin/true"}, {});
     fs::path stale = shared / ("zto_w_testdir_" + std::to_string(gone.pid) + "_abc123");
     giveToVictim(stale);
-    fs::path running = shared / ("zto_w_testdir_" + std::to_string(getpid()) + "_abc123");
-    giveToVictim(running);
+    for (int i = 0; i < 200; ++i) fs::create_directory(shared / ("zto" + std::to_string(i) + ".tmp_dir"));
+    fs::path squatted = ownTemp(shared);
+    std::string kind = GetParam().kind;
+    if (kind == "foreign" || kind == "open") {
+        fs::create_directory(squatted);
+        fs::permissions(squatted, kind == "open" ? fs::perms::all : fs::perms::owner_all);
+        if (kind == "open") {
+            ASSERT_EQ(chown(squatted.c_str(), victim, victim), 0);
+        }
+    } else if (kind == "link") {
+        giveToVictim(ws->dir() / "own" / "elsewhere");
+        fs::create_directory_symlink(ws->dir() / "own" / "elsewhere", squatted);
+    }
+    fs::path fallback = ownTemp("/tmp");
+    std::error_code ignored;
+    fs::remove_all(fallback, ignored);
+    leftovers.push_back(fallback);
     pack("");
-    // The other user takes the probe name of the start's own process id just before it runs.
-    LaunchCommand launch = command({}, {{"TMPDIR", shared.string()}});
-    std::string script = "mkdir " + shared.string() + "/zto_w_testdir_$$ && exec \"$0\" \"$@\"";
-    launch.argv.insert(launch.argv.begin(), {"/bin/sh", "-c", script});
-    ProcessResult r = runProcess(launch.argv, launch.environment);
+
+    mode_t saved = umask(0);
+    ProcessResult r = start({}, {{"TMPDIR", shared.string()}});
+    umask(saved);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(fs::exists(shared / ("zto_w_testdir_" + std::to_string(r.pid)))) << "the name was not taken first";
-    EXPECT_EQ(fs::path(property("zelto\\.tempDir")).parent_path(), shared);
-    EXPECT_FALSE(fs::exists(stale));
-    EXPECT_TRUE(fs::exists(running));
+    fs::path parent = fs::path(property("zelto\\.tempDir")).parent_path();
+    EXPECT_EQ(parent, kind == "none" ? squatted : fallback);
+    EXPECT_EQ(statOf(parent).st_uid, victim);
+    EXPECT_EQ(statOf(parent).st_mode & 07777, 0700u);
+    EXPECT_TRUE(fs::exists(stale)) << "the shared directory was walked";
+    EXPECT_TRUE(fs::exists(shared / "zto7.tmp_dir"));
+    for (const auto& entry : fs::directory_iterator(parent))
+        EXPECT_EQ(entry.path().filename().string().rfind("zto_w_testdir", 0), std::string::npos) << entry.path();
+    if (kind == "link") {
+        EXPECT_TRUE(fs::is_empty(ws->dir() / "own" / "elsewhere"));
+    }
+    if (kind == "foreign") {
+        EXPECT_TRUE(fs::is_empty(squatted));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Linux, LinuxTempParent,
+                         ::testing::Values(ParentSquat{"NotSquatted", "none"},
+                                           ParentSquat{"AnotherUsersDirectory", "foreign"},
+                                           ParentSquat{"WorldWritableDirectory", "open"},
+                                           ParentSquat{"SymbolicLink", "link"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With no private directory at all (no XDG_RUNTIME_DIR, /tmp/zelto-<uid> another
+// user's, no usable home) no start can tell whether another one runs. Refusing
+// would refuse every start, so each runs as an instance of its own, says so in
+// the log, and nothing is handed over through a shared directory.
+TEST_F(LinuxSecurity, SingleInstanceWithoutAPrivateDirectoryRunsEachStartAlone) {
+    fs::path squatted = ownTemp("/tmp");
+    std::error_code ignored;
+    fs::remove_all(squatted, ignored);
+    leftovers.push_back(squatted);
+    ASSERT_TRUE(fs::create_directory(squatted));
+    fs::create_directory(ws->dir() / "closedhome");  // root's: the victim can make no cache there
+    pack("single.instance = 1\n");
+    std::map<std::string, std::string> env = {
+        {"XDG_RUNTIME_DIR", ""}, {"HOME", (ws->dir() / "closedhome").string()}, {"ZELTO_LOG", "yes"}};
+
+    std::unique_ptr<BackgroundProcess> first = startFirstInstance(env);
+    EXPECT_EQ(property("zelto\\.processCommFile"), "");
+    ProcessResult second = start({"second"}, env);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_TRUE(eventually([&] { return recordHas("arg 6: second"); })) << recorded();
+    stopFirstInstance(*first);
+    EXPECT_FALSE(recordHas("handover:")) << recorded();
+    int unavailable = 0;
+    for (const fs::path& log : logFiles())
+        if (readFile(log).find("ERROR: single instance mode unavailable") != std::string::npos) ++unavailable;
+    EXPECT_EQ(unavailable, 2);
+    std::string commName = "zto_p" + std::to_string(first->pid()) + ".tmp";
+    for (const fs::path& place : {ws->tmpDir(), ownTemp(), fs::path("/tmp")})
+        EXPECT_FALSE(fs::exists(place / commName)) << place;
+    EXPECT_FALSE(fs::exists(fs::path(ws->tmpDir().string() + commName)));
+    EXPECT_TRUE(fs::is_empty(squatted));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "IncludedNames.h"
+#include "NameTable.h"
 #include "PackConfig.h"
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
@@ -14,34 +15,10 @@ struct NameCase {
     bool windowsAccepts;
 };
 
+// Lists of names; single names are in the table the launcher's tests share.
 const NameCase kNameCases[] = {
     {"app.jar;lib.dll;read me.txt", true, true},
-    {"Caf\xC3\xA9.txt", true, true},
-    {"..", false, false},
-    {".", false, false},
     {"app.jar;", false, false},
-    {"../x", false, false},
-    {"sub/x", false, false},
-    {"sub\\x", false, false},
-    {"c:x", false, false},
-    {"x:stream", false, false},
-    {"a\tb", false, false},
-    {"a\x7F", false, false},
-    {"CON", true, false},
-    {"con.txt", true, false},
-    {"Nul .txt", true, false},
-    {"aux.tar.gz", true, false},
-    {"prn", true, false},
-    {"PRN.log", true, false},
-    {"COM1", true, false},
-    {"com9.txt", true, false},
-    {"LPT1", true, false},
-    {"lpt9.log", true, false},
-    {"COM0", true, true},
-    {"LPT10", true, true},
-    {"console.txt", true, true},
-    {"name.", true, false},
-    {"name ", true, false},
     {"a.jar;a.jar", false, false},
     {"a.jar;A.JAR", true, false},
 };
@@ -67,6 +44,16 @@ TEST_P(IncludedNames, AreCheckedForTheTemplatesSystem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, IncludedNames, testing::ValuesIn(kNameCases));
+
+// The builder refuses exactly what a launcher of the template's system refuses.
+TEST(IncludedNames, FollowTheTableTheLauncherShares) {
+    std::vector<test_support::NameRow> rows = test_support::readNameTable(ZELTO_NAME_TABLE);
+    ASSERT_FALSE(rows.empty()) << "cannot read " << ZELTO_NAME_TABLE;
+    for (const test_support::NameRow& row : rows) {
+        EXPECT_EQ(accepted(row.name, false), row.linuxAccepts) << "Linux: '" << row.name << "'";
+        EXPECT_EQ(accepted(row.name, true), row.windowsAccepts) << "Windows: '" << row.name << "'";
+    }
+}
 
 TEST(IncludedNames, NoFilesAndNoNamesIsFine) {
     pack::PackPlan plan;

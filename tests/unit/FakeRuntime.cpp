@@ -54,6 +54,10 @@ void setFakeJavaOutput(const std::filesystem::path& directory, const std::string
                config + "line=" + firstLine.substr(start) + "\nexit=" + std::to_string(exitCode) + "\n");
 }
 
+void setFakeJavaCrashing(const std::filesystem::path& directory, const std::string& firstLine) {
+    writeBytes((directory / "fake-java.txt").string(), "line=" + firstLine + "\ncrash=1\n");
+}
+
 void setFakeJavaHanging(const std::filesystem::path& directory) {
     writeBytes((directory / "fake-java.txt").string(), "hang=1\n");
 }

@@ -21,6 +21,8 @@ std::string installFakeUnpack200(const std::filesystem::path& directory);
 // do), end with `exitCode`, or never end.
 void setFakeJavaOutput(const std::filesystem::path& directory, const std::string& firstLine, int exitCode = 0);
 void setFakeJavaHanging(const std::filesystem::path& directory);
+// Prints `firstLine` (none when empty) and then crashes.
+void setFakeJavaCrashing(const std::filesystem::path& directory, const std::string& firstLine);
 // How often the fake java programs in `directory` ran.
 int fakeJavaRuns(const std::filesystem::path& directory);
 

@@ -59,8 +59,10 @@ bool reap(ChildProcess& child, bool block) {
         child.exitCode = 1;
     else if (WIFEXITED(status))
         child.exitCode = static_cast<uint32_t>(WEXITSTATUS(status));
-    else
+    else {
         child.exitCode = 128 + static_cast<uint32_t>(WTERMSIG(status));
+        child.crashed = true;
+    }
     return true;
 }
 

@@ -38,6 +38,11 @@ int64_t readFile(FileHandle file, void* buffer, size_t count) {
     return static_cast<int64_t>(done);
 }
 
+FileHandle openOwnExecutable(const std::string&) {
+    int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+    return fd < 0 ? kNoFile : fd;
+}
+
 int64_t fileSize(FileHandle file) {
     struct stat st;
     return fstat(static_cast<int>(file), &st) == 0 ? st.st_size : -1;
@@ -59,11 +64,15 @@ std::string createUniqueLogFile() {
 
 const char* logFallbackPath() { return "/tmp/tvk_nlog"; }
 
+// Without O_NONBLOCK a FIFO planted at the path would hold the start in open()
+// for ever; a second link would let the log overwrite the file it also names.
 std::FILE* openLogFile(const std::string& path, bool append) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : 0), 0600);
+    int fd = open(path.c_str(),
+                  O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0), 0600);
     if (fd < 0) return nullptr;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() || (!append && ftruncate(fd, 0) != 0)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != geteuid() ||
+        (!append && ftruncate(fd, 0) != 0)) {
         close(fd);
         return nullptr;
     }

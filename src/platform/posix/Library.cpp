@@ -39,6 +39,8 @@ void setEnvironmentVariable(const std::string& name, const std::string& value) {
     setenv(name.c_str(), value.c_str(), 1);
 }
 
+void unsetEnvironmentVariable(const std::string& name) { unsetenv(name.c_str()); }
+
 namespace {
 bool localeIsUtf8() {
     std::string locale;

@@ -66,7 +66,7 @@ bool usableDirectory(const std::string& directory) {
     return true;
 }
 
-std::string homeFallback() {
+std::string homeCacheDirectory() {
     const char* cache = std::getenv("XDG_CACHE_HOME");
     std::string base;
     if (cache && cache[0] == '/') {
@@ -79,7 +79,12 @@ std::string homeFallback() {
     // The parents may exist already with any mode; only the last level must be private.
     mkdir(base.c_str(), 0700);
     mkdir((base + "/zelto").c_str(), 0700);
-    return base + "/zelto/locks";
+    return base + "/zelto";
+}
+
+std::string homeFallback() {
+    std::string cache = homeCacheDirectory();
+    return cache.empty() ? cache : cache + "/locks";
 }
 
 std::string directory() {

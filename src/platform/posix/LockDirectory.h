@@ -17,6 +17,10 @@ std::string fileStem(const std::string& name);
 // another user's or a group- or world-writable directory is refused.
 bool usableDirectory(const std::string& directory);
 
+// $XDG_CACHE_HOME/zelto, else ~/.cache/zelto, made when missing; the empty text
+// without an absolute home.
+std::string homeCacheDirectory();
+
 // $XDG_CACHE_HOME/zelto/locks, else ~/.cache/zelto/locks, with its parents made
 // (the directory itself is left to usableDirectory); the empty text without an
 // absolute home.

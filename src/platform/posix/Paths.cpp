@@ -126,6 +126,8 @@ std::string homeDirectory() {
     return home;
 }
 
+const bool kTempDirectoryIsPerUser = false;
+
 // The lock files' directory: owner-checked, never another user's or shared.
 bool privateDirectory(std::string& directory) {
     directory = lock_files::directory();
@@ -139,7 +141,21 @@ bool longPathOf(const std::string& path, std::string& longForm) {
     return true;
 }
 
-std::vector<TempCandidate> tempDirFallbacks() { return {{"/tmp", false}, {"/var/tmp", false}}; }
+bool userTempDirectory(const std::string& base, std::string& own) {
+    own = base;
+    while (own.size() > 1 && own.back() == '/') own.pop_back();
+    own += (own == "/" ? "" : "/") + std::string("zelto-") + std::to_string(geteuid());
+    return lock_files::usableDirectory(own);
+}
+
+// The home directory's cache comes last: another user can take a name in /tmp
+// and /var/tmp first, never there.
+std::vector<TempCandidate> tempDirFallbacks() {
+    std::vector<TempCandidate> candidates = {{"/tmp", false}, {"/var/tmp", false}};
+    std::string cache = lock_files::homeCacheDirectory();
+    if (!cache.empty()) candidates.push_back({cache, false});
+    return candidates;
+}
 
 bool createTempFile(const std::string& directory, const std::string& prefix, std::string& path) {
     std::string name = directory;

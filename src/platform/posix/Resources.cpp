@@ -61,7 +61,8 @@ std::vector<char> resourceSection(int fd) {
 
 const std::vector<char>& resourceTable() {
     static const std::vector<char> table = [] {
-        int fd = open(ownExecutablePath().c_str(), O_RDONLY | O_CLOEXEC);
+        // The file itself, not whatever its path names by now.
+        int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
         if (fd < 0) return std::vector<char>();
         std::vector<char> section = resourceSection(fd);
         close(fd);

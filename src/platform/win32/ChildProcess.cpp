@@ -76,6 +76,8 @@ uint32_t waitForChild(ChildProcess& child, uint32_t milliseconds) {
     WaitForSingleObject(toHandle(child.process), milliseconds == kWaitForever ? INFINITE : milliseconds);
     DWORD code = kStillRunning;
     GetExitCodeProcess(toHandle(child.process), &code);
+    // An unhandled exception ends a process with its status code (0xC0000005 and the like).
+    child.crashed = code != kStillRunning && (code & 0xC0000000u) == 0xC0000000u;
     return code;
 }
 

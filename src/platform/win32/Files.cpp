@@ -36,6 +36,9 @@ FileHandle openFileForRead(const std::string& path) {
     return reinterpret_cast<FileHandle>(h);
 }
 
+// There is no /proc/self/exe: the file is opened by its path.
+FileHandle openOwnExecutable(const std::string& path) { return openFileForRead(path); }
+
 bool seekFile(FileHandle file, int64_t offset) {
     LARGE_INTEGER distance;
     distance.QuadPart = offset;

@@ -38,6 +38,12 @@ void setEnvironmentVariable(const std::string& name, const std::string& value) {
     _putenv((name + "=" + value).c_str());
 }
 
+// "NAME=" removes the runtime library's entry.
+void unsetEnvironmentVariable(const std::string& name) {
+    SetEnvironmentVariableA(name.c_str(), nullptr);
+    _putenv((name + "=").c_str());
+}
+
 bool consoleOutputCodePage(unsigned& codePage) {
     codePage = GetConsoleOutputCP();
     return true;

@@ -131,6 +131,8 @@ std::string homeDirectory() {
     return drive + path;
 }
 
+const bool kTempDirectoryIsPerUser = true;
+
 bool privateDirectory(std::string&) { return false; }
 
 bool longPathOf(const std::string& path, std::string& longForm) {
@@ -141,6 +143,11 @@ bool longPathOf(const std::string& path, std::string& longForm) {
     if (n == 0 || n >= out.size()) return false;
     out.resize(n);
     longForm = out;
+    return true;
+}
+
+bool userTempDirectory(const std::string& base, std::string& own) {
+    own = base;
     return true;
 }
 

@@ -235,7 +235,7 @@ TEST_F(JavaExeCheck, LastWriteTimesAreTicksOf100NanosecondsSince1601) {
 }
 
 TEST_F(JavaExeCheck, AFailingExecutableCountsAsVersion100OnTheNextCheck) {
-    std::string javaExe = installJava("", 2);
+    std::string javaExe = installJava("java version \"1.6.0_20\"", 2);
     std::string version = "untouched";
     EXPECT_FALSE(checkJavaExe(javaExe, version, "", "", true));
     EXPECT_EQ(version, "");
@@ -252,6 +252,45 @@ TEST_F(JavaExeCheck, AFailingExecutableCountsAsVersion100OnTheNextCheck) {
     EXPECT_EQ(fakeJavaRuns(bin), 1);
     EXPECT_FALSE(captureFilesLeft());
 }
+
+struct UntrustedCase {
+    const char* name;
+    const char* firstLine;
+    bool crash;
+};
+
+class UntrustedProbe : public JavaExeCheck, public ::testing::WithParamInterface<UntrustedCase> {};
+
+// A failure that may not be the runtime's own (a library planted where the child
+// looked for one, a crash) is not recorded: the next check asks the runtime again,
+// and a good runtime is not marked "1.0.0" for good.
+TEST_P(UntrustedProbe, IsNotCachedAndTheNextCheckRunsItAgain) {
+    std::string javaExe = installJava("", 2);
+    if (GetParam().crash)
+        testing_support::setFakeJavaCrashing(bin, GetParam().firstLine);
+    else
+        setFakeJavaOutput(bin, GetParam().firstLine, 127);
+    std::string version;
+    EXPECT_FALSE(checkJavaExe(javaExe, version, "", "", true));
+    EXPECT_TRUE(log.contains("version probe failed without a version: not cached"));
+    EXPECT_EQ(platform::openRegistryKey(RegistryRoot::CurrentUser, cacheKeyOf(javaExe)), platform::kNoRegistryKey);
+
+    setFakeJavaOutput(bin, "openjdk version \"17.0.2\" 2022-01-18");
+    std::string again = javaExe;
+    EXPECT_TRUE(checkJavaExe(again, version, "1.8", "", true));
+    EXPECT_EQ(version, "17.0.2");
+    EXPECT_EQ(fakeJavaRuns(bin), 2);
+    EXPECT_EQ(cachedText(javaExe, "Version"), "17.0.2");
+    EXPECT_FALSE(captureFilesLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UntrustedProbe,
+                         ::testing::Values(UntrustedCase{"FailsWithoutVersionLine", "", false},
+                                           UntrustedCase{"FailsWithAnotherLine", "symbol lookup error: libz.so.1",
+                                                         false},
+                                           UntrustedCase{"CrashesAfterItsVersion", "java version \"1.8.0_20\"", true},
+                                           UntrustedCase{"CrashesSilently", "", true}),
+                         [](const ::testing::TestParamInfo<UntrustedCase>& info) { return info.param.name; });
 
 TEST_F(JavaExeCheck, AHangingExecutableIsTerminatedAndNotCached) {
     std::string javaExe = installJava("");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "TestFiles.h"
 #include "platform/Platform.h"
@@ -27,9 +30,17 @@ protected:
         else
             testing_support::unsetEnv(kTempVariable);
     }
-    // The first fallback: the Windows directory's temp, or /tmp.
+    // This user's private part of a shared temporary directory (POSIX).
+    static std::string ownName() {
+#ifdef _WIN32
+        return "";
+#else
+        return "zelto-" + std::to_string(geteuid());
+#endif
+    }
+    // The first fallback: the Windows directory's temp, or this user's part of /tmp.
     static std::string firstFallback() {
-        if (!kWindows) return "/tmp";
+        if (!kWindows) return "/tmp/" + ownName();
         std::string windir;
         platform::getEnvironmentVariable("windir", windir);
         return windir + "\\temp";
@@ -40,10 +51,17 @@ protected:
     bool hadValue = false;
 };
 
+// Windows: the system's choice as it is. POSIX: this user's private part of it.
 TEST_F(TempDirectory, UsesTheSystemChoiceWithItsSeparator) {
     std::string chosen = findTempDir();
-    EXPECT_EQ(chosen, dir.path().string() + platform::kPathSeparator);
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // the probe is gone
+    if (kWindows) {
+        EXPECT_EQ(chosen, dir.path().string() + platform::kPathSeparator);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // the probe is gone
+    } else {
+        EXPECT_EQ(chosen, (dir.path() / ownName()).string());
+        EXPECT_TRUE(std::filesystem::is_empty(chosen));  // the probe is gone
+        EXPECT_EQ(std::filesystem::status(chosen).permissions(), std::filesystem::perms::owner_all);
+    }
 }
 
 struct Unusable {
@@ -75,7 +93,7 @@ TEST_F(TempDirectory, TempFileNameCreatesAnEmptyUniqueFile) {
     EXPECT_NE(first, second);
     for (const std::string& path : {first, second}) {
         std::filesystem::path file(path);
-        EXPECT_EQ(file.parent_path(), dir.path()) << path;
+        EXPECT_EQ(file.parent_path(), kWindows ? dir.path() : dir.path() / ownName()) << path;
         EXPECT_EQ(file.filename().string().rfind("zto", 0), 0u) << path;
         std::string extension = file.extension().string();
         for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
