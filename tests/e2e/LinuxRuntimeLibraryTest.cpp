@@ -217,7 +217,7 @@ TEST_F(LinuxRuntimeLibrary, ARunningStartKeepsItsTempDirectoryWhateverItReads) {
     ASSERT_TRUE(pollUntil([&] { return recordHolds("main [running]", 1) || running->finished(); }, kHangGuardSeconds));
     std::vector<std::string> before = launcherTempDirectories();
     ASSERT_EQ(before.size(), 1u);
-    fs::path own = ws->tmpDir() / before[0];
+    fs::path own = ws->launcherTempDir() / before[0];
     // Days old: only the launcher's lock tells that it is in use.
     fs::last_write_time(own, fs::file_time_type::clock::now() - std::chrono::hours(48));
     ProcessResult next = start({"next"});

@@ -119,7 +119,9 @@ TEST_P(LauncherTest, LogHasHeaderBlankLineAndTheLoadersLines) {
         EXPECT_EQ(r.exitCode, 1);
     } else {
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        for (const auto& entry : std::filesystem::directory_iterator(ws->dir() / "tmp")) log = entry.path();
+        // The temporary directory also holds the per-user parent of the launcher's own directories.
+        for (const auto& entry : std::filesystem::directory_iterator(ws->dir() / "tmp"))
+            if (entry.is_regular_file()) log = entry.path();
     }
     EXPECT_EQ(log.filename().string().rfind("tvk_nlog_", 0), 0u) << log;
     std::string content = readFile(log);
