@@ -7,6 +7,7 @@ void* gModuleInstance = nullptr;
 std::string gJvmHome;
 std::string gLauncherTempDirectory;
 std::string gInstanceSemaphoreName;
+std::u16string gStartDirectory;
 
 }  // namespace
 
@@ -29,3 +30,7 @@ void setLauncherTempDirectory(const std::string& directory) { gLauncherTempDirec
 const std::string& instanceSemaphoreName() { return gInstanceSemaphoreName; }
 
 void setInstanceSemaphoreName(const std::string& name) { gInstanceSemaphoreName = name; }
+
+const std::u16string& startDirectory() { return gStartDirectory; }
+
+void setStartDirectory(const std::u16string& directory) { gStartDirectory = directory; }

@@ -24,3 +24,8 @@ void setLauncherTempDirectory(const std::string& directory);
 // The name of this start's instance semaphore, chosen when the instance is set up.
 const std::string& instanceSemaphoreName();
 void setInstanceSemaphoreName(const std::string& name);
+
+// The current directory as the process started, before the configured working
+// directory is applied; empty when the system could not give it.
+const std::u16string& startDirectory();
+void setStartDirectory(const std::u16string& directory);

@@ -4,15 +4,18 @@
 #include "platform/PlatformFile.h"
 #include "runtime/LittleEndian.h"
 
-std::string commFileBytes(const std::u16string& tail) {
+std::string commFileBytes(const std::u16string& tail, const std::u16string& directory) {
+    std::u16string text = tail + u'\n';
+    if (!directory.empty() && directory.find(u'\n') == std::u16string::npos) text += directory + u'\n';
     std::string bytes;
-    bytes.reserve(2 * (tail.size() + 1));
-    for (char16_t unit : tail + u'\n') bytes += littleEndianBytes(unit, 2);
+    bytes.reserve(2 * text.size());
+    for (char16_t unit : text) bytes += littleEndianBytes(unit, 2);
     return bytes;
 }
 
-CommFileResult writeCommFile(const std::string& path, const std::u16string& tail, uint32_t& error) {
-    switch (platform::writeNewFile(path, commFileBytes(tail), error)) {
+CommFileResult writeCommFile(const std::string& path, const std::u16string& tail, const std::u16string& directory,
+                             uint32_t& error) {
+    switch (platform::writeNewFile(path, commFileBytes(tail, directory), error)) {
         case platform::NewFileResult::Written:
             return CommFileResult::Written;
         case platform::NewFileResult::NotCreated:

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "catalogue/Catalogue.h"
+#include "config/StartupState.h"
 #include "instance/CommFile.h"
 #include "instance/CommandLineTail.h"
 #include "instance/InstancePid.h"
@@ -45,7 +46,7 @@ std::u16string checkedTail() {
 void writeAndAwaitPickUp(const std::string& file, const std::u16string& tail, const std::string& plainName,
                          platform::SemaphoreHandle notification) {
     uint32_t error = 0;
-    CommFileResult result = writeCommFile(file, tail, error);
+    CommFileResult result = writeCommFile(file, tail, startDirectory(), error);
     if (result == CommFileResult::NotCreated) {
         logDebug("CreateFile failed %d", static_cast<int>(error));
         failHandOver(notification, message::detail::kCommFileCreate);

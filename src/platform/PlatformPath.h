@@ -26,6 +26,8 @@ bool makePrivateDirectory(const std::string& path);
 bool removeDirectory(const std::string& path);
 bool deleteFile(const std::string& path);
 bool setCurrentDirectory(const std::string& path);
+// The process's current directory in UTF-16; empty when the system cannot give it.
+std::u16string currentDirectoryWide();
 
 struct DirectoryEntry {
     std::string name;

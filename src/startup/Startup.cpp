@@ -71,6 +71,7 @@ int runStartup(void* module, const std::string& entryTail, int showWindow) {
     loadLauncherDataBlock();
     setModuleInstance(module);
     setFlavour(getConfigString(key::kFlavour).c_str()[0]);
+    setStartDirectory(platform::currentDirectoryWide());
     applyWorkingDirectory();
 
     LaunchArgs args = collectLaunchArgs();

@@ -270,13 +270,16 @@ TEST_P(DamagedPidRecord, ReadsAsNoneAndIsRewritten) {
     LaunchCommand second = command("second", {"z"}, "");
     BackgroundProcess handingOver(second.argv, second.environment);
     fs::path commFile = ws->dir() / "run" / "zelto" / "zto_p0.tmp";  // the private lock directory
+    // The arguments' line, then the directory the start was made in (the test's own, ASCII here).
+    std::string expected("z\0\n\0", 4);
+    for (char c : fs::current_path().string() + "\n") expected += std::string{c, '\0'};
     std::string handedOver;
     ASSERT_TRUE(eventually([&] {
         handedOver = readFile(commFile);
-        return handedOver.size() == 4 || handingOver.finished();
+        return handedOver.size() == expected.size() || handingOver.finished();
     })) << logText("second");
     fs::remove(commFile);
-    EXPECT_EQ(handedOver, std::string("z\0\n\0", 4));
+    EXPECT_EQ(handedOver, expected);
     EXPECT_EQ(handingOver.wait(kHangGuardSeconds).exitCode, 0);
     EXPECT_NE(logText("second").find("other pid 0\n"), std::string::npos) << logText("second");
 

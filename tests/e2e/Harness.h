@@ -114,6 +114,20 @@ std::vector<std::string> launcherTempDirectoriesBelow(const std::filesystem::pat
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
+// Processes started while it lives run in `directory`, as if typed in a shell there.
+class InDirectory {
+public:
+    explicit InDirectory(const std::filesystem::path& directory) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(directory);
+    }
+    ~InDirectory() { std::filesystem::current_path(previous_); }
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
 // Little-endian fields of the launcher data block.
 std::string int32(int32_t value);
 std::string narrowEntry(int32_t key, const std::string& text);

@@ -25,7 +25,7 @@ bool eventually(const std::function<bool()>& done) {
     return pollUntil(done, kHangGuardSeconds, std::chrono::milliseconds(20));
 }
 
-// UTF-16 little-endian bytes of UTF-8 text, then the line feed the file ends with.
+// UTF-16 little-endian bytes of UTF-8 text, then the line feed that ends each line of the file.
 std::string handOverBytes(const std::string& utf8) {
     std::u32string points;
     for (size_t i = 0; i < utf8.size();) {
@@ -209,6 +209,16 @@ protected:
 
     // The test as the running instance's Java side: waits for a complete file,
     // takes its bytes and deletes it. Fatal when none arrives.
+    // The second line of a hand-over: the directory the start was made in, as the launcher sees it.
+    std::string directoryLine(const fs::path& directory) const {
+        return handOverBytes(windows() ? windowsPath(directory) : directory.string());
+    }
+
+    // A hand-over file from a start made in the test's own directory.
+    std::string handOverFile(const std::string& tail) const {
+        return handOverBytes(tail) + directoryLine(fs::current_path());
+    }
+
     void takeHandOver(const fs::path& file, std::string& bytes) const {
         bool complete = eventually([&] {
             bytes = readFile(file);
@@ -296,12 +306,21 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startRunningInstance("first"));
         uint32_t firstPid = processId("first");
         ASSERT_NE(firstPid, 0u) << property("first", "zelto\\.processCommFile");
-        BackgroundProcess& second = startBeside(arguments(tail.linuxArgs, tail.windowsTail), "second");
+        fs::path typedIn = ws->dir() / "second start";
+        fs::create_directories(typedIn);
+        BackgroundProcess* started = nullptr;
+        {
+            InDirectory here(typedIn);
+            started = &startBeside(arguments(tail.linuxArgs, tail.windowsTail), "second");
+        }
+        BackgroundProcess& second = *started;
         std::string bytes;
         ASSERT_NO_FATAL_FAILURE(takeHandOver(commFile("first"), bytes));
         ProcessResult ended = second.wait(kHangGuardSeconds);
 
-        EXPECT_EQ(bytes, handOverBytes(windows() ? tail.windowsExpected : tail.linuxExpected));
+        // Arguments first, so that a reader of the first line alone gets exactly them.
+        EXPECT_EQ(bytes, handOverBytes(windows() ? tail.windowsExpected : tail.linuxExpected) +
+                             directoryLine(fs::canonical(typedIn)));
         EXPECT_EQ(ended.exitCode, 0) << ended.err << logs();
         EXPECT_FALSE(fs::exists(record("second"))) << "the second start ran Java";
         EXPECT_EQ(recordedPid(), firstPid);
@@ -365,7 +384,7 @@ TEST_P(Instance, EarlierFileNotTakenEndsWith21AndTheNextStartStillHandsOver) {
     fs::remove(file);
     std::string bytes;
     ASSERT_NO_FATAL_FAILURE(takeHandOver(file, bytes));
-    EXPECT_EQ(bytes, handOverBytes("b"));
+    EXPECT_EQ(bytes, handOverFile("b"));
     ProcessResult handedOver = next.wait(kHangGuardSeconds);
     EXPECT_FALSE(handedOver.timedOut) << "the next start waited for ever" << logs();
     EXPECT_EQ(handedOver.exitCode, 0) << handedOver.err;
@@ -415,7 +434,7 @@ TEST_P(Instance, FailedHandOverWithItsMessageOpenLetsTheNextStartThrough) {
     BackgroundProcess& next = startBeside({"b"}, "next");
     std::string bytes;
     ASSERT_NO_FATAL_FAILURE(takeHandOver(file, bytes));
-    EXPECT_EQ(bytes, handOverBytes("b"));
+    EXPECT_EQ(bytes, handOverFile("b"));
     ProcessResult handedOver = next.wait(kHangGuardSeconds);
     EXPECT_EQ(handedOver.exitCode, 0) << handedOver.err << logs();
     EXPECT_FALSE(failed.finished()) << "the message was not waiting for the user";
@@ -438,7 +457,7 @@ TEST_P(Instance, SimultaneousSecondStartsHandOverOneAfterTheOther) {
     for (int i = 0; i < 5; ++i) {
         std::string arg = "s" + std::to_string(i);
         seconds.push_back(&startBeside({arg}, "second" + std::to_string(i)));
-        expected.insert(handOverBytes(arg));
+        expected.insert(handOverFile(arg));
     }
     std::set<std::string> received;
     for (int i = 0; i < 5; ++i) {
@@ -464,7 +483,7 @@ TEST_P(Instance, UnreadablePidRecordHandsOverToProcessZero) {
     BackgroundProcess& second = startBeside({"z"}, "second");
     std::string bytes;
     ASSERT_NO_FATAL_FAILURE(takeHandOver(commFile("first").parent_path() / "zto_p0.tmp", bytes));
-    EXPECT_EQ(bytes, handOverBytes("z"));
+    EXPECT_EQ(bytes, handOverFile("z"));
     EXPECT_EQ(second.wait(kHangGuardSeconds).exitCode, 0);
     EXPECT_EQ(logsWith("other pid 0"), 1) << logs();
 }

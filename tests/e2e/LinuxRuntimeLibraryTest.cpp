@@ -126,6 +126,37 @@ TEST_F(LinuxRuntimeLibrary, LaterStartsHandOverTheirArgumentsWholeOnceAndInOrder
     EXPECT_EQ(mains[1], "main done");
 }
 
+// A relative file argument only means something beside the directory it was typed
+// in: the listener gets the later start's own directory, not the configured
+// working directory the launcher moves to, nor the running instance's.
+TEST_F(LinuxRuntimeLibrary, ALaterStartHandsOverTheDirectoryItWasStartedIn) {
+    fs::create_directories(ws->dir() / "work");
+    fs::path documents = ws->dir() / "docs \xC3\xA9t\xC3\xA9";
+    fs::create_directories(documents);
+    writeFile(documents / "file.txt", "x");
+    pack("single.instance = 1\nworking.dir = work\n");
+    std::unique_ptr<BackgroundProcess> first = startBeside({"first"});
+    ASSERT_TRUE(pollUntil([&] { return recordHolds("main ", 1) || first->finished(); }, kHangGuardSeconds));
+    ASSERT_FALSE(first->finished()) << first->wait().err;
+
+    ProcessResult second;
+    {
+        InDirectory typedIn(documents);
+        second = start({"file.txt"});
+    }
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_TRUE(pollUntil([&] { return recordHolds("handover ", 1); }, kHangGuardSeconds));
+    writeFile(stop, "");
+    EXPECT_EQ(first->wait(kHangGuardSeconds).exitCode, 0);
+
+    EXPECT_EQ(recordLines("handover "), std::vector<std::string>{"handover [file.txt]"});
+    std::vector<std::string> directories = recordLines("directory ");
+    ASSERT_EQ(directories.size(), 1u) << readFile(record);
+    std::string received = directories[0].substr(std::string("directory ").size());
+    EXPECT_EQ(received, fs::canonical(documents).string());
+    EXPECT_TRUE(fs::exists(fs::path(received) / "file.txt"));
+}
+
 TEST_F(LinuxRuntimeLibrary, OutputGoesToTheConfiguredFilesReplacedOrAppended) {
     for (bool append : {false, true}) {
         SCOPED_TRACE(append ? "append" : "replace");

@@ -178,11 +178,13 @@ TEST_P(Load, SimultaneousSecondStartsHandOverEachTextOnceAndWhole) {
     ASSERT_TRUE(inMain("first")) << finish(first).err;
 
     std::vector<std::string> expected;
+    // Each file's second line: the directory the start was made in (the test's own).
+    std::string startDirectory = windows() ? windowsPath(fs::current_path()) : fs::current_path().string();
     for (int i = 0; i < kStarts; ++i) {
         std::vector<std::string> args = secondArguments(i);
         std::string tail = args[0] + " " + args[1];
         start(windows() ? std::vector<std::string>{tail} : args, environment("second" + std::to_string(i)));
-        expected.push_back(tail + "\\u000A");
+        expected.push_back(tail + "\\u000A" + startDirectory + "\\u000A");
     }
     for (int i = 1; i <= kStarts; ++i) {
         ProcessResult ended = finish(*starts[i]);

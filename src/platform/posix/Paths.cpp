@@ -19,13 +19,20 @@ extern char** environ;
 namespace platform {
 namespace {
 
-std::string currentDirectory() {
+// False when the directory is gone or cannot be named.
+bool workingDirectory(std::string& directory) {
     std::string buffer(256, '\0');
     while (!getcwd(&buffer[0], buffer.size())) {
-        if (errno != ERANGE) return "/";
+        if (errno != ERANGE) return false;
         buffer.resize(buffer.size() * 2);
     }
-    return buffer.c_str();
+    directory = buffer.c_str();
+    return true;
+}
+
+std::string currentDirectory() {
+    std::string directory;
+    return workingDirectory(directory) ? directory : "/";
 }
 
 }  // namespace
@@ -87,6 +94,11 @@ bool removeDirectory(const std::string& path) { return rmdir(path.c_str()) == 0;
 bool deleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
 bool setCurrentDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
+
+std::u16string currentDirectoryWide() {
+    std::string directory;
+    return workingDirectory(directory) ? fileTextToUtf16(directory) : std::u16string();
+}
 
 std::vector<DirectoryEntry> listDirectory(const std::string& directory) {
     std::vector<DirectoryEntry> entries;

@@ -85,6 +85,15 @@ bool deleteFile(const std::string& path) { return DeleteFileA(path.c_str()) != F
 
 bool setCurrentDirectory(const std::string& path) { return SetCurrentDirectoryA(path.c_str()) != FALSE; }
 
+std::u16string currentDirectoryWide() {
+    DWORD size = GetCurrentDirectoryW(0, nullptr);
+    if (size == 0) return {};
+    std::wstring buffer(size, L'\0');
+    DWORD length = GetCurrentDirectoryW(size, &buffer[0]);
+    if (length == 0 || length >= size) return {};
+    return std::u16string(buffer.begin(), buffer.begin() + length);
+}
+
 std::vector<DirectoryEntry> listDirectory(const std::string& directory) {
     std::vector<DirectoryEntry> entries;
     std::string pattern = directory;

@@ -65,8 +65,21 @@ TEST(JoinArgumentTail, AnArgumentWithBothQuotesCannotBeWritten) {
 }
 
 TEST(CommFileBytes, AreLittleEndianUnitsAndALineFeedWithoutTerminator) {
-    EXPECT_EQ(commFileBytes(u""), std::string("\n\0", 2));
-    EXPECT_EQ(commFileBytes(u"a \u00e9\U0001D11E"), std::string("a\0 \0\xE9\0\x34\xD8\x1E\xDD\n\0", 12));
+    EXPECT_EQ(commFileBytes(u"", u""), std::string("\n\0", 2));
+    EXPECT_EQ(commFileBytes(u"a \u00e9\U0001D11E", u""), std::string("a\0 \0\xE9\0\x34\xD8\x1E\xDD\n\0", 12));
+}
+
+// The first line stays exactly the tail, so a reader of that line alone is unaffected.
+TEST(CommFileBytes, TheWorkingDirectoryIsASecondLine) {
+    std::string first("a\0 \0\xE9\0\n\0", 8);
+    EXPECT_EQ(commFileBytes(u"a \u00e9", u"/h\U0001D11E"), first + std::string("/\0h\0\x34\xD8\x1E\xDD\n\0", 10));
+    EXPECT_EQ(commFileBytes(u"", u"C:\\w d"), std::string("\n\0C\0:\0\\\0w\0 \0d\0\n\0", 16));
+}
+
+TEST(CommFileBytes, ADirectoryThatCannotBeReadBackWholeIsLeftOut) {
+    std::string first("a\0\n\0", 4);
+    EXPECT_EQ(commFileBytes(u"a", u"/tmp/two\nlines"), first);
+    EXPECT_EQ(commFileBytes(u"a", u"/tmp/ends\n"), first);
 }
 
 }  // namespace
