@@ -145,6 +145,13 @@ TEST_P(WindowsBuilderNames, PacksTheSameBytesAsTheLinuxBuilder) {
         EXPECT_NE(inspected.out.find(line), std::string::npos) << line << "\n" << inspected.out;
     // Nothing but the output is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "windows"), {}), 1);
+
+    // The same file under its wide name is recognised: packing over the configuration file is refused.
+    argv[argv.size() - 2] = windowsPath(config);
+    ProcessResult overConfig = runProcess(argv, western);
+    EXPECT_EQ(overConfig.exitCode, 1);
+    EXPECT_NE(overConfig.err.find("is the config file"), std::string::npos) << overConfig.err;
+    EXPECT_EQ(readFile(config).rfind("codepage = ", 0), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowsBuilderNames, ::testing::ValuesIn(kNonAsciiNames),
