@@ -17,6 +17,7 @@ packages=(
   clang-14 libclang-rt-14-dev                 # fuzz targets: clang with libFuzzer and the sanitizers
   clang-format-14                             # scripts/check-format.sh and scripts/format.sh
   strace                                      # benchmarks: the launcher's own time before the VM library
+  locales                                     # the UTF-8 locales wine-run.sh compiles for Wine (hi_IN, de_DE)
 )
 
 missing=()
