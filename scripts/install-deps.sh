@@ -21,6 +21,7 @@ packages=(
   libmaven-plugin-tools-java libmaven3-core-java libmaven-compiler-plugin-java libmaven-jar-plugin-java
   libmaven-resources-plugin-java libmaven-install-plugin-java libsurefire-java
   python3                                     # the Maven plugin's tests read the builder's JSON
+  locales                                     # the UTF-8 locales wine-run.sh compiles for Wine (hi_IN, de_DE)
 )
 
 missing=()

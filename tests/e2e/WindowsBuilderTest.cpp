@@ -18,7 +18,8 @@ protected:
         if (ws->templatePath().empty() || !std::filesystem::exists(builder)) GTEST_SKIP() << "Windows build missing";
     }
 
-    ProcessResult packUnderWine(const std::string& config, const std::vector<std::string>& options) const {
+    ProcessResult packUnderWine(const std::string& config, const std::vector<std::string>& options,
+                                const std::map<std::string, std::string>& environment = {}) const {
         writeFile(ws->dir() / "app.cfg", config);
         std::vector<std::string> argv = {std::string(ZELTO_SOURCE_DIR) + "/cmake/wine-run.sh",
                                          builder.string(),
@@ -27,7 +28,7 @@ protected:
                                          "--config",
                                          windowsPath(ws->dir() / "app.cfg")};
         argv.insert(argv.end(), options.begin(), options.end());
-        return runProcess(argv, {});
+        return runProcess(argv, environment);
     }
 
     std::unique_ptr<Workspace> ws;
@@ -77,6 +78,84 @@ TEST_F(WindowsBuilder, RefusesWithOneLineAndWritesNothing) {
     EXPECT_EQ(overTemplate.exitCode, 1);
     EXPECT_NE(overTemplate.err.find("is the template"), std::string::npos) << overTemplate.err;
 }
+
+// Names in and beyond the Western code page 1252, the ANSI code page the builder runs in here: each is the stem of
+// the configuration file, of an included file named by "file =", of one named by --file, of --out, and the caption.
+// The launcher's code page is one that holds the name, as a product for those users would choose.
+struct NonAsciiName {
+    const char* name;
+    const char* stem;
+    int codePage;
+};
+
+const NonAsciiName kNonAsciiNames[] = {
+    {"Western", "my\xC3\xA4pp-d\xC3\xA4ten", 1252},       // myäpp-däten
+    {"French", "Caf\xC3\xA9 cr\xC3\xA8me", 1252},         // Café crème, with a space
+    {"Cyrillic", "\xD0\x96\xD1\x83\xD0\xBA", 1251},       // Жук: not in the ANSI code page
+    {"Cjk", "\xE4\xB8\xAD\xE6\x96\x87", 936},             // 中文
+    {"BeyondTheBasicPlane", "a\xF0\x9F\x98\x80", 65001},  // a😀: a surrogate pair in UTF-16
+};
+
+class WindowsBuilderNames : public WindowsBuilder, public ::testing::WithParamInterface<NonAsciiName> {};
+
+// The Windows builder packs every name the Linux builder packs, into the same bytes. Wine hands the command line
+// over as UTF-16 only when its locale's character set is UTF-8; de_DE.UTF-8 keeps the ANSI code page 1252.
+TEST_P(WindowsBuilderNames, PacksTheSameBytesAsTheLinuxBuilder) {
+    const std::string stem = GetParam().stem;
+    const std::map<std::string, std::string> western = {{"ZELTO_WINE_LOCALE", "de_DE.UTF-8"},
+                                                        {"LC_ALL", "de_DE.UTF-8"}};
+    std::filesystem::path dir = ws->dir() / std::filesystem::u8path(stem);
+    std::filesystem::create_directories(dir / "linux");
+    std::filesystem::create_directories(dir / "windows");
+    writeFile(dir / std::filesystem::u8path(stem + ".jar"), "from the configuration");
+    writeFile(dir / std::filesystem::u8path(stem + ".bin"), "from the command line");
+    std::filesystem::path config = dir / std::filesystem::u8path(stem + ".cfg");
+    writeFile(config, "codepage = " + std::to_string(GetParam().codePage) +
+                          "\nversion.file = 1.2\nmessage.caption = " + stem + "\nfile = " + stem + ".jar\n");
+    std::filesystem::path cliFile = dir / std::filesystem::u8path(stem + ".bin");
+    std::filesystem::path out = std::filesystem::u8path(stem + ".exe");
+
+    std::vector<std::string> argv = {std::string(ZELTO_SOURCE_DIR) + "/cmake/wine-run.sh",
+                                     builder.string(),
+                                     "--template",
+                                     windowsPath(ws->templatePath()),
+                                     "--config",
+                                     windowsPath(config),
+                                     "--file",
+                                     windowsPath(cliFile),
+                                     "--out",
+                                     windowsPath(dir / "windows" / out),
+                                     "--no-runtime"};
+    ProcessResult windows = runProcess(argv, western);
+    ASSERT_EQ(windows.exitCode, 0) << windows.out << windows.err;
+    ProcessResult linux =
+        runProcess({ZELTO_PACK_DEFAULT, "--template", ws->templatePath(), "--config", config.string(), "--file",
+                    cliFile.string(), "--out", (dir / "linux" / out).string(), "--no-runtime"},
+                   {});
+    ASSERT_EQ(linux.exitCode, 0) << linux.err;
+
+    std::string packed = readFile(dir / "windows" / out);
+    EXPECT_TRUE(packed == readFile(dir / "linux" / out)) << "the two builders packed different bytes";
+    ProcessResult inspected = runProcess({ZELTO_PACK_DEFAULT, "--inspect", (dir / "windows" / out).string(),
+                                          "--codepage", std::to_string(GetParam().codePage)},
+                                         {});
+    ASSERT_EQ(inspected.exitCode, 0) << inspected.err;
+    for (const std::string& line : {"\n  2003 files.names = " + stem + ".jar;" + stem + ".bin\n",
+                                    "\n  " + stem + ".jar (22 bytes)\n", "\n  " + stem + ".bin (21 bytes)\n"})
+        EXPECT_NE(inspected.out.find(line), std::string::npos) << line << "\n" << inspected.out;
+    // Nothing but the output is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "windows"), {}), 1);
+
+    // The same file under its wide name is recognised: packing over the configuration file is refused.
+    argv[argv.size() - 2] = windowsPath(config);
+    ProcessResult overConfig = runProcess(argv, western);
+    EXPECT_EQ(overConfig.exitCode, 1);
+    EXPECT_NE(overConfig.err.find("is the config file"), std::string::npos) << overConfig.err;
+    EXPECT_EQ(readFile(config).rfind("codepage = ", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowsBuilderNames, ::testing::ValuesIn(kNonAsciiNames),
+                         [](const ::testing::TestParamInfo<NonAsciiName>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace e2e

@@ -1,7 +1,6 @@
 #include "AtomicOutput.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -35,9 +34,9 @@ std::string directoryOf(const std::string& target) {
 }  // namespace
 
 AtomicOutput::AtomicOutput(const std::string& target) : target_(target), temp_(createTempFile(target)) {
-    out_.open(temp_, std::ios::binary | std::ios::trunc);
+    out_.open(hostPath(temp_), std::ios::binary | std::ios::trunc);
     if (!out_) {
-        std::remove(temp_.c_str());
+        removeFile(temp_);
         throw PackError("cannot open temporary file '" + temp_ + "' for writing");
     }
 }
@@ -45,7 +44,7 @@ AtomicOutput::AtomicOutput(const std::string& target) : target_(target), temp_(c
 AtomicOutput::~AtomicOutput() {
     if (committed_) return;
     out_.close();
-    std::remove(temp_.c_str());
+    removeFile(temp_);
 }
 
 void AtomicOutput::commit(mode_t mode) {

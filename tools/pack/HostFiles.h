@@ -3,6 +3,8 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace pack {
@@ -11,6 +13,22 @@ namespace pack {
 bool isPathSeparator(char c);
 // Whether `path` does not depend on the current directory.
 bool isAbsolutePath(const std::string& path);
+
+// The builder's paths are UTF-8 text on both hosts. The host's own form of `path`: on Windows the UTF-16 the wide
+// file functions take (throws PackError when `path` is not UTF-8 text), on Linux the bytes themselves.
+std::filesystem::path hostPath(const std::string& path);
+// A host path back as the builder's UTF-8 text.
+std::string textPath(const std::filesystem::path& path);
+
+struct FileStatus {
+    bool regular = false;
+    int64_t size = 0;
+    mode_t mode = 0;  // permission bits
+};
+// The file's type, size and permission bits; false (with errno) when it cannot be asked.
+bool fileStatus(const std::string& path, FileStatus& status);
+// Removes the file; false when that fails.
+bool removeFile(const std::string& path);
 
 // The running builder's own file, where it looks for what ships beside it; empty when unknown.
 std::string builderExecutablePath();

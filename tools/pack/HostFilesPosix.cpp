@@ -9,6 +9,21 @@
 
 namespace pack {
 
+std::filesystem::path hostPath(const std::string& path) { return path; }
+
+std::string textPath(const std::filesystem::path& path) { return path.string(); }
+
+bool fileStatus(const std::string& path, FileStatus& status) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return false;
+    status.regular = S_ISREG(info.st_mode);
+    status.size = static_cast<int64_t>(info.st_size);
+    status.mode = info.st_mode & 07777;
+    return true;
+}
+
+bool removeFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+
 bool isPathSeparator(char c) { return c == '/'; }
 
 bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }

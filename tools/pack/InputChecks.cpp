@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "BitmapFile.h"
+#include "HostFiles.h"
 #include "IconFile.h"
 #include "InputFile.h"
 #include "PackError.h"
@@ -36,7 +37,7 @@ std::vector<NamedInput> inputsOf(const PackPlan& plan) {
 
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
+    return std::filesystem::equivalent(hostPath(a), hostPath(b), error) && !error;
 }
 
 }  // namespace
@@ -53,7 +54,8 @@ void checkInputFiles(const PackPlan& plan) {
 
 void checkOutputIsNoInput(const PackOptions& options, const PackPlan& plan) {
     std::error_code error;
-    if (!std::filesystem::exists(options.outPath, error)) return;  // a file that does not exist yet is no input
+    if (!std::filesystem::exists(hostPath(options.outPath), error))
+        return;  // a file that does not exist yet is no input
     std::vector<NamedInput> inputs = inputsOf(plan);
     inputs.push_back({options.templatePath, "template"});
     if (!options.configPath.empty()) inputs.push_back({options.configPath, "config file"});

@@ -15,7 +15,7 @@ const char kRuntimeJarName[] = "zelto-runtime.jar";
 std::string runtimeJarBesideBuilder() {
     std::string builder = builderExecutablePath();
     if (builder.empty()) return {};
-    return (std::filesystem::path(builder).parent_path().parent_path() / "lib" / kRuntimeJarName).string();
+    return textPath(hostPath(builder).parent_path().parent_path() / "lib" / kRuntimeJarName);
 }
 
 namespace {
@@ -49,7 +49,7 @@ void addRuntimeJar(PackPlan& plan, const PackOptions& options) {
     if (!included.empty()) return;
     std::string jar = options.runtimeJar.empty() ? runtimeJarBesideBuilder() : options.runtimeJar;
     std::error_code error;
-    if (jar.empty() || !std::filesystem::is_regular_file(jar, error))
+    if (jar.empty() || !std::filesystem::is_regular_file(hostPath(jar), error))
         throw PackError("the runtime library '" + (jar.empty() ? std::string(kRuntimeJarName) : jar) +
                         "' was not found (give --runtime-jar PATH, or --no-runtime to pack without it)");
     plan.files.push_back(jar);

@@ -1,30 +1,33 @@
-// zelto-pack: appends a launcher data block to a template launcher.
+#include "BuilderRun.h"
+
 #include <iostream>
-#include <string>
-#include <vector>
 
 #include "CommandLine.h"
 #include "Pack.h"
 #include "PackError.h"
 
-int main(int argc, char** argv) {
+namespace pack {
+
+int runBuilder(const std::vector<std::string>& args) {
     try {
-        pack::PackOptions options = pack::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        PackOptions options = parseCommandLine(args);
         if (options.help) {
-            std::cout << pack::usageText();
+            std::cout << usageText();
             return 0;
         }
         if (!options.inspectPath.empty()) {
-            std::cout << pack::runInspect(options);
+            std::cout << runInspect(options);
             return 0;
         }
-        pack::runPack(options);
+        runPack(options);
         return 0;
-    } catch (const pack::PackError& error) {
+    } catch (const PackError& error) {
         std::cerr << "zelto-pack: " << error.what() << '\n';
         return error.exitCode();
     } catch (const std::exception& error) {
         std::cerr << "zelto-pack: " << error.what() << '\n';
-        return pack::kExitFailure;
+        return kExitFailure;
     }
 }
+
+}  // namespace pack
