@@ -12,8 +12,8 @@ namespace {
 // Windows also takes forward slashes after a drive ("C:/jdk/bin").
 bool isAnchored(const std::string& entry) {
     if (!isRelativePath(entry)) return true;
-    return platform::kPathSeparator == '\\' && entry.size() >= 3 && std::isalpha(static_cast<unsigned char>(entry[0])) &&
-           entry[1] == ':' && entry[2] == '/';
+    return platform::kPathSeparator == '\\' && entry.size() >= 3 &&
+           std::isalpha(static_cast<unsigned char>(entry[0])) && entry[1] == ':' && entry[2] == '/';
 }
 
 void appendEntry(std::string& list, const std::string& entry, char separator) {

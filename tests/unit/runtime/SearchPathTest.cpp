@@ -23,7 +23,7 @@ struct JoinCase {
     std::vector<std::string> front;
     std::string inherited;  // '|' stands for the platform's separator
     std::vector<std::string> back;
-    std::string expected;   // likewise
+    std::string expected;  // likewise
 };
 
 std::string withSeparator(std::string text) {
@@ -42,14 +42,14 @@ TEST_P(JoinSearchPath, LeavesOutEmptyAndRelativeEntries) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, JoinSearchPath,
-    ::testing::Values(JoinCase{"NothingAtAll", {}, "", {}, ""}, JoinCase{"OnlyAddedUnsetBefore", {kA}, "", {}, kA},
-                      JoinCase{"OnlyInherited", {}, std::string(kA) + "|" + kB, {}, std::string(kA) + "|" + kB},
-                      JoinCase{"AppendedToNothing", {}, "", {kC}, kC},
-                      JoinCase{"EmptyEntriesInherited", {kA}, std::string("|") + kB + "||", {kC},
-                               std::string(kA) + "|" + kB + "|" + kC},
-                      JoinCase{"RelativeEntriesInherited", {}, std::string("lib|.|") + kB + "|..", {},
-                               std::string(kB)},
-                      JoinCase{"EmptyAddedEntry", {"", kA}, "|", {""}, kA}),
+    ::testing::Values(
+        JoinCase{"NothingAtAll", {}, "", {}, ""}, JoinCase{"OnlyAddedUnsetBefore", {kA}, "", {}, kA},
+        JoinCase{"OnlyInherited", {}, std::string(kA) + "|" + kB, {}, std::string(kA) + "|" + kB},
+        JoinCase{"AppendedToNothing", {}, "", {kC}, kC},
+        JoinCase{
+            "EmptyEntriesInherited", {kA}, std::string("|") + kB + "||", {kC}, std::string(kA) + "|" + kB + "|" + kC},
+        JoinCase{"RelativeEntriesInherited", {}, std::string("lib|.|") + kB + "|..", {}, std::string(kB)},
+        JoinCase{"EmptyAddedEntry", {"", kA}, "|", {""}, kA}),
     [](const ::testing::TestParamInfo<JoinCase>& info) { return info.param.name; });
 
 TEST(SearchPathVariable, AnEmptyListRemovesTheVariable) {
