@@ -27,8 +27,9 @@ declare -A max_len=(
   [registry_store]=2048
   [pack_config]=2048
   [bitmap]=2048
+  [inspect]=524288
 )
-order=(data_block tokenizer expansion vm_options versions registry_store pack_config bitmap)
+order=(data_block tokenizer expansion vm_options versions registry_store pack_config bitmap inspect)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${order[@]}")
 

@@ -19,6 +19,7 @@ constexpr uint64_t kTableEntry = 16;
 constexpr uint32_t kProgBits = 1;
 constexpr uint64_t kSectionHeaderMin = 64;
 constexpr uint64_t kMostSections = 0xFF00;  // SHN_LORESERVE: more would need extended numbering
+constexpr uint64_t kMostResources = 0xFFFF;
 
 struct ElfTables {
     uint64_t sectionHeaders, entrySize, count, namesIndex;
@@ -100,6 +101,33 @@ std::string sectionHeader(uint64_t entrySize, uint64_t name, uint64_t offset, ui
     return header;
 }
 
+// The entries are checked before any bytes are copied: a hostile table could otherwise name its whole self
+// thousands of times over.
+ResourceList tableResources(const std::string& image, uint64_t tableAt, uint64_t tableSize) {
+    if (tableAt > image.size() || tableSize > image.size() - tableAt || tableSize < 8)
+        throw PackError(kHostileResources);
+    if (image.compare(tableAt, 4, kTableMagic, 4) != 0) throw PackError("the resource table has no magic");
+    uint64_t count = getLe(image, tableAt + 4, 4, "the resource table");
+    if (count > kMostResources || 8 + count * kTableEntry > tableSize) throw PackError(kHostileResources);
+    std::vector<ByteRange> ranges{{0, 8 + count * kTableEntry}};
+    for (uint64_t entry = 0; entry < count; ++entry) {
+        uint64_t at = tableAt + 8 + entry * kTableEntry;
+        ranges.push_back({getLe(image, at + 8, 4, "a resource entry"), getLe(image, at + 12, 4, "a resource entry")});
+    }
+    requireSeparateRanges(ranges, tableSize);
+    ResourceList resources;
+    for (uint64_t entry = 0; entry < count; ++entry) {
+        uint64_t at = tableAt + 8 + entry * kTableEntry;
+        Resource resource;
+        resource.type.id = static_cast<uint32_t>(getLe(image, at, 4, "a resource entry"));
+        resource.name.id = static_cast<uint32_t>(getLe(image, at + 4, 4, "a resource entry"));
+        resource.data = image.substr(tableAt + getLe(image, at + 8, 4, "a resource entry"),
+                                     getLe(image, at + 12, 4, "a resource entry"));
+        resources.push_back(std::move(resource));
+    }
+    return resources;
+}
+
 }  // namespace
 
 ResourceList elfResources(const std::string& image) {
@@ -110,22 +138,9 @@ ResourceList elfResources(const std::string& image) {
         uint64_t name = getLe(image, header, 4, "a section header");
         if (name >= names.size() || names.compare(name, sizeof kSectionName, kSectionName, sizeof kSectionName) != 0)
             continue;
-        std::string table =
-            slice(image, getLe(image, header + elf::kSectionOffsetField, 8, "a section header"),
-                  getLe(image, header + elf::kSectionSizeField, 8, "a section header"), "the resource table");
-        if (table.compare(0, 4, kTableMagic) != 0) throw PackError("the resource table has no magic");
-        ResourceList resources;
-        uint64_t count = getLe(table, 4, 4, "the resource table");
-        for (uint64_t entry = 0; entry < count; ++entry) {
-            uint64_t at = 8 + entry * kTableEntry;
-            Resource resource;
-            resource.type.id = static_cast<uint32_t>(getLe(table, at, 4, "a resource entry"));
-            resource.name.id = static_cast<uint32_t>(getLe(table, at + 4, 4, "a resource entry"));
-            resource.data = slice(table, getLe(table, at + 8, 4, "a resource entry"),
-                                  getLe(table, at + 12, 4, "a resource entry"), "a resource");
-            resources.push_back(resource);
-        }
-        return resources;
+        uint64_t tableAt = getLe(image, header + elf::kSectionOffsetField, 8, "a section header");
+        uint64_t tableSize = getLe(image, header + elf::kSectionSizeField, 8, "a section header");
+        return tableResources(image, tableAt, tableSize);
     }
     return {};
 }

@@ -4,6 +4,7 @@
 
 #include "Bytes.h"
 #include "PackError.h"
+#include "ResourceList.h"
 
 namespace pack {
 
@@ -162,6 +163,14 @@ public:
 
     ResourceList read() {
         readLevel(0, 0, {});
+        std::vector<ByteRange> ranges;
+        for (const Leaf& leaf : leaves_) ranges.push_back({leaf.offset, leaf.size});
+        requireSeparateRanges(ranges, image_.size());
+        // Checked first, copied once: the ranges are disjoint, so the copies add up to at most the file.
+        for (Leaf& leaf : leaves_) {
+            leaf.resource.data = image_.substr(leaf.offset, leaf.size);
+            resources_.push_back(std::move(leaf.resource));
+        }
         return resources_;
     }
 
@@ -170,6 +179,9 @@ private:
         if (!(field & kHighBit)) return {field, {}};
         uint64_t at = root_ + (field & ~kHighBit);
         uint64_t length = getLe(image_, at, 2, "a resource name");
+        // Entries may share a name; a hostile directory must not make them copy more text than the file holds.
+        nameUnits_ += length;
+        if (nameUnits_ > image_.size()) throw PackError(kHostileResources);
         std::u16string text;
         for (uint64_t i = 0; i < length; ++i)
             text.push_back(static_cast<char16_t>(getLe(image_, at + 2 + 2 * i, 2, "a resource name")));
@@ -182,6 +194,8 @@ private:
         uint64_t at = root_ + directory;
         uint64_t count =
             getLe(image_, at + 12, 2, "a resource directory") + getLe(image_, at + 14, 2, "a resource directory");
+        entries_ += count;
+        if (entries_ > kMostEntries) throw PackError("the template holds too many resources");
         for (uint64_t i = 0; i < count; ++i) {
             uint64_t entry = at + kDirectoryHeader + kDirectoryEntry * i;
             ResourceName name = nameAt(static_cast<uint32_t>(getLe(image_, entry, 4, "a resource entry")));
@@ -198,7 +212,6 @@ private:
     }
 
     void readLeaf(uint32_t entry, const std::vector<ResourceName>& path) {
-        if (resources_.size() >= kMostEntries) throw PackError("the template holds too many resources");
         uint64_t at = root_ + entry;
         uint64_t dataRva = getLe(image_, at, 4, "a resource data entry");
         uint64_t size = getLe(image_, at + 4, 4, "a resource data entry");
@@ -207,14 +220,19 @@ private:
         resource.name = path[1];
         resource.language = static_cast<uint16_t>(path[2].id);
         resource.codePage = static_cast<uint32_t>(getLe(image_, at + 8, 4, "a resource data entry"));
-        resource.data = slice(image_, toOffset_(dataRva, size), size, "resource data");
-        resources_.push_back(resource);
+        leaves_.push_back({std::move(resource), toOffset_(dataRva, size), size});
     }
+
+    struct Leaf {
+        Resource resource;
+        uint64_t offset, size;
+    };
 
     const std::string& image_;
     uint64_t root_;
     const RvaToOffset& toOffset_;
-    uint64_t tables_ = 0;
+    uint64_t tables_ = 0, entries_ = 0, nameUnits_ = 0;
+    std::vector<Leaf> leaves_;
     ResourceList resources_;
 };
 

@@ -80,4 +80,14 @@ uint32_t highestIconId(const ResourceList& resources) {
     return highest;
 }
 
+void requireSeparateRanges(std::vector<ByteRange>& ranges, uint64_t total) {
+    std::sort(ranges.begin(), ranges.end(), [](const ByteRange& a, const ByteRange& b) { return a.offset < b.offset; });
+    uint64_t end = 0;
+    for (const ByteRange& range : ranges) {
+        if (range.offset > total || range.size > total - range.offset || range.offset < end)
+            throw PackError(kHostileResources);
+        end = range.offset + range.size;
+    }
+}
+
 }  // namespace pack

@@ -60,6 +60,18 @@ std::string readWholeFile(const std::string& path, const std::string& what);
 // replaced icon group go with it unless another group still uses them.
 void mergeResources(ResourceList& existing, const ResourceList& added);
 
+// Where one resource's bytes lie in the file (or table) it is read from.
+struct ByteRange {
+    uint64_t offset, size;
+};
+
+// The one error for a resource table or directory whose entries overlap or reach past the bytes that hold them.
+inline constexpr const char* kHostileResources = "the launcher's resources overlap or lie outside the file";
+
+// Throws kHostileResources unless every range lies inside `total` bytes and no two share a byte, so that copying
+// each range costs at most `total` bytes in all. Sorts `ranges`.
+void requireSeparateRanges(std::vector<ByteRange>& ranges, uint64_t total);
+
 // The highest RT_ICON number in use, so new icon images get numbers of their own.
 uint32_t highestIconId(const ResourceList& resources);
 
