@@ -19,10 +19,9 @@ std::string packedWithRoom(const TempDir& dir, const std::string& launcher) {
     pack_test::writeBytes(dir.file("launcher"), launcher);
     pack_test::writeBytes(dir.file("app.conf"), "main.class = a.Main\n");
     pack_test::writeBytes(dir.file("big.bin"), std::string(64 * 1024, 'x'));
-    pack_test::ProcessResult packed =
-        pack_test::runPackProcess({"--template", "launcher", "--config", "app.conf", "--out", "out", "--no-runtime",
-                                   "--splash-image", "big.bin"},
-                                  dir.path().string());
+    pack_test::ProcessResult packed = pack_test::runPackProcess(
+        {"--template", "launcher", "--config", "app.conf", "--out", "out", "--no-runtime", "--splash-image", "big.bin"},
+        dir.path().string());
     EXPECT_EQ(packed.exitCode, 0) << packed.standardError;
     return pack_test::readBytes(dir.file("out"));
 }
