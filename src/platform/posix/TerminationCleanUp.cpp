@@ -18,6 +18,8 @@ namespace {
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int kRemovalPasses = 8;  // entries removed while listing may be skipped: list again
 
+// The handler cannot allocate, so the paths wait in fixed storage; a longer path is not armed and its
+// directory is left to a later start's clean-up.
 char gDirectory[8192];
 char gFile[8192];
 volatile sig_atomic_t gArmed = 0;
