@@ -26,6 +26,7 @@ std::string envOr(const char* name, const std::string& fallback) {
 struct WindowState {
     bool exists = false, visible = false, topmost = false;
     int left = 0, top = 0, right = 0, bottom = 0;
+    int desktopLeft = 0, desktopTop = 0, desktopRight = 0, desktopBottom = 0;
 };
 
 class WindowsSplash : public ::testing::Test {
@@ -73,8 +74,10 @@ protected:
                                      {{"DISPLAY", display}});
         WindowState state;
         int visible = 0, topmost = 0;
-        state.exists = std::sscanf(r.out.c_str(), "visible=%d topmost=%d rect=%d,%d,%d,%d", &visible, &topmost,
-                                   &state.left, &state.top, &state.right, &state.bottom) == 6;
+        state.exists =
+            std::sscanf(r.out.c_str(), "visible=%d topmost=%d rect=%d,%d,%d,%d desktop=%d,%d,%d,%d", &visible, &topmost,
+                        &state.left, &state.top, &state.right, &state.bottom, &state.desktopLeft, &state.desktopTop,
+                        &state.desktopRight, &state.desktopBottom) == 10;
         state.visible = visible != 0;
         state.topmost = topmost != 0;
         return state;
@@ -116,19 +119,23 @@ TEST_F(WindowsSplash, ShowsBitmapAndTextsThenFollowsTheController) {
     pack("");
     auto app = start("wait-splash,wait-attached,actions=wait|2:Almost there and nearly done|wait|1");
     ASSERT_TRUE(pollUntil([&] { return splashVisible(); })) << log();
+    // Centred on the desktop Wine reports. That is the X screen's size only when the session's desktop was made
+    // with the display, so the pictures are looked for where the window is, not at the screen's centre.
+    WindowState state = probe();
+    ASSERT_TRUE(state.exists);
+    int left = state.left, top = state.top;
+    EXPECT_EQ(std::vector<int>({state.left, state.top, state.right, state.bottom}),
+              std::vector<int>({(state.desktopRight + state.desktopLeft - kWidth) / 2,
+                                (state.desktopBottom + state.desktopTop - kHeight) / 2,
+                                (state.desktopRight + state.desktopLeft - kWidth) / 2 + kWidth,
+                                (state.desktopBottom + state.desktopTop - kHeight) / 2 + kHeight}));
     // Visible is not yet painted: shoot until the picture is on the screen.
     Screenshot shot;
-    int left = 0, top = 0;
     pollUntil([&] {
         shot = screenshot("windows-splash");
-        left = (shot.width - kWidth) / 2;
-        top = (shot.height - kHeight) / 2;
         return shot.valid() && shot.at(left + 20, top + 20) == kYellow;
     });
     ASSERT_TRUE(shot.valid());
-    WindowState state = probe();
-    EXPECT_EQ(std::vector<int>({state.left, state.top, state.right, state.bottom}),
-              std::vector<int>({left, top, left + kWidth, top + kHeight}));  // centred on the desktop
 
     EXPECT_EQ(shot.at(left + 20, top + 20), kYellow);
     EXPECT_EQ(shot.at(left + kImageWidth - 20, top + kImageHeight - 10), kBlue);
@@ -230,11 +237,11 @@ TEST_F(WindowsSplash, AMessageHidesTheSplashFirst) {
     ASSERT_EQ(box.exitCode, 0) << log();
     EXPECT_FALSE(splashVisible());
     Screenshot shot = screenshot("windows-splash-message");
-    int left = (shot.width - kWidth) / 2, top = (shot.height - kHeight) / 2;
-    EXPECT_EQ(shot.count(left, top, left + kImageWidth, top + kImageHeight, kYellow), 0);
     // The splash stops polling once hidden, but its window stays (hidden) with the box it owns.
     size_t polls = recordCount("ZeltoController.getAction");
-    EXPECT_TRUE(probe().exists);
+    WindowState hidden = probe();
+    ASSERT_TRUE(hidden.exists);
+    EXPECT_EQ(shot.count(hidden.left, hidden.top, hidden.left + kImageWidth, hidden.top + kImageHeight, kYellow), 0);
     std::string id = box.out.substr(0, box.out.find('\n'));
     EXPECT_EQ(runProcess({"/usr/bin/xdotool", "getwindowname", id}, {{"DISPLAY", display}}).out,
               "Splash test message\n");
