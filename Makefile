@@ -62,11 +62,16 @@ test-linux:
 test-asan:
 	cd build/linux-asan && ctest -j $(JOBS) --output-on-failure
 
-# The whole Windows run has one virtual display, and the Wine server is started
+# The whole Windows run has one virtual display, and the Wine servers are started
 # inside it: a server started without a display breaks the windows of later runs.
+# The unit tests, the end-to-end cases without a display and those that draw on it
+# each have a prefix of their own (tests/e2e/CMakeLists.txt says why), booted side
+# by side before the first case.
+WINE_PREFIXES := $(foreach p,wineprefix wineprefix-headless wineprefix-display,$(CURDIR)/build/windows/$(p))
 test-windows:
-	@WINEPREFIX=$(CURDIR)/build/windows/wineprefix /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
-	xvfb-run -a bash -c '$(WINE_RUN) cmd /c exit </dev/null >/dev/null 2>&1; cd build/windows && ctest -j $(JOBS) --output-on-failure'
+	@for p in $(WINE_PREFIXES); do WINEPREFIX=$$p /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true; done
+	xvfb-run -a bash -c 'for p in $(WINE_PREFIXES); do ZELTO_WINEPREFIX=$$p $(WINE_RUN) cmd /c exit </dev/null >/dev/null 2>&1 & done; wait; \
+	  cd build/windows && ctest -j $(JOBS) --output-on-failure'
 
 # The sample project built with mvn -o against the plugin; its launchers run on Linux and under Wine.
 test-maven:
