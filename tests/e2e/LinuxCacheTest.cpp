@@ -57,9 +57,8 @@ protected:
         fs::path staging = ws->dir() / ("jar-" + name);
         fs::create_directories(staging);
         writeFile(staging / entry, content);
-        ProcessResult made = runProcess({kJdk + "/bin/jar", "cf", (ws->dir() / "payload" / name).string(), "-C",
-                                         staging.string(), entry},
-                                        {});
+        ProcessResult made = runProcess(
+            {kJdk + "/bin/jar", "cf", (ws->dir() / "payload" / name).string(), "-C", staging.string(), entry}, {});
         ASSERT_EQ(made.exitCode, 0) << made.err;
     }
 
@@ -105,7 +104,9 @@ protected:
         }
         return entries;
     }
-    bool probeFound() const { return recorded().find("lookup CacheProbe: class absent, resource found") != std::string::npos; }
+    bool probeFound() const {
+        return recorded().find("lookup CacheProbe: class absent, resource found") != std::string::npos;
+    }
 
     // The names in the cache directory, entries and hidden siblings alike.
     std::vector<std::string> cacheNames() const {
@@ -124,9 +125,8 @@ protected:
 
     void expectCompleteEntry(const fs::path& entry) const {
         ASSERT_FALSE(entry.empty()) << ::testing::PrintToString(cacheNames());
-        EXPECT_TRUE(std::regex_match(entry.filename().string(), std::regex(std::regex_replace(
-                                                                     kStem, std::regex("\\."), "\\.") +
-                                                                 "-[0-9a-f]{32}")))
+        EXPECT_TRUE(std::regex_match(entry.filename().string(),
+                                     std::regex(std::regex_replace(kStem, std::regex("\\."), "\\.") + "-[0-9a-f]{32}")))
             << entry;
         EXPECT_TRUE(fs::is_regular_file(entry / kMarker));
         EXPECT_EQ(fs::file_size(entry / "testapp.jar"), fs::file_size(ZELTO_TEST_APP_JAR));
@@ -365,11 +365,11 @@ TEST_F(LinuxCache, OtherVersionsUnusedForThirtyDaysAreRemovedOthersKept) {
         int ageHours;
         bool removed;
     } cases[] = {
-        {kStem + "-" + std::string(32, 'a'), 31 * 24, true},                  // an old version, unused
-        {kStem + "-" + std::string(32, 'b'), 29 * 24, false},                 // an old version, used lately
-        {"com.example.Other-" + std::string(32, 'c'), 60 * 24, false},        // another application
-        {kStem + "-extra-" + std::string(32, 'd'), 60 * 24, false},           // another application's longer name
-        {"." + kStem + "-" + std::string(32, 'e') + ".123.new", 25, true},    // a killed start's half
+        {kStem + "-" + std::string(32, 'a'), 31 * 24, true},                // an old version, unused
+        {kStem + "-" + std::string(32, 'b'), 29 * 24, false},               // an old version, used lately
+        {"com.example.Other-" + std::string(32, 'c'), 60 * 24, false},      // another application
+        {kStem + "-extra-" + std::string(32, 'd'), 60 * 24, false},         // another application's longer name
+        {"." + kStem + "-" + std::string(32, 'e') + ".123.new", 25, true},  // a killed start's half
     };
     for (const auto& c : cases) {
         fs::create_directories(cacheDirectory() / c.name);

@@ -28,8 +28,8 @@ Packed pack(const std::string& a, const std::string& b, const std::vector<std::s
     pack_test::writeBytes(dir.file("launcher"), pack_test::simpleElf());
     pack_test::writeBytes(dir.file("a.jar"), a);
     pack_test::writeBytes(dir.file(secondName), b);
-    std::vector<std::string> arguments = {"--template", "launcher", "--out", "packed", "--file", "a.jar",
-                                          "--file", secondName};
+    std::vector<std::string> arguments = {"--template", "launcher", "--out",  "packed",
+                                          "--file",     "a.jar",    "--file", secondName};
     for (const std::string& setting : settings) arguments.insert(arguments.end(), {"--set", setting});
     pack_test::ProcessResult result = pack_test::runPackProcess(arguments, dir.path().string());
     Packed packed{result.exitCode, result.standardError, {}};
@@ -82,7 +82,9 @@ TEST(PayloadHash, RefusedWhenGivenByHandOrWhenAFileTakesTheMarkersName) {
         std::string message;
     };
     const Case cases[] = {
-        {{"payload.cache=1", "payload.hash=" + std::string(64, 'a')}, "b.jar", "payload.hash is computed by the builder"},
+        {{"payload.cache=1", "payload.hash=" + std::string(64, 'a')},
+         "b.jar",
+         "payload.hash is computed by the builder"},
         {{"payload.hash=abc"}, "b.jar", "payload.hash is computed by the builder"},
         {{"payload.cache=1"}, ".zelto-complete", "the extraction cache's own marker"},
         {{"payload.cache=yes"}, "b.jar", "payload.cache"},
