@@ -30,7 +30,8 @@ class WindowsCache : public ::testing::Test {
 protected:
     void SetUp() override {
         ws = std::make_unique<Workspace>(Platform::Windows);
-        std::string fakeJava = envOr("ZELTO_FAKE_JAVA_EXE", std::string(ZELTO_WINDOWS_BUILD_DIR) + "/bin/fake_java.exe");
+        std::string fakeJava =
+            envOr("ZELTO_FAKE_JAVA_EXE", std::string(ZELTO_WINDOWS_BUILD_DIR) + "/bin/fake_java.exe");
         std::string fakeJvm = envOr("ZELTO_FAKE_JVM_DLL", std::string(ZELTO_WINDOWS_BUILD_DIR) + "/fakejvm/jvm.dll");
         if (ws->templatePath().empty() || !fs::exists(fakeJava) || !fs::exists(fakeJvm))
             GTEST_SKIP() << "Windows template or test doubles not built";
@@ -39,12 +40,11 @@ protected:
         writeFile(ws->dir() / "app.jar", "the application's archive");
         writeFile(ws->dir() / "lib.jar", std::string(50000, 'l'));
         std::string runtime = windowsPath(ws->makeFakeRuntime("jre", "bin/client"));
-        ProcessResult packed = ws->pack("app.type = 2\nmain.class = com.example.WinCache\nmessage.1005 = VM failed\n"
-                                        "payload.cache = 1\njvm.search = B" +
-                                            runtime + "\n",
-                                        launcher,
-                                        {"--file", (ws->dir() / "app.jar").string(), "--file",
-                                         (ws->dir() / "lib.jar").string()});
+        ProcessResult packed = ws->pack(
+            "app.type = 2\nmain.class = com.example.WinCache\nmessage.1005 = VM failed\n"
+            "payload.cache = 1\njvm.search = B" +
+                runtime + "\n",
+            launcher, {"--file", (ws->dir() / "app.jar").string(), "--file", (ws->dir() / "lib.jar").string()});
         ASSERT_EQ(packed.exitCode, 0) << packed.err;
     }
 
@@ -63,7 +63,7 @@ protected:
         std::smatch match;
         std::string text = fs::exists(record) ? readFile(record) : std::string();
         return std::regex_search(text, match, std::regex("option \\d+: " + prefix + "(.*)\n")) ? match[1].str()
-                                                                                              : "<absent>";
+                                                                                               : "<absent>";
     }
 
     fs::path entry() const {

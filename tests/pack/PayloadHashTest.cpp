@@ -96,4 +96,16 @@ TEST(PayloadHash, RefusedWhenGivenByHandOrWhenAFileTakesTheMarkersName) {
     }
 }
 
+// The included files are not in the temp directory with the cache: a value that names it gets a note.
+TEST(PayloadHash, ATempDirectoryVariableIsNotedWithTheCache) {
+    Packed noted = pack("a", "b", {"payload.cache=1", "vm.options=-javaagent:%ZELTO_TEMPDIR%/a.jar"});
+    ASSERT_EQ(noted.exitCode, 0) << noted.standardError;
+    EXPECT_NE(noted.standardError.find("note: --set vm.options: ZELTO_TEMPDIR names the per-start temp directory"),
+              std::string::npos)
+        << noted.standardError;
+    Packed quiet = pack("a", "b", {"vm.options=-javaagent:%ZELTO_TEMPDIR%/a.jar"});
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.standardError;
+    EXPECT_EQ(quiet.standardError.find("ZELTO_TEMPDIR"), std::string::npos) << quiet.standardError;
+}
+
 }  // namespace

@@ -41,6 +41,22 @@ void hashFile(Sha256& hash, const std::string& path) {
     }
 }
 
+// With the cache the included files are no longer in the per-start temp directory, which these names give.
+void noteTempDirectoryUses(PackPlan& plan) {
+    static const char* const kTempDirectoryNames[] = {"ZELTO_TEMPDIR", "TARVELKIN_TEMPDIR",
+                                                      "launcher:sys.launcherTempDirectory"};
+    for (const auto& [key, value] : plan.narrow)
+        for (const char* name : kTempDirectoryNames)
+            if (value.find(name) != std::string::npos) {
+                auto origin = plan.narrowOrigins.find(key);
+                plan.notes.push_back(
+                    (origin != plan.narrowOrigins.end() ? origin->second : "key " + std::to_string(key)) + ": " + name +
+                    " names the per-start temp directory, which with payload.cache = 1 holds none of "
+                    "the included files (they are in the cache entry, zelto.payloadDir)");
+                break;
+            }
+}
+
 }  // namespace
 
 std::string payloadHash(const PackPlan& plan) {
@@ -63,6 +79,7 @@ void addPayloadHash(PackPlan& plan) {
         throw PackError(std::string("included file name '") + kCompleteMarker +
                         "' is the extraction cache's own marker: rename the file");
     plan.narrow[key::kPayloadHash] = payloadHash(plan);
+    noteTempDirectoryUses(plan);
 }
 
 }  // namespace pack
