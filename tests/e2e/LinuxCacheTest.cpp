@@ -170,6 +170,32 @@ TEST_F(LinuxCache, FirstStartFillsTheCacheALaterStartReusesItUntouched) {
     EXPECT_EQ(fs::path(classPath()[0]).parent_path(), cached);
 }
 
+// With the real Java side the per-start directory is made and removed as without the cache; the entry stays.
+TEST_F(LinuxCache, TheTempDirectoryIsStillMadeAndRemovedTheEntryStays) {
+    ProcessResult packed = ws->packWithRuntime(
+        "app.type = 2\nmain.class = com.example.recorder.RecorderApp\n"
+        "payload.cache = 1\njvm.search = B" +
+            kJdk + "\n",
+        launcher, {"--file", ZELTO_RECORDER_APP_JAR});
+    ASSERT_EQ(packed.exitCode, 0) << packed.err;
+    std::map<std::string, std::string> env = {{"RECORDER_FILE", record.string()},
+                                              {"XDG_CACHE_HOME", (ws->dir() / "xdg").string()}};
+    for (int run = 0; run < 2; ++run) {
+        fs::remove(record);
+        ProcessResult r = ws->run(launcher, {}, env);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(recorded().find("main done"), std::string::npos) << recorded();
+        std::string tempDir = recordedLine("tempdir=");
+        EXPECT_EQ(tempDir.rfind((ws->launcherTempDir() / "zto").string(), 0), 0u) << recorded();
+        EXPECT_EQ(launcherTempDirectoriesBelow(ws->tmpDir()), std::vector<std::string>{});
+        fs::path cached = entry();
+        ASSERT_FALSE(cached.empty());
+        EXPECT_TRUE(fs::is_regular_file(cached / "recorderapp.jar"));
+        EXPECT_TRUE(fs::is_regular_file(cached / "zelto-runtime.jar"));
+        EXPECT_TRUE(fs::is_regular_file(cached / kMarker));
+    }
+}
+
 // Whatever was changed, the next start extracts the payload again and runs with what was packed.
 TEST_F(LinuxCache, DamagedEntryIsExtractedAgain) {
     const struct {

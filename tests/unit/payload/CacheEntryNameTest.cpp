@@ -50,8 +50,8 @@ TEST(CacheEntryName, EntriesAndSiblingsOfOneApplicationAreToldApart) {
         EXPECT_EQ(cache_names::isEntryOf("app.Main", c.name), c.entry) << c.name;
         EXPECT_EQ(cache_names::isSiblingOf("app.Main", c.name), c.sibling) << c.name;
     }
-    for (const std::string& bad : {std::string(), hash.substr(1), hash + "0", "G" + hash.substr(1),
-                                   "A" + hash.substr(1)})
+    for (const std::string& bad :
+         {std::string(), hash.substr(1), hash + "0", "G" + hash.substr(1), "A" + hash.substr(1)})
         EXPECT_FALSE(cache_names::isContentHash(bad)) << bad;
 }
 
