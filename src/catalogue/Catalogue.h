@@ -40,6 +40,10 @@ constexpr int32_t kSwitchesConsole = 156;
 constexpr int32_t kFlavour = 2001;
 constexpr int32_t kIncludedFileCount = 2002;
 constexpr int32_t kIncludedFileNames = 2003;
+// 1: the included files are extracted once into this user's cache and used from there by later starts.
+constexpr int32_t kPayloadCache = 20101;
+// The included files' content hash (64 lower-case hex digits), written by the builder with kPayloadCache.
+constexpr int32_t kPayloadHash = 20102;
 constexpr int32_t kInstallationDirectory = 10003;
 constexpr int32_t kNativeLibraryPath = 10004;
 constexpr int32_t kSingleInstance = 10005;

@@ -7,6 +7,7 @@ void* gModuleInstance = nullptr;
 std::string gJvmHome;
 std::string gLauncherTempDirectory;
 std::string gInstanceSemaphoreName;
+std::string gPayloadCacheEntry;
 std::u16string gStartDirectory;
 
 }  // namespace
@@ -26,6 +27,14 @@ void setJvmHome(const std::string& home) { gJvmHome = home; }
 const std::string& launcherTempDirectory() { return gLauncherTempDirectory; }
 
 void setLauncherTempDirectory(const std::string& directory) { gLauncherTempDirectory = directory; }
+
+const std::string& payloadCacheEntry() { return gPayloadCacheEntry; }
+
+void setPayloadCacheEntry(const std::string& directory) { gPayloadCacheEntry = directory; }
+
+const std::string& includedFilesDirectory() {
+    return gPayloadCacheEntry.empty() ? gLauncherTempDirectory : gPayloadCacheEntry;
+}
 
 const std::string& instanceSemaphoreName() { return gInstanceSemaphoreName; }
 

@@ -20,6 +20,12 @@ void setJvmHome(const std::string& home);
 // Where the included files went; empty when there were none.
 const std::string& launcherTempDirectory();
 void setLauncherTempDirectory(const std::string& directory);
+// The payload cache entry the included files are used from; empty when they
+// were extracted into the launcher temp directory.
+const std::string& payloadCacheEntry();
+void setPayloadCacheEntry(const std::string& directory);
+// Where the included files are: the cache entry, else the launcher temp directory.
+const std::string& includedFilesDirectory();
 
 // The name of this start's instance semaphore, chosen when the instance is set up.
 const std::string& instanceSemaphoreName();

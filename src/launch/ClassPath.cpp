@@ -96,10 +96,10 @@ void addClassPathEntries(std::string& classPath) {
 std::string composeClassPath(const VmOptionState& state) {
     std::string classPath;
     if (state.hasPrepend) classPath += state.prepend + kListSeparator;
-    const std::string& tempDirectory = launcherTempDirectory();
-    if (!tempDirectory.empty()) {
-        addArchivesOfDirectory(classPath, tempDirectory, "jar");
-        addArchivesOfDirectory(classPath, tempDirectory, "zip");
+    const std::string& included = includedFilesDirectory();
+    if (!included.empty()) {
+        addArchivesOfDirectory(classPath, included, "jar");
+        addArchivesOfDirectory(classPath, included, "zip");
     }
     addSuiteRuntimeJar(classPath);
     if (state.hasReplacement)

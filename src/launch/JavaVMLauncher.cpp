@@ -58,6 +58,8 @@ std::vector<std::string> launcherProperties() {
     if (getConfigInt(key::kSingleInstance) != 0)
         properties.push_back(property("zelto.processCommFile", commFileName(platform::currentProcessId())));
     properties.push_back(property("zelto.tempDir", launcherTempDirectory()));
+    // Only with the extraction cache: the included files are then there, no longer in the temp directory.
+    if (!payloadCacheEntry().empty()) properties.push_back(property("zelto.payloadDir", payloadCacheEntry()));
     properties.push_back(property("zelto.unextractedPosition", std::to_string(unextractedPosition())));
     std::string manPath;
     unsigned codePage = 0;

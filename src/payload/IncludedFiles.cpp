@@ -9,6 +9,7 @@
 #include "catalogue/IncludedFileName.h"
 #include "config/ConfigStore.h"
 #include "config/StartupState.h"
+#include "payload/ExtractionCache.h"
 #include "payload/TempDirRemoval.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"
@@ -59,10 +60,20 @@ int extractIncludedFiles() {
     if (count == 0) return kCopyOk;
 
     LauncherFile source = openLauncherFile();
-    seekTo(source, payloadPosition());
     std::string directory = createLauncherTempDirectory();
     // Whatever ends this start from here on (a fault while copying, no Java, an exception from main) removes it.
     removeAtEveryEnding(directory);
+    // With the cache the temp directory stays, empty, for the application's own scratch files.
+    std::string cacheEntry;
+    if (usePayloadCache(source, cacheEntry)) {
+        gUnextractedPosition = source.position;
+        platform::closeFile(source.handle);
+        setLauncherTempDirectory(directory);
+        setPayloadCacheEntry(cacheEntry);
+        logDebug("extracting files done");
+        return kCopyOk;
+    }
+    seekTo(source, payloadPosition());
 
     int handled = 0;
     for (const std::string& name : splitList(getConfigString(key::kIncludedFileNames))) {

@@ -31,6 +31,8 @@ void removeTree(const std::string& directory, int depth) {
 
 }  // namespace
 
+void removeDirectoryTree(const std::string& directory) { removeTree(directory, 0); }
+
 void removeAtEveryEnding(const std::string& directory) {
     gDirectory = directory;
     platform::removeOnTermination(directory);

@@ -11,3 +11,5 @@ void removeAtEveryEnding(const std::string& directory);
 // never followed); nothing when there is none. A file still held open (on
 // Windows) stays for a later start's clean-up.
 void removeLauncherTempDirectory();
+// Removes a directory with everything inside it; links are removed, never followed.
+void removeDirectoryTree(const std::string& directory);

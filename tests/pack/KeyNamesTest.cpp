@@ -53,6 +53,8 @@ const std::map<std::string, int32_t> kExpected = {
     {"message.1021", 1021},
     {"flavour", 2001},
     {"files.count", 2002},
+    {"payload.cache", 20101},
+    {"payload.hash", 20102},
     {"files.names", 2003},
     {"install.dir", 10003},
     {"native.library.path", 10004},

@@ -11,6 +11,7 @@
 #include "Inspect.h"
 #include "PackConfig.h"
 #include "PackError.h"
+#include "PayloadHash.h"
 #include "PeChecksum.h"
 #include "PlanChecks.h"
 #include "RuntimeJar.h"
@@ -28,6 +29,7 @@ PackPlan buildPlan(const PackOptions& options) {
                      setting.origin.substr(0, setting.origin.find(' ')) == "--set" ? "--set" : setting.origin);
     addRuntimeJar(plan, options);
     finishPlan(plan);
+    addPayloadHash(plan);
     return plan;
 }
 

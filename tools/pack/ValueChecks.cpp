@@ -118,6 +118,7 @@ const ValueForm* narrowForm(int32_t key) {
         case key::kSwitchesConsole:
         case key::kSingleInstance:
         case key::kSplashLibrary:
+        case key::kPayloadCache:
             return &kSwitch;
         case key::kSplashWidth:
         case key::kSplashHeight:

@@ -21,6 +21,8 @@ public:
     bool valid() const { return valid_; }
     SECURITY_ATTRIBUTES* attributes() { return valid_ ? &attributes_ : nullptr; }
     PSECURITY_DESCRIPTOR descriptor() { return &descriptor_; }
+    // The process's user (valid only when valid() is true).
+    PSID user() { return sid_.data(); }
 
 private:
     std::vector<unsigned char> sid_;
