@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ConfigKey.h"
+#include "input/ConfigKey.h"
 
 namespace {
 

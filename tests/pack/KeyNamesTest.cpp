@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "KeyNames.h"
+#include "input/KeyNames.h"
 
 namespace {
 

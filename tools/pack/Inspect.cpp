@@ -3,18 +3,18 @@
 #include <cstdio>
 #include <sstream>
 
-#include "BlockWriter.h"
 #include "Bytes.h"
-#include "CodePage.h"
-#include "KeyNames.h"
-#include "Manifest.h"
 #include "PackError.h"
-#include "ResourceList.h"
-#include "SplashResources.h"
-#include "TemplateEnd.h"
-#include "Utf16Text.h"
-#include "VersionResource.h"
 #include "catalogue/Catalogue.h"
+#include "input/KeyNames.h"
+#include "output/BlockWriter.h"
+#include "output/CodePage.h"
+#include "output/TemplateEnd.h"
+#include "output/Utf16Text.h"
+#include "resources/Manifest.h"
+#include "resources/ResourceList.h"
+#include "resources/SplashResources.h"
+#include "resources/VersionResource.h"
 
 namespace pack {
 
