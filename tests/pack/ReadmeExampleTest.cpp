@@ -9,7 +9,7 @@
 #include "PackProcess.h"
 #include "PackTestFiles.h"
 #include "TemplateFixtures.h"
-#include "input/BuilderKeys.h"
+#include "input/ConfigKeys.h"
 #include "resources/VersionResource.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Bytes.h"
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
-#include "input/KeyNames.h"
+#include "input/ConfigKeys.h"
 #include "output/BlockWriter.h"
 #include "output/CodePage.h"
 #include "output/TemplateEnd.h"

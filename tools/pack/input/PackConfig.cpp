@@ -3,7 +3,7 @@
 #include "HostFiles.h"
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
-#include "input/ConfigKey.h"
+#include "input/ConfigKeys.h"
 #include "input/InputFile.h"
 #include "output/Utf16Text.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "PackError.h"
-#include "input/KeyNames.h"
+#include "input/ConfigKeys.h"
 #include "output/CodePageConversion.h"
 
 namespace pack {

@@ -6,11 +6,11 @@
 #include <set>
 #include <string>
 
-#include "input/KeyNames.h"
+#include "input/ConfigKeys.h"
 
 namespace {
 
-// The agreed names and numbers, written out independently of KeyNames.cpp so a slip in either shows.
+// The agreed names and numbers, written out independently of ConfigKeys.cpp so a slip in either shows.
 const std::map<std::string, int32_t> kExpected = {
     {"splash.title", 101},
     {"redirect.stdout.enabled", 102},
@@ -107,6 +107,61 @@ TEST(KeyNames, DocumentationListsEveryNameWithItsKeyAndMeaning) {
             "| `" + std::string(entry.name) + "` | " + std::to_string(entry.key) + " | " + entry.meaning + " |\n";
         EXPECT_NE(doc.find(row), std::string::npos) << "missing row: " << row;
     }
+}
+
+using pack::KeyTarget;
+
+TEST(ConfigKey, KeyNumbersAreDecimalInt32) {
+    const std::pair<const char*, std::optional<int32_t>> cases[] = {
+        {"0", 0},
+        {"123", 123},
+        {"007", 7},
+        {"-1", -1},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"+5", std::nullopt},
+        {"12a", std::nullopt},
+        {" 1", std::nullopt},
+        {"0x10", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(pack::parseKeyNumber(text), expected) << text;
+}
+
+struct KeyCase {
+    const char* text;
+    KeyTarget target;
+    int32_t number;
+};
+
+TEST(ConfigKey, RecognisesEveryKeyForm) {
+    const KeyCase cases[] = {
+        {"123", KeyTarget::Narrow, 123},
+        {"-7", KeyTarget::Narrow, -7},
+        {"splash.title", KeyTarget::Narrow, 101},
+        {"splash.library", KeyTarget::Narrow, 10123},
+        {"wide.101", KeyTarget::Wide, 101},
+        {"wide.-2", KeyTarget::Wide, -2},
+        {"file", KeyTarget::File, 0},
+    };
+    for (const KeyCase& c : cases) {
+        std::optional<pack::ConfigKey> key = pack::parseConfigKey(c.text);
+        ASSERT_TRUE(key) << c.text;
+        EXPECT_EQ(key->target, c.target) << c.text;
+        if (c.target != KeyTarget::File) {
+            EXPECT_EQ(key->number, c.number) << c.text;
+        }
+    }
+}
+
+TEST(ConfigKey, RefusesAnythingElse) {
+    for (const char* text : {"", "bogus", "File", "files", "wide.", "wide.x", "wide.splash.title", "wide.1.5",
+                             "Splash.Title", "4294967296", "wide.2147483648"})
+        EXPECT_EQ(pack::parseConfigKey(text).has_value(), false) << text;
 }
 
 }  // namespace

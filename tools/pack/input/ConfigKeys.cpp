@@ -1,8 +1,16 @@
-#include "input/KeyNames.h"
+#include "input/ConfigKeys.h"
+
+#include <limits>
 
 #include "catalogue/Catalogue.h"
 
 namespace pack {
+
+namespace {
+
+const std::string kWidePrefix = "wide.";
+
+}  // namespace
 
 const std::vector<KeyName>& keyNames() {
     static const std::vector<KeyName> names = {
@@ -92,6 +100,61 @@ std::optional<int32_t> keyForName(const std::string& name) {
     for (const std::vector<KeyName>* table : {&keyNames(), &formerKeyNames()})
         for (const KeyName& entry : *table)
             if (name == entry.name) return entry.key;
+    return std::nullopt;
+}
+
+const std::vector<BuilderKey>& builderKeys() {
+    static const std::vector<BuilderKey> keys = {
+        {"codepage", "Windows code page of the 8-bit texts of a Windows launcher (default 1252)"},
+        {"app.icon", "ICO file: the launcher's own icon (icon group 1)"},
+        {"version.file", "file version, 1 to 4 dot-separated numbers 0-65535"},
+        {"version.product", "product version, 1 to 4 dot-separated numbers 0-65535"},
+        {"version.company", "version information: CompanyName"},
+        {"version.description", "version information: FileDescription"},
+        {"version.product.name", "version information: ProductName"},
+        {"version.copyright", "version information: LegalCopyright"},
+        {"version.internal.name", "version information: InternalName"},
+        {"version.original.filename", "version information: OriginalFilename (default: the output's file name)"},
+        {"manifest.file", "a manifest of your own, copied as it is instead of the written one"},
+        {"manifest.execution.level", "asInvoker (default), highestAvailable or requireAdministrator"},
+    };
+    return keys;
+}
+
+bool isBuilderKey(const std::string& name) {
+    for (const BuilderKey& key : builderKeys())
+        if (name == key.name) return true;
+    return false;
+}
+
+std::optional<int32_t> parseKeyNumber(const std::string& text) {
+    bool negative = !text.empty() && text[0] == '-';
+    size_t first = negative ? 1 : 0;
+    if (first == text.size()) return std::nullopt;
+    // Accumulate as a negative number so that INT32_MIN itself fits.
+    int64_t value = 0;
+    for (size_t i = first; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 - (text[i] - '0');
+        if (value < std::numeric_limits<int32_t>::min()) return std::nullopt;
+    }
+    if (!negative) value = -value;
+    if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+std::optional<ConfigKey> parseConfigKey(const std::string& text) {
+    if (text == "file") return ConfigKey{KeyTarget::File, 0};
+    if (text == "splash.bitmap") return ConfigKey{KeyTarget::Resource, kSplashBitmap};
+    if (text == "splash.icon") return ConfigKey{KeyTarget::Resource, kSplashIcon};
+    if (text == "splash.image") return ConfigKey{KeyTarget::Resource, kSplashImage};
+    if (isBuilderKey(text)) return ConfigKey{KeyTarget::Builder, 0, text};
+    if (std::optional<int32_t> number = parseKeyNumber(text)) return ConfigKey{KeyTarget::Narrow, *number};
+    if (std::optional<int32_t> named = keyForName(text)) return ConfigKey{KeyTarget::Narrow, *named};
+    if (text.compare(0, kWidePrefix.size(), kWidePrefix) == 0) {
+        if (std::optional<int32_t> number = parseKeyNumber(text.substr(kWidePrefix.size())))
+            return ConfigKey{KeyTarget::Wide, *number};
+    }
     return std::nullopt;
 }
 
