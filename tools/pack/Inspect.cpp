@@ -7,6 +7,7 @@
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
 #include "input/ConfigKeys.h"
+#include "input/InputFile.h"
 #include "output/BlockWriter.h"
 #include "output/CodePage.h"
 #include "output/TemplateEnd.h"

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sstream>
 
 #include "HostFiles.h"
 #include "PackError.h"
@@ -27,6 +28,15 @@ InputFile openInputFile(const std::string& path, const std::string& what) {
     file.size = status.size;
     file.mode = status.mode;
     return file;
+}
+
+std::string readWholeFile(const std::string& path, const std::string& what) {
+    InputFile file = openInputFile(path, what);
+    std::ostringstream content;
+    content << file.stream.rdbuf();
+    if (file.stream.bad() || static_cast<int64_t>(content.str().size()) != file.size)
+        throw PackError("cannot read " + what + " '" + path + "'");
+    return content.str();
 }
 
 }  // namespace pack

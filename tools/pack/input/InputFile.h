@@ -1,4 +1,5 @@
-// Opening the builder's inputs (template, config file, included files) with errors that name them.
+// Opening and reading the builder's inputs (template, config file, included files, resource files) with errors that
+// name them.
 #pragma once
 
 #include <sys/types.h>
@@ -17,5 +18,8 @@ struct InputFile {
 
 // Throws PackError("cannot open <what> '<path>': <reason>") unless path is a readable regular file.
 InputFile openInputFile(const std::string& path, const std::string& what);
+
+// The whole content of an input file; errors as openInputFile, and "cannot read <what> '<path>'" when it reads short.
+std::string readWholeFile(const std::string& path, const std::string& what);
 
 }  // namespace pack

@@ -4,6 +4,7 @@
 #include "Bytes.h"
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
+#include "input/InputFile.h"
 #include "output/FileLayout.h"
 #include "resources/BitmapFile.h"
 #include "resources/IconFile.h"

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <iterator>
 #include <set>
-#include <sstream>
 
 #include "PackError.h"
-#include "input/InputFile.h"
 
 namespace pack {
 
@@ -15,15 +13,6 @@ const char16_t kSplashIconName[] = u"ID_SPLASH_ICON";
 bool ResourceName::operator<(const ResourceName& other) const {
     if (isText() != other.isText()) return isText();
     return isText() ? text < other.text : id < other.id;
-}
-
-std::string readWholeFile(const std::string& path, const std::string& what) {
-    InputFile file = openInputFile(path, what);
-    std::ostringstream content;
-    content << file.stream.rdbuf();
-    if (file.stream.bad() || static_cast<int64_t>(content.str().size()) != file.size)
-        throw PackError("cannot read " + what + " '" + path + "'");
-    return content.str();
 }
 
 namespace {

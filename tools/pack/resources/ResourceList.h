@@ -53,9 +53,6 @@ struct ResourceFiles {
     }
 };
 
-// The whole content of a file named in the configuration; `what` names it in errors.
-std::string readWholeFile(const std::string& path, const std::string& what);
-
 // Puts `added` into `existing`: an added resource replaces every one of the same type and name, and the images of a
 // replaced icon group go with it unless another group still uses them.
 void mergeResources(ResourceList& existing, const ResourceList& added);

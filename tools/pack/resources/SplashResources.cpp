@@ -1,5 +1,6 @@
 #include "resources/SplashResources.h"
 
+#include "input/InputFile.h"
 #include "resources/BitmapFile.h"
 #include "resources/IconFile.h"
 

@@ -1,6 +1,7 @@
 #include "resources/WindowsResources.h"
 
 #include "PackError.h"
+#include "input/InputFile.h"
 #include "resources/IconFile.h"
 #include "resources/Manifest.h"
 #include "resources/VersionResource.h"
