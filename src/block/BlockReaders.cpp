@@ -5,7 +5,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "platform/Platform.h"
-#include "runtime/Messages.h"
+#include "report/Messages.h"
 
 namespace {
 

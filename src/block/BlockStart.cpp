@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "catalogue/Catalogue.h"
-#include "runtime/Log.h"
-#include "runtime/Messages.h"
+#include "report/Log.h"
+#include "report/Messages.h"
 
 int64_t peBlockStart(LauncherFile& file) {
     seekTo(file, pe::kHeaderOffsetField);

@@ -5,8 +5,8 @@
 #include "config/ConfigStore.h"
 #include "config/ExePath.h"
 #include "platform/Platform.h"
-#include "runtime/Log.h"
-#include "runtime/Messages.h"
+#include "report/Log.h"
+#include "report/Messages.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformFile.h"
-#include "runtime/LittleEndian.h"
+#include "text/LittleEndian.h"
 
 std::string commFileBytes(const std::u16string& tail, const std::u16string& directory) {
     std::u16string text = tail + u'\n';

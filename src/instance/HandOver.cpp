@@ -4,18 +4,18 @@
 
 #include "catalogue/Catalogue.h"
 #include "config/StartupState.h"
+#include "desktop/TopWindows.h"
 #include "instance/CommFile.h"
 #include "instance/CommandLineTail.h"
 #include "instance/InstancePid.h"
 #include "instance/RunningInstance.h"
 #include "instance/SemaphoreNames.h"
+#include "paths/TempDir.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"
 #include "platform/PlatformSemaphore.h"
-#include "runtime/Log.h"
-#include "runtime/Messages.h"
-#include "runtime/TempDir.h"
-#include "runtime/TopWindows.h"
+#include "report/Log.h"
+#include "report/Messages.h"
 
 namespace {
 

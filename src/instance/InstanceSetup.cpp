@@ -10,7 +10,7 @@
 #include "instance/InstancePid.h"
 #include "instance/SemaphoreNames.h"
 #include "platform/PlatformSemaphore.h"
-#include "runtime/Log.h"
+#include "report/Log.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "instance/RunningInstance.h"
 
+#include "paths/Paths.h"
 #include "platform/Platform.h"
 #include "platform/PlatformSemaphore.h"
-#include "runtime/Log.h"
-#include "runtime/Paths.h"
+#include "report/Log.h"
 
 namespace {
 constexpr unsigned kSleepMs = 50;

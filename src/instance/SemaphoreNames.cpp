@@ -1,7 +1,7 @@
 #include "instance/SemaphoreNames.h"
 
+#include "paths/Paths.h"
 #include "platform/Platform.h"
-#include "runtime/Paths.h"
 
 std::string instancePathKey(const std::string& executablePath) { return fullPath(executablePath, false); }
 

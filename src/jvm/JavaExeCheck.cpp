@@ -9,10 +9,10 @@
 #include "jvm/VersionCache.h"
 #include "jvm/VersionCompare.h"
 #include "jvm/VersionProbe.h"
+#include "paths/PathIn.h"
+#include "paths/Paths.h"
 #include "platform/PlatformLibrary.h"
-#include "runtime/Log.h"
-#include "runtime/PathIn.h"
-#include "runtime/Paths.h"
+#include "report/Log.h"
 
 namespace {
 

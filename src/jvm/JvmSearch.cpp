@@ -10,15 +10,15 @@
 #include "jvm/JavaHomeValue.h"
 #include "jvm/LocationFile.h"
 #include "jvm/RegistryJvm.h"
+#include "paths/Paths.h"
 #include "payload/PrivateJre.h"
 #include "platform/Platform.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
 #include "platform/PlatformPath.h"
 #include "platform/PlatformProcess.h"
-#include "runtime/Log.h"
-#include "runtime/Paths.h"
-#include "runtime/TextList.h"
+#include "report/Log.h"
+#include "text/TextList.h"
 
 namespace {
 

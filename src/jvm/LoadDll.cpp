@@ -7,13 +7,13 @@
 #include "config/ConfigStore.h"
 #include "config/StartupState.h"
 #include "jvm/JvmSearch.h"
+#include "paths/Paths.h"
+#include "paths/SearchPath.h"
 #include "platform/Platform.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
-#include "runtime/Log.h"
-#include "runtime/Messages.h"
-#include "runtime/Paths.h"
-#include "runtime/SearchPath.h"
+#include "report/Log.h"
+#include "report/Messages.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "runtime/Installation.h"
+#include "paths/Installation.h"
 
 bool readLocationFile(const std::string& fileName, std::string& line) {
     std::FILE* file = std::fopen(installationFile(fileName).c_str(), "rb");

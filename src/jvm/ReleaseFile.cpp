@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "runtime/PathIn.h"
+#include "paths/PathIn.h"
 
 namespace {
 

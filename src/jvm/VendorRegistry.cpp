@@ -9,7 +9,7 @@
 #include "jvm/JavaExeCheck.h"
 #include "jvm/VersionCompare.h"
 #include "platform/PlatformRegistry.h"
-#include "runtime/Log.h"
+#include "report/Log.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformRegistry.h"
-#include "runtime/LittleEndian.h"
+#include "text/LittleEndian.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
-#include "runtime/Log.h"
+#include "report/Log.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "jvm/VersionCache.h"
+#include "paths/ProgramPath.h"
+#include "paths/TempDir.h"
 #include "platform/PlatformPath.h"
 #include "platform/PlatformProcess.h"
 #include "platform/PlatformTermination.h"
-#include "runtime/Log.h"
-#include "runtime/ProgramPath.h"
-#include "runtime/TempDir.h"
+#include "report/Log.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "config/StartupState.h"
+#include "launch/Expansion.h"
 #include "launch/VmOptions.h"
+#include "paths/Installation.h"
+#include "paths/Paths.h"
 #include "platform/Platform.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
 #include "platform/PlatformPath.h"
-#include "runtime/Expansion.h"
-#include "runtime/Installation.h"
-#include "runtime/Messages.h"
-#include "runtime/Paths.h"
-#include "runtime/TextList.h"
+#include "report/Messages.h"
+#include "text/TextList.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "launch/JavaRuntime.h"
+#include "jvm/JavaRuntime.h"
 
 // The class file of a class `name` (internal form, "a/b/C") whose static
 // main(String[]) calls `target`'s main with the same array.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/Tokenizer.h"
+#include "text/Tokenizer.h"
 
 // "-Dsun.java.command=NAME ARGUMENTS", which the VM reports to jps and jcmd;
 // empty when neither the name nor the main class is configured.

@@ -4,18 +4,18 @@
 #include "config/ConfigStore.h"
 #include "config/ExePath.h"
 #include "config/StartupState.h"
+#include "jvm/JavaRuntime.h"
 #include "jvm/LoadDll.h"
 #include "launch/JavaCommand.h"
-#include "launch/JavaRuntime.h"
 #include "launch/MainInvocation.h"
 #include "launch/VmOptions.h"
+#include "paths/TempDir.h"
 #include "payload/IncludedFiles.h"
 #include "platform/Platform.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
-#include "runtime/Log.h"
-#include "runtime/Messages.h"
-#include "runtime/TempDir.h"
+#include "report/Log.h"
+#include "report/Messages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Tokenizer.h"
+#include "text/Tokenizer.h"
 
 // True when main returned without a pending exception (or the first-run hook
 // stopped the launch); false when the VM could not be created or main failed.

@@ -6,15 +6,15 @@
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "config/StartupState.h"
+#include "jvm/JavaRuntime.h"
 #include "launch/EntryClass.h"
-#include "launch/JavaRuntime.h"
+#include "launch/Expansion.h"
+#include "paths/Installation.h"
+#include "paths/Paths.h"
 #include "platform/Platform.h"
 #include "platform/PlatformLibrary.h"
-#include "runtime/Expansion.h"
-#include "runtime/Installation.h"
-#include "runtime/Log.h"
-#include "runtime/Messages.h"
-#include "runtime/Paths.h"
+#include "report/Log.h"
+#include "report/Messages.h"
 
 namespace {
 

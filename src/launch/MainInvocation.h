@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Tokenizer.h"
+#include "text/Tokenizer.h"
 
 // False when main ended with an exception; missing classes or methods end the process.
 bool invokeMain(const LaunchArgs& launchArgs);

@@ -9,15 +9,15 @@
 #include "config/ConfigStore.h"
 #include "config/ExePath.h"
 #include "launch/ClassPath.h"
+#include "launch/Expansion.h"
+#include "paths/Paths.h"
+#include "paths/SearchPath.h"
 #include "platform/Platform.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformFile.h"
 #include "platform/PlatformLibrary.h"
-#include "runtime/Expansion.h"
-#include "runtime/Log.h"
-#include "runtime/Paths.h"
-#include "runtime/SearchPath.h"
-#include "runtime/TextList.h"
+#include "report/Log.h"
+#include "text/TextList.h"
 
 namespace {
 

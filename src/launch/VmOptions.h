@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Tokenizer.h"
+#include "text/Tokenizer.h"
 
 // Fills `args` with the properties first, then every other source, the class
 // path last. Option texts live until the process ends.

@@ -8,15 +8,15 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/IncludedFileName.h"
 #include "config/ConfigStore.h"
+#include "paths/PathIn.h"
 #include "payload/CacheEntryName.h"
 #include "payload/IncludedFiles.h"
 #include "payload/OldCaches.h"
 #include "platform/Platform.h"
 #include "platform/PlatformCacheDirectory.h"
 #include "platform/PlatformPath.h"
-#include "runtime/Log.h"
-#include "runtime/PathIn.h"
-#include "runtime/TextList.h"
+#include "report/Log.h"
+#include "text/TextList.h"
 
 namespace {
 

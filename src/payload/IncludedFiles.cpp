@@ -9,16 +9,16 @@
 #include "catalogue/IncludedFileName.h"
 #include "config/ConfigStore.h"
 #include "config/StartupState.h"
+#include "paths/PathIn.h"
+#include "paths/TempDir.h"
 #include "payload/ExtractionCache.h"
 #include "payload/TempDirRemoval.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"
 #include "platform/PlatformTempDirectoryLock.h"
-#include "runtime/Log.h"
-#include "runtime/Messages.h"
-#include "runtime/PathIn.h"
-#include "runtime/TempDir.h"
-#include "runtime/TextList.h"
+#include "report/Log.h"
+#include "report/Messages.h"
+#include "text/TextList.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <chrono>
 
+#include "paths/PathIn.h"
 #include "payload/CacheEntryName.h"
 #include "payload/TempDirRemoval.h"
 #include "platform/Platform.h"
 #include "platform/PlatformCacheDirectory.h"
 #include "platform/PlatformPath.h"
-#include "runtime/Log.h"
-#include "runtime/PathIn.h"
+#include "report/Log.h"
 
 namespace {
 

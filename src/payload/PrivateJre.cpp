@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "catalogue/Catalogue.h"
+#include "paths/PathIn.h"
+#include "paths/Paths.h"
+#include "paths/ProgramPath.h"
 #include "platform/PlatformLibrary.h"
 #include "platform/PlatformProcess.h"
-#include "runtime/Log.h"
-#include "runtime/Messages.h"
-#include "runtime/PathIn.h"
-#include "runtime/Paths.h"
-#include "runtime/ProgramPath.h"
+#include "report/Log.h"
+#include "report/Messages.h"
 
 namespace {
 

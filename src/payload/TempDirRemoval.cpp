@@ -1,11 +1,11 @@
 #include "payload/TempDirRemoval.h"
 
+#include "paths/PathIn.h"
 #include "platform/PlatformPath.h"
 #include "platform/PlatformTempDirectoryLock.h"
 #include "platform/PlatformTermination.h"
-#include "runtime/Log.h"
-#include "runtime/Messages.h"
-#include "runtime/PathIn.h"
+#include "report/Log.h"
+#include "report/Messages.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "platform/PlatformSplash.h"
-#include "runtime/Messages.h"
+#include "report/Messages.h"
 #include "splash/NativeSplash.h"
 #include "splash/SplashLibrary.h"
 

@@ -2,7 +2,7 @@
 
 #include <jni.h>
 
-#include "launch/JavaRuntime.h"
+#include "jvm/JavaRuntime.h"
 #include "platform/Platform.h"
 
 namespace {

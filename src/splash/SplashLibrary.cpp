@@ -4,7 +4,7 @@
 #include "platform/PlatformLibrary.h"
 #include "platform/PlatformResource.h"
 #include "platform/PlatformSplash.h"
-#include "runtime/Log.h"
+#include "report/Log.h"
 #include "splash/SplashState.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "runtime/Tokenizer.h"
+#include "text/Tokenizer.h"
 
 // Runs the start-up sequence; returns the exit code of the normal path (0).
 int runStartup(void* moduleInstance, const std::string& entryTail, int showWindow);

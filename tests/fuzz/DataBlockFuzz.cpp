@@ -12,7 +12,7 @@
 #include "block/DataBlock.h"
 #include "config/ConfigStore.h"
 #include "platform/PlatformFile.h"
-#include "runtime/Messages.h"
+#include "report/Messages.h"
 
 namespace {
 

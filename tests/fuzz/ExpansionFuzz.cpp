@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "runtime/Expansion.h"
+#include "launch/Expansion.h"
 
 namespace {
 

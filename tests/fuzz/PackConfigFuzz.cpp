@@ -7,11 +7,11 @@
 #include <string>
 
 #include "BlockParser.h"
-#include "BlockWriter.h"
 #include "FuzzCheck.h"
-#include "PackConfig.h"
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
+#include "input/PackConfig.h"
+#include "output/BlockWriter.h"
 
 namespace {
 

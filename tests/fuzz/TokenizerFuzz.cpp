@@ -8,8 +8,8 @@
 #include "ExitTrap.h"
 #include "FuzzCheck.h"
 #include "platform/Platform.h"
-#include "runtime/Messages.h"
-#include "runtime/Tokenizer.h"
+#include "report/Messages.h"
+#include "text/Tokenizer.h"
 
 namespace {
 

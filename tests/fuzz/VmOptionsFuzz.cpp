@@ -15,7 +15,7 @@
 #include "launch/ClassPath.h"
 #include "launch/VmOptions.h"
 #include "platform/Platform.h"
-#include "runtime/Messages.h"
+#include "report/Messages.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "AtomicOutput.h"
 #include "PackError.h"
 #include "PackTestFiles.h"
+#include "output/AtomicOutput.h"
 
 namespace {
 

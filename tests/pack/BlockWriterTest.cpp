@@ -2,10 +2,10 @@
 
 #include <sstream>
 
-#include "BlockWriter.h"
-#include "ByteCopy.h"
 #include "PackError.h"
 #include "PackTestFiles.h"
+#include "output/BlockWriter.h"
+#include "output/ByteCopy.h"
 
 namespace {
 

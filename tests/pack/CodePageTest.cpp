@@ -1,8 +1,8 @@
 // The 8-bit texts of Windows launchers in their code page.
 #include <gtest/gtest.h>
 
-#include "CodePage.h"
 #include "PackError.h"
+#include "output/CodePage.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <set>
 #include <sstream>
 
-#include "CommandLine.h"
 #include "PackError.h"
+#include "input/CommandLine.h"
 
 namespace {
 

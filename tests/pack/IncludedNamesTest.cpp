@@ -1,11 +1,11 @@
 // The names included files are stored under, on Linux and Windows templates.
 #include <gtest/gtest.h>
 
-#include "IncludedNames.h"
 #include "NameTable.h"
-#include "PackConfig.h"
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
+#include "checks/IncludedNames.h"
+#include "input/PackConfig.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "PackProcess.h"
 #include "PackTestFiles.h"
 #include "TemplateFixtures.h"
-#include "VersionResource.h"
+#include "resources/VersionResource.h"
 
 namespace {
 

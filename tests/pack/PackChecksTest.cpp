@@ -9,8 +9,8 @@
 #include "ImageFiles.h"
 #include "PackProcess.h"
 #include "PackTestFiles.h"
-#include "TemplateEnd.h"
 #include "TemplateFixtures.h"
+#include "output/TemplateEnd.h"
 
 namespace {
 

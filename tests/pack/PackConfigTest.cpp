@@ -3,9 +3,9 @@
 #include <sstream>
 
 #include "Pack.h"
-#include "PackConfig.h"
 #include "PackError.h"
 #include "PackTestFiles.h"
+#include "input/PackConfig.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "BlockParser.h"
 #include "PackProcess.h"
 #include "PackTestFiles.h"
-#include "TemplateEnd.h"
 #include "TemplateFixtures.h"
+#include "output/TemplateEnd.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "BuilderKeys.h"
 #include "ImageFiles.h"
 #include "Inspect.h"
 #include "PackProcess.h"
 #include "PackTestFiles.h"
 #include "TemplateFixtures.h"
-#include "VersionResource.h"
+#include "input/ConfigKeys.h"
+#include "resources/VersionResource.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Sha256.h"
+#include "output/Sha256.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "PackError.h"
 #include "PackProcess.h"
 #include "PackTestFiles.h"
-#include "PeResourceDirectory.h"
-#include "SplashResources.h"
-#include "TemplateEnd.h"
+#include "output/TemplateEnd.h"
+#include "resources/PeResourceDirectory.h"
+#include "resources/SplashResources.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "PackError.h"
 #include "PackTestFiles.h"
-#include "TemplateEnd.h"
 #include "TemplateFixtures.h"
+#include "output/TemplateEnd.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PackTestFiles.h"
-#include "Utf16Text.h"
+#include "output/Utf16Text.h"
 
 namespace {
 

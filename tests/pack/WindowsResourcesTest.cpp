@@ -2,9 +2,9 @@
 // packed version numbers.
 #include <gtest/gtest.h>
 
-#include "Manifest.h"
 #include "PackError.h"
-#include "VersionResource.h"
+#include "resources/Manifest.h"
+#include "resources/VersionResource.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "TestFiles.h"
-#include "runtime/Paths.h"
+#include "paths/Paths.h"
 
 namespace testing_support {
 namespace {

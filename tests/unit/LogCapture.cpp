@@ -5,7 +5,7 @@
 
 #include "FakeRuntime.h"
 #include "TestFiles.h"
-#include "runtime/Log.h"
+#include "report/Log.h"
 
 namespace testing_support {
 

@@ -2,9 +2,9 @@
 
 #include <iostream>
 
-#include "CommandLine.h"
 #include "Pack.h"
 #include "PackError.h"
+#include "input/CommandLine.h"
 
 namespace pack {
 

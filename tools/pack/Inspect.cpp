@@ -3,18 +3,19 @@
 #include <cstdio>
 #include <sstream>
 
-#include "BlockWriter.h"
 #include "Bytes.h"
-#include "CodePage.h"
-#include "KeyNames.h"
-#include "Manifest.h"
 #include "PackError.h"
-#include "ResourceList.h"
-#include "SplashResources.h"
-#include "TemplateEnd.h"
-#include "Utf16Text.h"
-#include "VersionResource.h"
 #include "catalogue/Catalogue.h"
+#include "input/ConfigKeys.h"
+#include "input/InputFile.h"
+#include "output/BlockWriter.h"
+#include "output/CodePage.h"
+#include "output/TemplateEnd.h"
+#include "output/Utf16Text.h"
+#include "resources/Manifest.h"
+#include "resources/ResourceList.h"
+#include "resources/SplashResources.h"
+#include "resources/VersionResource.h"
 
 namespace pack {
 
@@ -196,35 +197,41 @@ std::string inspectText(const LauncherContents& contents) {
     return out.str();
 }
 
+namespace {
+
+// `,\n "name": [` and one element per item, each on its own line, written by `element`.
+template <typename Items, typename WriteElement>
+void jsonArray(std::ostringstream& out, const char* name, const Items& items, WriteElement element) {
+    out << ",\n \"" << name << "\": [";
+    const char* separator = "";
+    for (const auto& item : items) {
+        out << separator << "\n  ";
+        element(item);
+        separator = ",";
+    }
+    out << "]";
+}
+
+}  // namespace
+
 std::string inspectJson(const LauncherContents& contents) {
     std::ostringstream out;
     out << "{\"kind\": " << json(contents.pe ? "PE" : "ELF");
     if (contents.pe) out << ", \"subsystem\": " << json(contents.gui ? "GUI" : "console");
     out << ", \"templateSize\": " << contents.templateSize << ", \"codePage\": " << contents.codePage
         << ", \"signed\": " << (contents.signedAt ? "true" : "false");
-    out << ",\n \"narrow\": [";
-    const char* separator = "";
-    for (const auto& [key, value] : contents.narrow) {
-        out << separator << "\n  {\"key\": " << key << ", \"name\": " << json(readableKey(key))
-            << ", \"value\": " << json(value) << "}";
-        separator = ",";
-    }
-    out << "],\n \"wide\": [";
-    separator = "";
-    for (const auto& [key, value] : contents.wide) {
-        out << separator << "\n  {\"key\": " << key << ", \"value\": " << json(value) << "}";
-        separator = ",";
-    }
-    out << "],\n \"files\": [";
-    separator = "";
-    for (const IncludedFile& file : contents.files) {
-        out << separator << "\n  {\"name\": " << json(file.name) << ", \"size\": " << file.size << "}";
-        separator = ",";
-    }
-    out << "],\n \"resources\": [";
-    separator = "";
-    for (const Resource& resource : contents.resources) {
-        out << separator << "\n  {\"type\": " << json(typeName(resource.type))
+    jsonArray(out, "narrow", contents.narrow, [&](const auto& entry) {
+        out << "{\"key\": " << entry.first << ", \"name\": " << json(readableKey(entry.first))
+            << ", \"value\": " << json(entry.second) << "}";
+    });
+    jsonArray(out, "wide", contents.wide, [&](const auto& entry) {
+        out << "{\"key\": " << entry.first << ", \"value\": " << json(entry.second) << "}";
+    });
+    jsonArray(out, "files", contents.files, [&](const IncludedFile& file) {
+        out << "{\"name\": " << json(file.name) << ", \"size\": " << file.size << "}";
+    });
+    jsonArray(out, "resources", contents.resources, [&](const Resource& resource) {
+        out << "{\"type\": " << json(typeName(resource.type))
             << ", \"name\": " << (resource.name.isText() ? json(nameText(resource.name)) : nameText(resource.name))
             << ", \"size\": " << resource.data.size();
         if (isVersion(resource)) {
@@ -239,9 +246,8 @@ std::string inspectJson(const LauncherContents& contents) {
             out << "}";
         }
         out << "}";
-        separator = ",";
-    }
-    out << "]}\n";
+    });
+    out << "}\n";
     return out.str();
 }
 

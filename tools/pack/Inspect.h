@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ResourceList.h"
+#include "resources/ResourceList.h"
 
 namespace pack {
 

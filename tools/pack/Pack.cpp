@@ -2,21 +2,21 @@
 
 #include <iostream>
 
-#include "AtomicOutput.h"
-#include "BlockWriter.h"
-#include "ByteCopy.h"
 #include "Bytes.h"
-#include "CodePage.h"
-#include "InputFile.h"
 #include "Inspect.h"
-#include "PackConfig.h"
 #include "PackError.h"
-#include "PayloadHash.h"
-#include "PeChecksum.h"
-#include "PlanChecks.h"
-#include "RuntimeJar.h"
-#include "SplashResources.h"
-#include "TemplateEnd.h"
+#include "checks/PlanChecks.h"
+#include "input/InputFile.h"
+#include "input/PackConfig.h"
+#include "input/RuntimeJar.h"
+#include "output/AtomicOutput.h"
+#include "output/BlockWriter.h"
+#include "output/ByteCopy.h"
+#include "output/CodePage.h"
+#include "output/PayloadHash.h"
+#include "output/PeChecksum.h"
+#include "output/TemplateEnd.h"
+#include "resources/SplashResources.h"
 
 namespace pack {
 

@@ -1,8 +1,8 @@
 // Building one packed launcher from parsed options.
 #pragma once
 
-#include "CommandLine.h"
-#include "PackPlan.h"
+#include "input/CommandLine.h"
+#include "input/PackPlan.h"
 
 namespace pack {
 

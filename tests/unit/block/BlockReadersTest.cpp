@@ -5,7 +5,7 @@
 #include "block/BlockStart.h"
 #include "config/ExePath.h"
 #include "platform/Platform.h"
-#include "runtime/Messages.h"
+#include "report/Messages.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "block/BlockStart.h"
 #include "block/DataBlock.h"
 #include "platform/PlatformFile.h"
-#include "runtime/Messages.h"
+#include "report/Messages.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "instance/CommFile.h"
 #include "instance/CommandLineTail.h"
-#include "runtime/Tokenizer.h"
+#include "text/Tokenizer.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "jvm/JavaExeCheck.h"
 #include "jvm/VersionCache.h"
 #include "jvm/VersionProbe.h"
+#include "paths/Paths.h"
 #include "platform/Platform.h"
-#include "runtime/Paths.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "config/ConfigStore.h"
 #include "jvm/JvmSearch.h"
 #include "jvm/VersionProbe.h"
+#include "paths/PathIn.h"
+#include "paths/Paths.h"
 #include "platform/Platform.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
-#include "runtime/PathIn.h"
-#include "runtime/Paths.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "TestFiles.h"
 #include "config/ConfigStore.h"
 #include "jvm/RegistryJvm.h"
+#include "paths/Paths.h"
 #include "platform/Platform.h"
-#include "runtime/Paths.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "TestFiles.h"
 #include "config/ConfigStore.h"
 #include "jvm/RegistryJvm.h"
+#include "paths/Paths.h"
 #include "platform/Platform.h"
 #include "platform/PlatformLibrary.h"
-#include "runtime/Paths.h"
 
 namespace {
 

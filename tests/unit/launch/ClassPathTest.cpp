@@ -9,8 +9,8 @@
 #include "config/StartupState.h"
 #include "launch/ClassPath.h"
 #include "launch/VmOptions.h"
+#include "paths/Installation.h"
 #include "platform/Platform.h"
-#include "runtime/Installation.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "TestFiles.h"
 #include "launch/VmOptions.h"
-#include "runtime/Paths.h"
+#include "paths/Paths.h"
 
 namespace {
 

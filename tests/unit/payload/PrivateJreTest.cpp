@@ -7,7 +7,7 @@
 #include "TestFiles.h"
 #include "config/ConfigStore.h"
 #include "payload/PrivateJre.h"
-#include "runtime/Messages.h"
+#include "report/Messages.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "FakeRuntime.h"
 #include "TestFiles.h"
+#include "paths/ProgramPath.h"
 #include "platform/Platform.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
 #include "platform/PlatformProcess.h"
-#include "runtime/ProgramPath.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "paths/Paths.h"
 #include "platform/Platform.h"
-#include "runtime/Paths.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "LogCapture.h"
 #include "TestFiles.h"
 #include "config/ConfigStore.h"
-#include "runtime/OwnConsoleWindow.h"
-#include "runtime/TopWindows.h"
+#include "desktop/OwnConsoleWindow.h"
+#include "desktop/TopWindows.h"
 
 namespace {
 

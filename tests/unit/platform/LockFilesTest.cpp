@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "SemaphoreSandbox.h"
+#include "paths/TempDir.h"
 #include "platform/PlatformSemaphore.h"
 #include "platform/posix/LockDirectory.h"
-#include "runtime/TempDir.h"
 
 namespace {
 

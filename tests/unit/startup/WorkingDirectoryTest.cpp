@@ -4,7 +4,7 @@
 
 #include "TestFiles.h"
 #include "config/ConfigStore.h"
-#include "runtime/Paths.h"
+#include "paths/Paths.h"
 #include "startup/Startup.h"
 
 namespace {

@@ -1,0 +1,48 @@
+#include "desktop/TopWindows.h"
+
+#include "desktop/OwnConsoleWindow.h"
+#include "platform/PlatformDesktop.h"
+#include "report/Log.h"
+
+namespace {
+
+bool belongsTo(void* window, uint32_t processId) {
+    return platform::isWindowVisible(window) && platform::windowProcessId(window) == processId;
+}
+
+void raise(void* window, bool restoreIconic) {
+    logDebug("found window %p", window);
+    if (restoreIconic && platform::isWindowMinimised(window)) {
+        logDebug("restore");
+        platform::restoreWindow(window);
+    }
+    logDebug("foreground");
+    platform::setForegroundWindow(window);
+    logDebug("popup");
+    platform::setForegroundWindow(platform::lastActivePopup(window));
+    logDebug("done");
+}
+
+}  // namespace
+
+int32_t countVisibleWindows(uint32_t processId) {
+    // Target and counter belong to this enumeration alone: another thread may be
+    // raising windows at the same time.
+    struct Counting {
+        uint32_t target;
+        void* console;
+        int32_t count;
+    };
+    findOwnConsoleWindow();
+    Counting counting{processId, ownConsoleWindow(), 0};
+    platform::forEachTopLevelWindow([&counting](void* window) {
+        if (belongsTo(window, counting.target) && window != counting.console) ++counting.count;
+    });
+    return counting.count;
+}
+
+void bringWindowsToFront(uint32_t processId, bool restoreIconic) {
+    platform::forEachTopLevelWindow([processId, restoreIconic](void* window) {
+        if (belongsTo(window, processId)) raise(window, restoreIconic);
+    });
+}

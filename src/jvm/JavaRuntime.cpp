@@ -1,0 +1,34 @@
+#include "jvm/JavaRuntime.h"
+
+#include <atomic>
+
+namespace {
+
+JavaVM* gVm = nullptr;
+JNIEnv* gMainEnv = nullptr;
+std::atomic<bool> gVmCreated{false};
+
+}  // namespace
+
+JavaVM* javaVm() { return gVm; }
+
+JNIEnv* mainEnv() { return gMainEnv; }
+
+bool isVmCreated() { return gVmCreated.load(std::memory_order_acquire); }
+
+void recordCreatedVm(JavaVM* vm, JNIEnv* env) {
+    gVm = vm;
+    gMainEnv = env;
+    gVmCreated.store(true, std::memory_order_release);
+}
+
+JNIEnv* attachThread() {
+    if (!isVmCreated()) return nullptr;
+    JNIEnv* env = nullptr;
+    if (gVm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != 0) return nullptr;
+    return env;
+}
+
+void detachThread() {
+    if (isVmCreated()) gVm->DetachCurrentThread();
+}

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+
+#include "input/ConfigKeys.h"
+
+namespace {
+
+// The agreed names and numbers, written out independently of ConfigKeys.cpp so a slip in either shows.
+const std::map<std::string, int32_t> kExpected = {
+    {"splash.title", 101},
+    {"redirect.stdout.enabled", 102},
+    {"redirect.stdout", 103},
+    {"redirect.stderr.enabled", 104},
+    {"redirect.stderr", 105},
+    {"redirect.append", 106},
+    {"app.type", 107},
+    {"splash.enabled", 108},
+    {"classpath", 121},
+    {"main.class", 122},
+    {"vm.options", 123},
+    {"app.arguments", 124},
+    {"app.id", 20100},
+    {"vm.jswitches", 125},
+    {"java.version.min", 126},
+    {"java.version.max", 127},
+    {"jvm.search", 128},
+    {"java.prerelease", 130},
+    {"java.require.jdk", 131},
+    {"splash.width", 141},
+    {"splash.height", 142},
+    {"splash.auto.off", 145},
+    {"working.dir", 146},
+    {"splash.topmost", 147},
+    {"jvm.type", 152},
+    {"switches.quiet", 154},
+    {"switches.console", 156},
+    {"message.caption", 1000},
+    {"message.1005", 1005},
+    {"message.1006", 1006},
+    {"message.1007", 1007},
+    {"message.1008", 1008},
+    {"message.1009", 1009},
+    {"message.1010", 1010},
+    {"message.1011", 1011},
+    {"message.1015", 1015},
+    {"message.1016", 1016},
+    {"message.1019", 1019},
+    {"message.1021", 1021},
+    {"flavour", 2001},
+    {"files.count", 2002},
+    {"payload.cache", 20101},
+    {"payload.hash", 20102},
+    {"files.names", 2003},
+    {"install.dir", 10003},
+    {"native.library.path", 10004},
+    {"single.instance", 10005},
+    {"splash.status.x", 10109},
+    {"splash.status.y", 10110},
+    {"splash.status.text", 10111},
+    {"splash.status.font", 10112},
+    {"splash.status.size", 10113},
+    {"splash.status.color", 10114},
+    {"splash.status.weight", 10115},
+    {"splash.version.x", 10116},
+    {"splash.version.y", 10117},
+    {"splash.version.text", 10118},
+    {"splash.version.font", 10119},
+    {"splash.version.size", 10120},
+    {"splash.version.color", 10121},
+    {"splash.version.weight", 10122},
+    {"splash.library", 10123},
+};
+
+TEST(KeyNames, TableHoldsExactlyTheAgreedNamesAndNumbers) {
+    std::map<std::string, int32_t> actual;
+    std::set<int32_t> keys;
+    for (const pack::KeyName& entry : pack::keyNames()) {
+        EXPECT_TRUE(actual.emplace(entry.name, entry.key).second) << "name listed twice: " << entry.name;
+        EXPECT_TRUE(keys.insert(entry.key).second) << "key listed twice: " << entry.key;
+        EXPECT_NE(std::string(entry.meaning), "") << entry.name;
+    }
+    EXPECT_EQ(actual, kExpected);
+}
+
+const std::map<std::string, int32_t> kFormer = {{"main.path1.enabled", 102},
+                                                {"main.path1", 103},
+                                                {"main.path2.enabled", 104},
+                                                {"main.path2", 105},
+                                                {"main.flag", 106}};
+
+TEST(KeyNames, LookupFindsEveryNameAndNothingElse) {
+    for (const auto& [name, key] : kExpected) EXPECT_EQ(pack::keyForName(name), key) << name;
+    for (const auto& [name, key] : kFormer) EXPECT_EQ(pack::keyForName(name), key) << name;
+    for (const char* other : {"", "splash", "Splash.Title", "splash.title ", "101", "file", "wide.101"})
+        EXPECT_EQ(pack::keyForName(other), std::nullopt) << other;
+}
+
+TEST(KeyNames, DocumentationListsEveryNameWithItsKeyAndMeaning) {
+    std::ifstream in(ZELTO_BUILDER_DOC);
+    ASSERT_TRUE(in) << ZELTO_BUILDER_DOC;
+    std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const pack::KeyName& entry : pack::keyNames()) {
+        std::string row =
+            "| `" + std::string(entry.name) + "` | " + std::to_string(entry.key) + " | " + entry.meaning + " |\n";
+        EXPECT_NE(doc.find(row), std::string::npos) << "missing row: " << row;
+    }
+}
+
+using pack::KeyTarget;
+
+TEST(ConfigKey, KeyNumbersAreDecimalInt32) {
+    const std::pair<const char*, std::optional<int32_t>> cases[] = {
+        {"0", 0},
+        {"123", 123},
+        {"007", 7},
+        {"-1", -1},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"+5", std::nullopt},
+        {"12a", std::nullopt},
+        {" 1", std::nullopt},
+        {"0x10", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(pack::parseKeyNumber(text), expected) << text;
+}
+
+struct KeyCase {
+    const char* text;
+    KeyTarget target;
+    int32_t number;
+};
+
+TEST(ConfigKey, RecognisesEveryKeyForm) {
+    const KeyCase cases[] = {
+        {"123", KeyTarget::Narrow, 123},
+        {"-7", KeyTarget::Narrow, -7},
+        {"splash.title", KeyTarget::Narrow, 101},
+        {"splash.library", KeyTarget::Narrow, 10123},
+        {"wide.101", KeyTarget::Wide, 101},
+        {"wide.-2", KeyTarget::Wide, -2},
+        {"file", KeyTarget::File, 0},
+    };
+    for (const KeyCase& c : cases) {
+        std::optional<pack::ConfigKey> key = pack::parseConfigKey(c.text);
+        ASSERT_TRUE(key) << c.text;
+        EXPECT_EQ(key->target, c.target) << c.text;
+        if (c.target != KeyTarget::File) {
+            EXPECT_EQ(key->number, c.number) << c.text;
+        }
+    }
+}
+
+TEST(ConfigKey, RefusesAnythingElse) {
+    for (const char* text : {"", "bogus", "File", "files", "wide.", "wide.x", "wide.splash.title", "wide.1.5",
+                             "Splash.Title", "4294967296", "wide.2147483648"})
+        EXPECT_EQ(pack::parseConfigKey(text).has_value(), false) << text;
+}
+
+}  // namespace

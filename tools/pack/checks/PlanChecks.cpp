@@ -1,0 +1,40 @@
+#include "checks/PlanChecks.h"
+
+#include "checks/ClassPathChecks.h"
+#include "checks/IncludedNames.h"
+#include "checks/InputChecks.h"
+#include "checks/MainClassCheck.h"
+#include "checks/ValueChecks.h"
+#include "checks/VmOptionChecks.h"
+#include "input/BuilderDefaults.h"
+#include "input/PackConfig.h"
+#include "output/CodePage.h"
+#include "resources/WindowsResources.h"
+
+namespace pack {
+
+std::vector<std::string> checkPlan(PackPlan& plan, const PackOptions& options, bool windows) {
+    checkValues(plan);
+    checkIncludedNames(plan, windows);
+    checkInputFiles(plan);
+    checkOutputIsNoInput(options, plan);
+    takeSplashSizeFromBitmap(plan);
+    std::vector<std::string> warnings = uselessKeyWarnings(plan);
+    for (std::string& warning : checkVmOptions(plan)) warnings.push_back(std::move(warning));
+    for (const std::string& warning : checkClassPath(plan, windows)) warnings.push_back(warning);
+    if (!options.noRuntime)
+        for (const std::string& warning : checkMainClass(plan)) warnings.push_back(warning);
+    fillDefaults(plan, windows, baseName(options.outPath));
+    if (windows) {
+        encodeNarrowTexts(plan);
+        auto icon = plan.builder.find("app.icon");
+        if (icon != plan.builder.end()) plan.resources.appIcon = icon->second;
+        plan.resources.prepared = windowsResources(plan, baseName(options.outPath));
+    } else {
+        for (const auto& [name, origin] : plan.builderOrigins)
+            if (name != "codepage") warnings.push_back(origin + ": has no effect in a Linux launcher");
+    }
+    return warnings;
+}
+
+}  // namespace pack

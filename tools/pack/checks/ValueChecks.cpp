@@ -1,0 +1,208 @@
+#include "checks/ValueChecks.h"
+
+#include "PackError.h"
+#include "catalogue/Catalogue.h"
+
+namespace pack {
+
+namespace {
+
+// Hand-written rather than regular expressions: lists of thousands of entries must not exhaust the stack.
+using Matcher = bool (*)(const std::string&);
+
+struct ValueForm {
+    Matcher matches;       // the whole value must match
+    const char* expected;  // what the error says was expected
+};
+
+bool allDigits(const std::string& text, size_t most) {
+    if (text.empty() || text.size() > most) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    for (size_t start = 0;;) {
+        size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) return parts;
+        start = end + 1;
+    }
+}
+
+bool isNumber(const std::string& text) { return allDigits(text[0] == '-' ? text.substr(1) : text, 9); }
+bool isCount(const std::string& text) { return allDigits(text, 9); }
+bool isSwitch(const std::string& text) { return text == "0" || text == "1"; }
+bool isAppType(const std::string& text) { return text.size() == 1 && text[0] >= '0' && text[0] <= '5'; }
+bool isFlavour(const std::string& text) { return text == "e" || text == "i"; }
+bool isCodePage(const std::string& text) { return allDigits(text, 5); }
+
+bool isColour(const std::string& text) {
+    std::vector<std::string> parts = split(text, ',');
+    if (parts.size() != 3) return false;
+    for (const std::string& part : parts)
+        if (!allDigits(part, 3) || std::stoi(part) > 255) return false;
+    return true;
+}
+
+// Digits and dots, with an update number after '_' as in 1.8.0_202.
+bool isVersion(const std::string& text) {
+    std::vector<std::string> main = split(text, '_');
+    if (main.size() > 2 || (main.size() == 2 && !allDigits(main[1], 9))) return false;
+    for (const std::string& part : split(main[0], '.'))
+        if (!allDigits(part, 9)) return false;
+    return true;
+}
+
+bool isFileVersion(const std::string& text) {
+    std::vector<std::string> parts = split(text, '.');
+    if (parts.size() > 4) return false;
+    for (const std::string& part : parts)
+        if (!allDigits(part, 5) || std::stoi(part) > 65535) return false;
+    return true;
+}
+
+bool isExecutionLevel(const std::string& text) {
+    return text == "asInvoker" || text == "highestAvailable" || text == "requireAdministrator";
+}
+
+// Empty pieces of a ';' list are no entries; each other piece must satisfy `entry`.
+bool isList(const std::string& text, bool (*entry)(const std::string&)) {
+    for (const std::string& piece : split(text, ';'))
+        if (!piece.empty() && !entry(piece)) return false;
+    return true;
+}
+
+bool isSearchEntry(const std::string& entry) {
+    char letter = entry[0];
+    if (letter == 'S' || letter == 'Y') return entry.size() == 1;
+    return (letter == 'A' || letter == 'B' || letter == 'R' || letter == 'E') && entry.size() > 1;
+}
+
+bool isClassPathEntry(const std::string& entry) {
+    char type = entry[0];
+    return (type == 'A' || type == 'D' || type == 'E' || type == 'S') && entry.size() > 2;
+}
+
+bool isSearch(const std::string& text) { return isList(text, isSearchEntry); }
+bool isClassPath(const std::string& text) { return isList(text, isClassPathEntry); }
+
+const ValueForm kNumber{isNumber, "a decimal integer"};
+const ValueForm kSwitch{isSwitch, "0 or 1"};
+const ValueForm kColour{isColour, "a colour r,g,b with each part 0-255"};
+const ValueForm kVersion{isVersion, "a Java version such as 1.8, 1.8.0_202 or 17"};
+const ValueForm kSearch{isSearch, "';'-separated entries: A, B or R and a directory, E and a variable name, S or Y"};
+const ValueForm kClassPath{isClassPath,
+                           "';'-separated entries: a type letter A, D, E or S, a mode character and a value"};
+const ValueForm kAppType{isAppType, "an application type 0 to 5 (1 windowed, 5 console with message boxes)"};
+const ValueForm kFlavour{isFlavour, "e (standalone) or i (suite)"};
+const ValueForm kCount{isCount, "a number of files"};
+const ValueForm kCodePage{isCodePage, "a Windows code page number such as 1252"};
+const ValueForm kFileVersion{isFileVersion, "1 to 4 dot-separated numbers 0-65535"};
+const ValueForm kExecutionLevel{isExecutionLevel, "asInvoker, highestAvailable or requireAdministrator"};
+
+const ValueForm* narrowForm(int32_t key) {
+    switch (key) {
+        case key::kMainPath1Enabled:
+        case key::kMainPath2Enabled:
+        case key::kMainFlag:
+        case key::kSplashEnabled:
+        case key::kVmJSwitches:
+        case key::kJavaPrerelease:
+        case key::kJavaRequireJdk:
+        case key::kSplashAutoOff:
+        case key::kSplashTopmost:
+        case key::kSwitchesQuiet:
+        case key::kSwitchesConsole:
+        case key::kSingleInstance:
+        case key::kSplashLibrary:
+        case key::kPayloadCache:
+            return &kSwitch;
+        case key::kSplashWidth:
+        case key::kSplashHeight:
+        case key::kSplashStatusX:
+        case key::kSplashStatusY:
+        case key::kSplashStatusSize:
+        case key::kSplashStatusWeight:
+        case key::kSplashVersionX:
+        case key::kSplashVersionY:
+        case key::kSplashVersionSize:
+        case key::kSplashVersionWeight:
+            return &kNumber;
+        case key::kSplashStatusColor:
+        case key::kSplashVersionColor:
+            return &kColour;
+        case key::kJavaVersionMin:
+        case key::kJavaVersionMax:
+            return &kVersion;
+        case key::kJvmSearch:
+            return &kSearch;
+        case key::kClassPath:
+            return &kClassPath;
+        case key::kAppType:
+            return &kAppType;
+        case key::kFlavour:
+            return &kFlavour;
+        case key::kIncludedFileCount:
+            return &kCount;
+        default:
+            return nullptr;
+    }
+}
+
+const ValueForm* builderForm(const std::string& name) {
+    if (name == "codepage") return &kCodePage;
+    if (name == "version.file" || name == "version.product") return &kFileVersion;
+    if (name == "manifest.execution.level") return &kExecutionLevel;
+    return nullptr;
+}
+
+void check(const ValueForm* form, const std::string& value, const std::string& origin) {
+    if (!form || value.empty() || form->matches(value)) return;
+    throw PackError(origin + ": " + value + ": expected " + form->expected);
+}
+
+bool isOn(const PackPlan& plan, int32_t key) {
+    auto found = plan.narrow.find(key);
+    return found != plan.narrow.end() && found->second == "1";
+}
+
+bool isSplashKey(int32_t key) {
+    return key == key::kSplashTitle || key == key::kSplashWidth || key == key::kSplashHeight ||
+           key == key::kSplashAutoOff || key == key::kSplashTopmost ||
+           (key >= key::kSplashStatusX && key <= key::kSplashLibrary);
+}
+
+}  // namespace
+
+void checkValues(const PackPlan& plan) {
+    for (const auto& [key, value] : plan.narrow) {
+        auto origin = plan.narrowOrigins.find(key);
+        if (origin != plan.narrowOrigins.end()) check(narrowForm(key), value, origin->second);
+    }
+    for (const auto& [name, value] : plan.builder) check(builderForm(name), value, plan.builderOrigins.at(name));
+    if (isOn(plan, key::kSplashLibrary) && plan.resources.image.empty())
+        throw PackError(plan.narrowOrigins.at(key::kSplashLibrary) +
+                        ": 1: expected --splash-image as well (the image the Java "
+                        "runtime's splash library shows)");
+}
+
+std::vector<std::string> uselessKeyWarnings(const PackPlan& plan) {
+    std::vector<std::string> warnings;
+    for (const auto& [key, origin] : plan.narrowOrigins) {
+        if (!plan.narrow.count(key) || plan.narrow.at(key).empty()) continue;
+        if (isSplashKey(key) && !isOn(plan, key::kSplashEnabled))
+            warnings.push_back(origin + ": has no effect without splash.enabled = 1");
+        if ((key == key::kMainPath1 && !isOn(plan, key::kMainPath1Enabled)) ||
+            (key == key::kMainPath2 && !isOn(plan, key::kMainPath2Enabled)))
+            warnings.push_back(origin + ": has no effect without " +
+                               (key == key::kMainPath1 ? "main.path1" : "main.path2") + ".enabled = 1");
+        if (key == key::kSwitchesConsole && !isOn(plan, key::kSwitchesQuiet))
+            warnings.push_back(origin + ": has no effect without switches.quiet = 1");
+    }
+    return warnings;
+}
+
+}  // namespace pack
