@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
+#include "runtime/Installation.h"
 #include "runtime/Log.h"
 #include "runtime/Messages.h"
 #include "runtime/TempDir.h"
@@ -72,6 +73,8 @@ bool launchJava(const LaunchArgs& launchArgs, bool destroyAfterMain) {
     // After the launcher's own properties: the application's name and arguments for jps and jcmd, as `java` gives.
     std::string command = javaCommandProperty(launchArgs);
     if (!command.empty()) properties.push_back(command);
+    // Where a suite launcher looks for its first-run marker: the Java side removes it once the first run is done.
+    if (flavour() == 'i') properties.push_back(property("zelto.firstRunMarker", installationFile("firstrun")));
     if (!createVm(launchArgs, properties)) {
         logError("could not initialize JVM");
         return false;
