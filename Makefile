@@ -90,6 +90,8 @@ clean:
 bench: deps build-linux
 	@scripts/bench-start.sh
 	@echo
+	@scripts/bench-exit.sh
+	@echo
 	@scripts/bench-extract.sh
 	@echo
 	@scripts/bench-version.sh
@@ -97,3 +99,5 @@ bench: deps build-linux
 	@scripts/bench-splash.sh
 	@echo
 	@scripts/bench-large-app.sh
+	@echo
+	@scripts/bench-inspect.sh

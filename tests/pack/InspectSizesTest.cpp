@@ -52,9 +52,10 @@ std::string packedLauncher(const TempDir& dir, const SizesCase& c, const std::st
     for (uint32_t i = 0; big.size() < (5u << 19); ++i) big += static_cast<char>((i * 2654435761u) >> 24);
     pack_test::writeBytes(dir.file("big.bin"), big);  // past one read chunk
     pack_test::writeBytes(dir.file("s.bmp"), test_images::bmpFile(4, 2, [](int, int) { return 0u; }));
-    std::vector<std::string> arguments = {"--template", "template", "--out", "out", "--no-runtime", "--set",
-                                          "main.class=com.example.App", "--file", "empty.dat", "--file", "abc.txt",
-                                          "--file", "million.txt", "--file", "big.bin"};
+    std::vector<std::string> arguments = {
+        "--template", "template",  "--out",  "out",     "--no-runtime", "--set",       "main.class=com.example.App",
+        "--file",     "empty.dat", "--file", "abc.txt", "--file",       "million.txt", "--file",
+        "big.bin"};
     if (c.resources) arguments.insert(arguments.end(), {"--splash-bitmap", "s.bmp"});
     pack_test::ProcessResult packed = pack_test::runPackProcess(arguments, dir.path().string());
     EXPECT_EQ(packed.exitCode, 0) << packed.standardError;
@@ -102,8 +103,9 @@ TEST_P(InspectSizes, TemplateResourcesBlockAndPayloadAreToldApart) {
 
     std::string text = pack::inspectText(contents);
     std::string added = std::to_string(contents.blockOffset - contents.templateSize);
-    EXPECT_NE(text.find("template size: " + std::to_string(templateBytes.size()) + "\nresources added by the builder: " +
-                        added + " bytes\ndata block at: " + std::to_string(contents.blockOffset) + "\n"),
+    EXPECT_NE(text.find("template size: " + std::to_string(templateBytes.size()) +
+                        "\nresources added by the builder: " + added +
+                        " bytes\ndata block at: " + std::to_string(contents.blockOffset) + "\n"),
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("  abc.txt (3 bytes, sha256 " + std::string(kAbcDigest) + ")\n") != std::string::npos,
@@ -157,10 +159,10 @@ TEST(InspectPayload, OnlyThePayloadOptionReadsTheIncludedFiles) {
     TempDir dir;
     constexpr int64_t kPayload = 40 << 20;
     pack_test::writeBytes(dir.file("a.bin"), std::string(kPayload, 'x'));
-    pack_test::ProcessResult packed = pack_test::runPackProcess(
-        {"--template", ZELTO_LINUX_TEMPLATE, "--out", "out", "--no-runtime", "--set", "main.class=com.example.App",
-         "--file", "a.bin"},
-        dir.path().string());
+    pack_test::ProcessResult packed =
+        pack_test::runPackProcess({"--template", ZELTO_LINUX_TEMPLATE, "--out", "out", "--no-runtime", "--set",
+                                   "main.class=com.example.App", "--file", "a.bin"},
+                                  dir.path().string());
     ASSERT_EQ(packed.exitCode, 0) << packed.standardError;
     int64_t launcherPart = static_cast<int64_t>(std::filesystem::file_size(ZELTO_LINUX_TEMPLATE));
     ASSERT_GE(bytesReadSoFar(), 0);

@@ -126,6 +126,8 @@ LauncherContents inspectLauncher(const std::string& path, int codePage, bool rea
     InputFile file = openInputFile(path, "launcher");
     LauncherContents contents;
     contents.blockOffset = templateContentEnd(file.stream, file.size);
+    // Headers may claim content past the file's end: then there is no room for a block.
+    if (contents.blockOffset > file.size) throw PackError("the file carries no launcher data block");
     // Only the launcher's own part is read whole; the block is read field by field.
     std::string launcherImage(static_cast<size_t>(contents.blockOffset), '\0');
     file.stream.clear();
