@@ -95,6 +95,8 @@ clean:
 bench: deps build-linux
 	@scripts/bench-start.sh
 	@echo
+	@scripts/bench-exit.sh
+	@echo
 	@scripts/bench-extract.sh
 	@echo
 	@scripts/bench-version.sh
@@ -102,3 +104,5 @@ bench: deps build-linux
 	@scripts/bench-splash.sh
 	@echo
 	@scripts/bench-large-app.sh
+	@echo
+	@scripts/bench-inspect.sh

@@ -9,6 +9,7 @@
 #include "launch/JavaCommand.h"
 #include "launch/MainInvocation.h"
 #include "launch/VmOptions.h"
+#include "paths/Installation.h"
 #include "paths/TempDir.h"
 #include "payload/IncludedFiles.h"
 #include "platform/Platform.h"
@@ -74,6 +75,8 @@ bool launchJava(const LaunchArgs& launchArgs, bool destroyAfterMain) {
     // After the launcher's own properties: the application's name and arguments for jps and jcmd, as `java` gives.
     std::string command = javaCommandProperty(launchArgs);
     if (!command.empty()) properties.push_back(command);
+    // Where a suite launcher looks for its first-run marker: the Java side removes it once the first run is done.
+    if (flavour() == 'i') properties.push_back(property("zelto.firstRunMarker", installationFile("firstrun")));
     if (!createVm(launchArgs, properties)) {
         logError("could not initialize JVM");
         return false;

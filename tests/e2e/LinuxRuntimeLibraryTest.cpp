@@ -260,6 +260,36 @@ TEST_F(LinuxRuntimeLibrary, ARunningStartKeepsItsTempDirectoryWhateverItReads) {
     EXPECT_EQ(ended.exitCode, 0) << ended.err;
 }
 
+// A suite launcher runs the application's first-run handlers while its marker exists. Once every handler
+// returned true the marker is gone and the next start goes straight to main; a handler's false keeps it.
+TEST_F(LinuxRuntimeLibrary, TheFirstRunIsDoneOnceUnlessAHandlerStopsIt) {
+    fs::path marker = ws->dir() / "inst" / ".tarvelkin" / "firstrun";
+    fs::create_directories(marker.parent_path());
+    writeFile(marker, "");
+    pack("flavour = i\ninstall.dir = " + (ws->dir() / "inst").string() + "\n");
+    const std::string given = "firstrun marker=" + marker.string();
+
+    std::map<std::string, std::string> refusing = environment("");
+    refusing["RECORDER_FIRSTRUN"] = "false";
+    for (int run = 0; run < 2; ++run) {
+        ProcessResult stopped = ws->run(launcher, {}, refusing);
+        EXPECT_EQ(stopped.exitCode, 0) << stopped.err;
+    }
+    EXPECT_EQ(recordLines("firstrun "), std::vector<std::string>(2, given));
+    EXPECT_EQ(recordLines("main "), std::vector<std::string>{});
+    EXPECT_TRUE(fs::exists(marker));
+
+    fs::remove(record);
+    for (int run = 0; run < 2; ++run) {
+        ProcessResult started = start({"run" + std::to_string(run)});
+        EXPECT_EQ(started.exitCode, 0) << started.err;
+    }
+    EXPECT_EQ(recordLines("firstrun "), std::vector<std::string>{given});
+    EXPECT_EQ(recordLines("main [run").size(), 2u) << readFile(record);
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_TRUE(fs::is_directory(marker.parent_path()));
+}
+
 TEST_F(LinuxRuntimeLibrary, AnExceptionFromMainEndsWithExitCode1AndItsText) {
     pack("");
     ProcessResult failed = start({}, "throw");

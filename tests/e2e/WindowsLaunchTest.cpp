@@ -2,6 +2,7 @@
 // call: what reaches the VM and main, and every way a launch ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <regex>
 
@@ -130,6 +131,14 @@ TEST_F(WindowsLaunch, ManpathLeavesOutTheCodePage) {
     EXPECT_EQ(got[0].rfind("-Dzelto.semaphoreName=", 0), 0u) << got[0];
     EXPECT_EQ(got[1], "-Dzelto.isTarvelkin=true");
     for (const std::string& option : got) EXPECT_EQ(option.find("consoleCodepage"), std::string::npos);
+    // The suite flavour tells the Java side where its first-run marker is, after the launcher's own properties.
+    std::string launcherDir = windowsPath(launcher).substr(0, windowsPath(launcher).rfind('\\'));
+    auto marker = std::find(got.begin(), got.end(), "-Dzelto.firstRunMarker=" + launcherDir + "\\.tarvelkin\\firstrun");
+    ASSERT_NE(marker, got.end()) << readFile(record);
+    auto ownLast = std::find_if(got.begin(), got.end(), [](const std::string& option) {
+        return option.rfind("-Dzelto.unextractedPosition=", 0) == 0;
+    });
+    EXPECT_LT(ownLast, marker);
 }
 
 struct Ending {

@@ -112,10 +112,13 @@ TEST(Inspect, FileWithoutBlockOrWithDamagedBlockIsOneClearError) {
     std::string packed = pack_test::readBytes(dir.file("out.exe"));
     pack_test::writeBytes(dir.file("cut.exe"), packed.substr(0, packed.size() - 10));
     pack_test::writeBytes(dir.file("text.txt"), "just text");
+    // Headers that claim a gigabyte of content in a file of 1 KiB.
+    pack_test::writeBytes(dir.file("past.exe"), pack_test::peTemplate({{512, 1u << 30}}, 1024));
     const std::pair<const char*, const char*> cases[] = {
         {"plain.exe", "zelto-pack: 'plain.exe': the file carries no launcher data block\n"},
         {"cut.exe", "zelto-pack: 'cut.exe': the launcher's block is damaged: an included file runs past the end\n"},
         {"text.txt", "zelto-pack: 'text.txt': cannot read the template's headers"},
+        {"past.exe", "zelto-pack: 'past.exe': the file carries no launcher data block\n"},
         {"absent.exe", "zelto-pack: 'absent.exe': cannot open launcher 'absent.exe'"},
     };
     for (const auto& [file, message] : cases) {

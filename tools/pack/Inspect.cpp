@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "BlockStream.h"
 #include "Bytes.h"
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
@@ -21,41 +22,6 @@ namespace pack {
 
 namespace {
 
-class BlockReader {
-public:
-    BlockReader(const std::string& image, uint64_t at, uint64_t end) : image_(image), at_(at), end_(end) {}
-
-    int64_t int32() { return static_cast<int32_t>(static_cast<uint32_t>(take(4))); }
-    int64_t int64() { return static_cast<int64_t>(take(8)); }
-    std::string text() {
-        int64_t length = int32();
-        if (length < 0 || static_cast<uint64_t>(length) > end_ - at_) damaged("a text runs past the end");
-        std::string value = image_.substr(at_, static_cast<size_t>(length));
-        at_ += static_cast<uint64_t>(length);
-        return value;
-    }
-    void skip(int64_t size) {
-        if (size > 0 && static_cast<uint64_t>(size) > end_ - at_) damaged("an included file runs past the end");
-        if (size > 0) at_ += static_cast<uint64_t>(size);
-    }
-    bool atEnd() const { return at_ == end_; }
-    // A signature's certificate table starts on an 8-byte boundary: zero bytes may pad the block up to it.
-    bool onlyPaddingLeft() const { return end_ - at_ < 8 && image_.find_first_not_of('\0', at_) >= end_; }
-    [[noreturn]] static void damaged(const std::string& why) {
-        throw PackError("the launcher's block is damaged: " + why);
-    }
-
-private:
-    uint64_t take(int width) {
-        if (static_cast<uint64_t>(width) > end_ - at_) damaged("it ends in the middle of a field");
-        uint64_t value = getLe(image_, at_, width, "the block");
-        at_ += static_cast<uint64_t>(width);
-        return value;
-    }
-    const std::string& image_;
-    uint64_t at_, end_;
-};
-
 std::vector<std::string> splitNames(const std::string& names) {
     std::vector<std::string> list;
     if (names.empty()) return list;
@@ -65,9 +31,8 @@ std::vector<std::string> splitNames(const std::string& names) {
     return list;
 }
 
-void readBlock(const std::string& image, uint64_t end, LauncherContents& contents) {
-    BlockReader reader(image, static_cast<uint64_t>(contents.templateSize), end);
-    if (end < static_cast<uint64_t>(contents.templateSize) + 4 || reader.int32() != static_cast<int32_t>(block::kMagic))
+void readBlock(BlockStream& reader, bool readPayload, LauncherContents& contents) {
+    if (reader.int32() != static_cast<int32_t>(block::kMagic))
         throw PackError("the file carries no launcher data block");
     for (int64_t count = reader.int32(), i = 0; i < count; ++i) {
         int32_t key = static_cast<int32_t>(reader.int32());
@@ -85,10 +50,22 @@ void readBlock(const std::string& image, uint64_t end, LauncherContents& content
                         : 0;
     for (int64_t i = 0; i < count && !reader.atEnd(); ++i) {
         int64_t size = reader.int64();
-        reader.skip(size);
-        contents.files.push_back({static_cast<size_t>(i) < names.size() ? names[i] : "", size < 0 ? 0 : size});
+        IncludedFile file{static_cast<size_t>(i) < names.size() ? names[i] : "", size < 0 ? 0 : size, ""};
+        if (readPayload)
+            file.sha256 = reader.digest(size, kPayloadMask);
+        else
+            reader.skip(size);
+        contents.files.push_back(file);
     }
-    if (!reader.atEnd() && !reader.onlyPaddingLeft()) BlockReader::damaged("bytes follow the last included file");
+    contents.payloadRead = readPayload;
+    if (!reader.atEnd() && !reader.onlyPaddingLeft()) BlockStream::damaged("bytes follow the last included file");
+}
+
+// The template's own bytes: those before the resources the builder wrote, or all of its content without them.
+int64_t ownTemplateSize(const std::string& launcherImage, bool pe) {
+    uint64_t resourcesAt = pe ? peResourceSectionOffset(launcherImage) : elfResourceTableOffset(launcherImage);
+    return resourcesAt > 0 && resourcesAt <= launcherImage.size() ? static_cast<int64_t>(resourcesAt)
+                                                                  : static_cast<int64_t>(launcherImage.size());
 }
 
 std::string typeName(const ResourceName& type) {
@@ -145,19 +122,25 @@ bool isVersion(const Resource& resource) { return !resource.type.isText() && res
 
 }  // namespace
 
-LauncherContents inspectLauncher(const std::string& path, int codePage) {
-    std::string image = readWholeFile(path, "launcher");
+LauncherContents inspectLauncher(const std::string& path, int codePage, bool readPayload) {
+    InputFile file = openInputFile(path, "launcher");
     LauncherContents contents;
-    std::istringstream in(image);
-    contents.templateSize = templateContentEnd(in, static_cast<int64_t>(image.size()));
-    contents.pe = image.compare(0, 2, "MZ") == 0;
-    std::string launcherImage = image.substr(0, static_cast<size_t>(contents.templateSize));
-    uint64_t blockEnd = image.size();
+    contents.blockOffset = templateContentEnd(file.stream, file.size);
+    // Headers may claim content past the file's end: then there is no room for a block.
+    if (contents.blockOffset > file.size) throw PackError("the file carries no launcher data block");
+    // Only the launcher's own part is read whole; the block is read field by field.
+    std::string launcherImage(static_cast<size_t>(contents.blockOffset), '\0');
+    file.stream.clear();
+    file.stream.seekg(0);
+    if (!file.stream.read(launcherImage.data(), contents.blockOffset))
+        throw PackError("the launcher could not be read: it changed while being read, or a read failed");
+    contents.pe = launcherImage.compare(0, 2, "MZ") == 0;
+    uint64_t blockEnd = static_cast<uint64_t>(file.size);
     if (contents.pe) {
         contents.gui = peIsGui(launcherImage);
         contents.signedAt = peSignatureOffset(launcherImage);
         if (contents.signedAt) {
-            if (contents.signedAt > blockEnd || contents.signedAt < static_cast<uint64_t>(contents.templateSize))
+            if (contents.signedAt > blockEnd || contents.signedAt < static_cast<uint64_t>(contents.blockOffset))
                 throw PackError("the signature lies outside the file");
             blockEnd = contents.signedAt;
         }
@@ -166,7 +149,11 @@ LauncherContents inspectLauncher(const std::string& path, int codePage) {
     } else {
         contents.resources = elfResources(launcherImage);
     }
-    readBlock(image, blockEnd, contents);
+    contents.templateSize = ownTemplateSize(launcherImage, contents.pe);
+    if (blockEnd < static_cast<uint64_t>(contents.blockOffset) + 4)
+        throw PackError("the file carries no launcher data block");
+    BlockStream reader(file.stream, static_cast<uint64_t>(contents.blockOffset), blockEnd);
+    readBlock(reader, readPayload, contents);
     return contents;
 }
 
@@ -174,6 +161,8 @@ std::string inspectText(const LauncherContents& contents) {
     std::ostringstream out;
     out << "kind: " << (contents.pe ? (contents.gui ? "PE GUI" : "PE console") : "ELF") << '\n';
     out << "template size: " << contents.templateSize << '\n';
+    out << "resources added by the builder: " << contents.blockOffset - contents.templateSize << " bytes\n";
+    out << "data block at: " << contents.blockOffset << '\n';
     if (contents.codePage) out << "code page: " << contents.codePage << '\n';
     if (contents.signedAt) out << "signed: the signature follows the block at offset " << contents.signedAt << '\n';
     out << "narrow keys:\n";
@@ -184,7 +173,9 @@ std::string inspectText(const LauncherContents& contents) {
     out << "wide keys:\n";
     for (const auto& [key, value] : contents.wide) out << "  wide." << key << " = " << value << '\n';
     out << "included files:\n";
-    for (const IncludedFile& file : contents.files) out << "  " << file.name << " (" << file.size << " bytes)\n";
+    for (const IncludedFile& file : contents.files)
+        out << "  " << file.name << " (" << file.size << " bytes" << (contents.payloadRead ? ", sha256 " : "")
+            << file.sha256 << ")\n";
     out << "resources:\n";
     for (const Resource& resource : contents.resources) {
         out << "  " << typeName(resource.type) << ' ' << nameText(resource.name) << " (" << resource.data.size()
@@ -218,7 +209,9 @@ std::string inspectJson(const LauncherContents& contents) {
     std::ostringstream out;
     out << "{\"kind\": " << json(contents.pe ? "PE" : "ELF");
     if (contents.pe) out << ", \"subsystem\": " << json(contents.gui ? "GUI" : "console");
-    out << ", \"templateSize\": " << contents.templateSize << ", \"codePage\": " << contents.codePage
+    out << ", \"templateSize\": " << contents.templateSize
+        << ", \"addedResourcesSize\": " << contents.blockOffset - contents.templateSize
+        << ", \"blockOffset\": " << contents.blockOffset << ", \"codePage\": " << contents.codePage
         << ", \"signed\": " << (contents.signedAt ? "true" : "false");
     jsonArray(out, "narrow", contents.narrow, [&](const auto& entry) {
         out << "{\"key\": " << entry.first << ", \"name\": " << json(readableKey(entry.first))
@@ -228,7 +221,9 @@ std::string inspectJson(const LauncherContents& contents) {
         out << "{\"key\": " << entry.first << ", \"value\": " << json(entry.second) << "}";
     });
     jsonArray(out, "files", contents.files, [&](const IncludedFile& file) {
-        out << "{\"name\": " << json(file.name) << ", \"size\": " << file.size << "}";
+        out << "{\"name\": " << json(file.name) << ", \"size\": " << file.size;
+        if (contents.payloadRead) out << ", \"sha256\": " << json(file.sha256);
+        out << "}";
     });
     jsonArray(out, "resources", contents.resources, [&](const Resource& resource) {
         out << "{\"type\": " << json(typeName(resource.type))

@@ -97,7 +97,7 @@ void writeWithChecksum(std::ostream& target, std::string& image, const PackPlan&
 std::string runInspect(const PackOptions& options) {
     int codePage = kDefaultCodePage;
     for (const CommandSetting& setting : options.settings) {
-        if (setting.key != "codepage") throw usageError("--inspect takes only --json and --codepage");
+        if (setting.key != "codepage") throw usageError("--inspect takes only --json, --payload and --codepage");
         if (setting.value.empty() || setting.value.find_first_not_of("0123456789") != std::string::npos ||
             setting.value.size() > 5)
             throw usageError("--codepage needs a code page number");
@@ -105,7 +105,7 @@ std::string runInspect(const PackOptions& options) {
     }
     LauncherContents contents;
     try {
-        contents = inspectLauncher(options.inspectPath, codePage);
+        contents = inspectLauncher(options.inspectPath, codePage, options.payload);
     } catch (const PackError& error) {
         throw PackError("'" + options.inspectPath + "': " + error.what());
     }

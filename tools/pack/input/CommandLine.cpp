@@ -64,6 +64,8 @@ void parseOne(Cursor& cursor, PackOptions& options) {
         setOnce(options.inspectPath, optionValue(cursor, "--inspect", argument), "--inspect");
     else if (argument == "--json")
         options.json = true;
+    else if (argument == "--payload")
+        options.payload = true;
     else if (matches(argument, "--out"))
         setOnce(options.outPath, optionValue(cursor, "--out", argument), "--out");
     else if (matches(argument, "--set"))
@@ -95,6 +97,7 @@ PackOptions parseCommandLine(const std::vector<std::string>& arguments) {
         return options;
     }
     if (options.json) throw usageError("--json goes with --inspect");
+    if (options.payload) throw usageError("--payload goes with --inspect");
     if (options.templatePath.empty()) throw usageError("missing --template (see --help)");
     if (options.outPath.empty()) throw usageError("missing --out (see --help)");
     if (options.noRuntime && !options.runtimeJar.empty())
@@ -107,7 +110,7 @@ const char* usageText() {
            "                  [--set KEY=VALUE]... [--file PATH]... [--icon ICO] [--codepage N]\n"
            "                  [--splash-bitmap BMP] [--splash-icon ICO] [--splash-image FILE]\n"
            "                  [--no-runtime | --runtime-jar JAR]\n"
-           "       zelto-pack --inspect LAUNCHER [--json] [--codepage N]\n"
+           "       zelto-pack --inspect LAUNCHER [--json] [--payload] [--codepage N]\n"
            "\n"
            "Writes OUTPUT: a copy of the TEMPLATE launcher with its resources added and a launcher data block\n"
            "appended.\n"
@@ -125,6 +128,8 @@ const char* usageText() {
            "  --runtime-jar JAR     include this Java runtime library instead of the one beside zelto-pack\n"
            "  --inspect LAUNCHER    print what a packed launcher holds\n"
            "  --json                with --inspect: print one JSON document\n"
+           "  --payload             with --inspect: read the included files too and print their SHA-256\n"
+           "                        (without it only the tables are read, however large the payload)\n"
            "  --help, -h            this text\n"
            "KEY is a key number, a readable name, a builder key, wide.N or file.\n"
            "Filled in when not given (a value you give wins, an empty one too): jvm.search, the messages,\n"

@@ -23,6 +23,7 @@ struct PackOptions {
     bool help = false;
     std::string inspectPath;  // --inspect: show what this launcher holds instead of packing
     bool json = false;        // --inspect output as JSON
+    bool payload = false;     // --inspect reads the included files too (their SHA-256)
 };
 
 // Throws a usage PackError for unknown options, missing values, repeated or missing required options.

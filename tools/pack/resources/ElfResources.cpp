@@ -146,6 +146,18 @@ ResourceList elfResources(const std::string& image) {
     return {};
 }
 
+uint64_t elfResourceTableOffset(const std::string& image) {
+    ElfTables elf = readTables(image);
+    std::string names = slice(image, elf.namesOffset, elf.namesSize, "the section name table");
+    for (uint64_t i = 0; i < elf.count; ++i) {
+        uint64_t header = elf.sectionHeaders + i * elf.entrySize;
+        uint64_t name = getLe(image, header, 4, "a section header");
+        if (name < names.size() && names.compare(name, sizeof kSectionName, kSectionName, sizeof kSectionName) == 0)
+            return getLe(image, header + elf::kSectionOffsetField, 8, "a section header");
+    }
+    return 0;
+}
+
 std::string withElfResources(const std::string& template_, const ResourceFiles& files) {
     std::string image = template_;
     ElfTables elf = readTables(image);

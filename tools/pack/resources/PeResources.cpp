@@ -160,6 +160,12 @@ ResourceList peResources(const std::string& image) {
                              get32(image, pe.directories + pe_field::kDirectoryEntrySize * kResourceDirectory));
 }
 
+uint64_t peResourceSectionOffset(const std::string& image) {
+    PeHeaders pe = readHeaders(image);
+    uint32_t directoryRva = get32(image, pe.directories + pe_field::kDirectoryEntrySize * kResourceDirectory);
+    return rebuildsLastSection(pe, directoryRva) ? pe.sections.back().rawOffset : 0;
+}
+
 bool peIsGui(const std::string& image) {
     PeHeaders pe = readHeaders(image);
     return getLe(image, pe.optional + pe_field::kSubsystem, 2, "a PE header field") == pe_field::kWindowsGui;

@@ -1,6 +1,7 @@
 // Adding the splash resources to a copy of a template launcher, in the form each executable format keeps them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "resources/ResourceList.h"
@@ -25,6 +26,11 @@ uint64_t peSignatureOffset(const std::string& image);
 
 // The resource table an ELF launcher carries in its ".zelto.res" section (empty without one).
 ResourceList elfResources(const std::string& image);
+
+// Where the resources the builder wrote begin, 0 when there are none: the file offset of a PE launcher's resource
+// section when it is the last section (the builder always writes it there), or of an ELF launcher's resource table.
+uint64_t peResourceSectionOffset(const std::string& image);
+uint64_t elfResourceTableOffset(const std::string& image);
 
 // Dispatches on the template's format.
 std::string withResources(const std::string& image, const ResourceFiles& files);

@@ -8,7 +8,9 @@ import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.nio.file.attribute.BasicFileAttributes;
 import java.nio.file.attribute.FileOwnerAttributeView;
+import java.nio.file.attribute.PosixFilePermissions;
 import java.nio.file.attribute.UserPrincipal;
+import java.util.concurrent.atomic.AtomicLong;
 
 /**
  * Checks made on files before the library reads or removes them; links are never followed.
@@ -20,6 +22,9 @@ final class FileChecks {
     private static final Object LOCK = new Object();
     private static final boolean NUMERIC_OWNERS = FileSystems.getDefault().supportedFileAttributeViews()
             .contains("unix");
+    private static final boolean POSIX_PERMISSIONS = FileSystems.getDefault().supportedFileAttributeViews()
+            .contains("posix");
+    private static final AtomicLong PROBES = new AtomicLong();
     private static Object user;
     private static UserPrincipal userPrincipal;
     private static boolean userLookedUp;
@@ -104,10 +109,11 @@ final class FileChecks {
      */
     private static Object[] lookUp() {
         String launcherDirectory = System.getProperty("zelto.tempDir", "");
-        for (Path directory : new Path[] {null, launcherDirectory.isEmpty() ? null : Paths.get(launcherDirectory)}) {
+        String jdkDirectory = System.getProperty("java.io.tmpdir", "");
+        for (String directory : new String[] {jdkDirectory, launcherDirectory}) {
+            if (directory.isEmpty()) continue;
             try {
-                Path probe = directory == null ? Files.createTempFile(".zelto-owner", ".tmp")
-                        : Files.createTempFile(directory, ".zelto-owner", ".tmp");
+                Path probe = createProbe(Paths.get(directory));
                 try {
                     Object owner = ownerOf(probe);
                     if (owner != null) return new Object[] {owner, Files.getOwner(probe, LinkOption.NOFOLLOW_LINKS)};
@@ -119,5 +125,20 @@ final class FileChecks {
             }
         }
         return new Object[2];
+    }
+
+    /**
+     * Creates a new owner-only file in {@code directory}. Its name need not be secret: the
+     * file is created exclusively (an existing file or link of that name fails the
+     * creation, never is used), so this needs no secure random numbers, whose set-up
+     * (security providers, digests) cost a start some 250 classes and most of the
+     * clean-up's time budget.
+     */
+    private static Path createProbe(Path directory) throws IOException {
+        String unique = Long.toHexString(System.nanoTime()) + "-" + Long.toHexString(PROBES.incrementAndGet()) + "-"
+                + Integer.toHexString(System.identityHashCode(LOCK));
+        Path probe = directory.resolve(".zelto-owner-" + unique + ".tmp");
+        if (!POSIX_PERMISSIONS) return Files.createFile(probe);
+        return Files.createFile(probe, PosixFilePermissions.asFileAttribute(PosixFilePermissions.fromString("rw-------")));
     }
 }

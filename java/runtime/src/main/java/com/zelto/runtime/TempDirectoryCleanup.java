@@ -2,14 +2,21 @@ package com.zelto.runtime;
 
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.concurrent.CountDownLatch;
+import java.util.concurrent.TimeUnit;
 
 /**
- * Removes the earlier launcher temp directories on a daemon thread, so that none of
- * it delays main, and this start's own directory at the end of the process. The
+ * Removes the earlier launcher temp directories on a daemon thread, a second after the
+ * start or at the end of the process if that comes first, so that none of it delays
+ * main, and this start's own directory at the end of the process. The
  * launcher keeps its own directory marked as in use, so nothing here has to guard it.
  */
 final class TempDirectoryCleanup implements Runnable {
+    // The clean-up waits this long (or until the process ends) before it starts, so that it never competes with
+    // the application's own start for the processor.
+    static final long START_DELAY_MILLIS = 1000;
     private final Path own;
+    private final CountDownLatch ending = new CountDownLatch(1);
 
     private TempDirectoryCleanup(Path own) {
         this.own = own;
@@ -29,6 +36,7 @@ final class TempDirectoryCleanup implements Runnable {
         Runtime.getRuntime().addShutdownHook(new Thread(new Runnable() {
             @Override
             public void run() {
+                cleanup.ending.countDown();
                 awaitBudget(worker);
                 LauncherTempDirectories.removeOwn(cleanup.own);
             }
@@ -37,6 +45,11 @@ final class TempDirectoryCleanup implements Runnable {
 
     @Override
     public void run() {
+        try {
+            ending.await(START_DELAY_MILLIS, TimeUnit.MILLISECONDS);
+        } catch (InterruptedException e) {
+            return;
+        }
         LauncherTempDirectories.removeEarlier(own, System.currentTimeMillis(),
                 System.nanoTime() + LauncherTempDirectories.BUDGET_NANOS);
     }

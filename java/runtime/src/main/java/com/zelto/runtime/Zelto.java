@@ -98,6 +98,20 @@ public final class Zelto {
     }
 
     /**
+     * The first-run marker of a suite launcher (flavour {@code i}): the file
+     * {@code .tarvelkin/firstrun} in the installation directory ({@code install.dir}).
+     * While it exists, the launcher runs the application's {@link FirstRunHandler}s
+     * before main; once every handler returned true it is removed, so later starts
+     * skip them. A handler may use its folder for state of its own, or create the file
+     * again to have the first run repeated at the next start.
+     *
+     * @return its full path; empty when the launcher is not a suite launcher or no launcher started the application
+     */
+    public static String firstRunMarker() {
+        return LaunchState.property("zelto.firstRunMarker");
+    }
+
+    /**
      * The directory the launcher extracted its included files to. It belongs to this
      * start alone and is removed when the process ends, so keep nothing in it that
      * should outlive the process. The file {@code zelto.lock} in it is the launcher's
