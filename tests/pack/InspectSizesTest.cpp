@@ -175,7 +175,8 @@ TEST(InspectPayload, OnlyThePayloadOptionReadsTheIncludedFiles) {
         if (payload)
             EXPECT_GE(read, kPayload);
         else
-            EXPECT_LT(read, launcherPart + (1 << 20)) << "the payload was read";
+            EXPECT_LT(read, launcherPart + kPayload / 2)
+                << "the payload was read";  // room for the reads of a sanitizer
     }
 }
 
