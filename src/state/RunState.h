@@ -40,6 +40,12 @@ struct RunState {
     bool splashHideRequested = false;
     void* splashWindow = nullptr;
 
+    // The roots of the file-backed registry where the system has none (platform/posix/Registry); empty: the user's
+    // below $XDG_CONFIG_HOME or ~/.config, and the machine's /etc/zelto/registry, which is then only read. A machine
+    // root given here is writable.
+    std::string registryUserRoot;
+    std::string registryMachineRoot;
+
     // How long a version probe waits for the child; 0 is the probe's own wait (jvm/VersionProbe).
     uint32_t versionWaitMilliseconds = 0;
 };

@@ -8,7 +8,9 @@
 namespace {
 
 class FreshStatePerTest : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { fresh_ = std::make_unique<testing_support::FreshRunState>(); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        fresh_ = std::make_unique<testing_support::FreshRunState>();
+    }
     void OnTestEnd(const ::testing::TestInfo&) override { fresh_.reset(); }
 
     std::unique_ptr<testing_support::FreshRunState> fresh_;
