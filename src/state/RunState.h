@@ -46,6 +46,12 @@ struct RunState {
     std::string registryUserRoot;
     std::string registryMachineRoot;
 
+    // What subsystems learn during the run and others read (config/RunFacts): the chosen runtime's home, where the
+    // included files went, this start's instance semaphore.
+    std::string jvmHome;
+    std::string launcherTempDirectory;
+    std::string instanceSemaphoreName;
+
     // How long a version probe waits for the child; 0 is the probe's own wait (jvm/VersionProbe).
     uint32_t versionWaitMilliseconds = 0;
 };

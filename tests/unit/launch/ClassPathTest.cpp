@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
+#include "config/RunFacts.h"
 #include "config/StartupState.h"
 #include "launch/ClassPath.h"
 #include "launch/VmOptions.h"
