@@ -3,17 +3,13 @@
 #include <climits>
 #include <map>
 
+#include "state/RunState.h"
+
 namespace {
 
-std::map<int32_t, std::string>& narrowStore() {
-    static std::map<int32_t, std::string> store;
-    return store;
-}
+std::map<int32_t, std::string>& narrowStore() { return runState().narrowStore; }
 
-std::map<int32_t, std::u16string>& wideStore() {
-    static std::map<int32_t, std::u16string> store;
-    return store;
-}
+std::map<int32_t, std::u16string>& wideStore() { return runState().wideStore; }
 
 bool isCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -62,9 +58,4 @@ uint32_t parseColor(const std::string& text) {
     }
     if (found < 3) return 0;
     return (parts[0] & 0xFFu) | ((parts[1] & 0xFFu) << 8) | ((parts[2] & 0xFFu) << 16);
-}
-
-void clearConfigStoresForTest() {
-    narrowStore().clear();
-    wideStore().clear();
 }

@@ -19,6 +19,3 @@ uint32_t getConfigColor(int32_t key);
 // Text conversions behind the accessors, usable on any text.
 int32_t parseDecimalLikeAtoi(const std::string& text);
 uint32_t parseColor(const std::string& text);
-
-// Empties both stores; for tests only.
-void clearConfigStoresForTest();

@@ -7,12 +7,9 @@
 #include "config/ConfigStore.h"
 #include "platform/Platform.h"
 #include "platform/PlatformDesktop.h"
+#include "state/RunState.h"
 
 namespace {
-
-// Written only by the one lookup, on the thread that counts windows.
-bool gLookedUp = false;
-void* gWindow = nullptr;
 
 std::string uniqueTitle() {
     return std::to_string(static_cast<int32_t>(platform::tickCount())) + "/" +
@@ -21,10 +18,12 @@ std::string uniqueTitle() {
 
 }  // namespace
 
+// Written only by the one lookup, on the thread that counts windows.
 void findOwnConsoleWindow() {
-    if (gLookedUp) return;
-    gLookedUp = true;
-    gWindow = nullptr;
+    RunState& state = runState();
+    if (state.ownConsoleLookedUp) return;
+    state.ownConsoleLookedUp = true;
+    state.ownConsoleWindow = nullptr;
     if (getConfigInt(key::kAppType) == app_type::kWindowedGui) return;
     std::string saved;
     if (!platform::consoleTitle(saved)) return;
@@ -32,13 +31,8 @@ void findOwnConsoleWindow() {
     if (!platform::setConsoleTitle(title)) return;
     // The console host renames its window asynchronously.
     platform::sleepMilliseconds(40);
-    gWindow = platform::findWindowByTitle(title);
+    state.ownConsoleWindow = platform::findWindowByTitle(title);
     platform::setConsoleTitle(saved);
 }
 
-void* ownConsoleWindow() { return gWindow; }
-
-void resetOwnConsoleWindowForTest() {
-    gLookedUp = false;
-    gWindow = nullptr;
-}
+void* ownConsoleWindow() { return runState().ownConsoleWindow; }

@@ -6,5 +6,3 @@
 void findOwnConsoleWindow();
 // The window found, or null (also before the lookup).
 void* ownConsoleWindow();
-// Back to "not looked up yet"; for tests only.
-void resetOwnConsoleWindowForTest();

@@ -5,7 +5,7 @@
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "config/ExePath.h"
-#include "config/StartupState.h"
+#include "config/RunFacts.h"
 #include "instance/HandOver.h"
 #include "instance/InstancePid.h"
 #include "instance/SemaphoreNames.h"

@@ -5,7 +5,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
-#include "config/StartupState.h"
+#include "config/RunFacts.h"
 #include "jvm/JvmSearch.h"
 #include "paths/Paths.h"
 #include "paths/SearchPath.h"

@@ -9,10 +9,9 @@
 #include "platform/PlatformProcess.h"
 #include "platform/PlatformTermination.h"
 #include "report/Log.h"
+#include "state/RunState.h"
 
 namespace {
-
-uint32_t gWaitMilliseconds = kVersionWaitMilliseconds;
 
 constexpr size_t kLineLimit = 99;
 // Enough for banner lines that repeat long option texts.
@@ -78,7 +77,8 @@ bool runChild(const platform::ChildCommand& command, const std::string& captureF
                  static_cast<int>(error));
         return false;
     }
-    exitCode = platform::waitForChild(child, gWaitMilliseconds);
+    uint32_t wait = runState().versionWaitMilliseconds;
+    exitCode = platform::waitForChild(child, wait != 0 ? wait : kVersionWaitMilliseconds);
     logDebug("Exit Code %d", static_cast<int>(exitCode));
     crashed = child.crashed;
     if (exitCode == platform::kStillRunning) {
@@ -137,5 +137,3 @@ bool runVersionProbe(const std::string& javaExe, uint64_t lastWriteTime, std::st
     platform::deleteOnTermination("");
     return found;
 }
-
-void setVersionWaitForTest(uint32_t milliseconds) { gWaitMilliseconds = milliseconds; }

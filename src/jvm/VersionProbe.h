@@ -18,6 +18,3 @@ bool runVersionProbe(const std::string& javaExe, uint64_t lastWriteTime, std::st
 // banners (at most 99 characters, a CR LF pair read as one newline) must begin with `java version "` or
 // `openjdk version "`; the version runs to the next double quote.
 bool parseVersionOutput(const std::string& output, std::string& version);
-
-// Shortens the wait for tests that start a child which never ends.
-void setVersionWaitForTest(uint32_t milliseconds);

@@ -2,6 +2,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
+#include "config/RunFacts.h"
 #include "config/StartupState.h"
 #include "launch/Expansion.h"
 #include "launch/VmOptions.h"

@@ -1,6 +1,6 @@
 #include "launch/Expansion.h"
 
-#include "config/StartupState.h"
+#include "config/RunFacts.h"
 #include "paths/Paths.h"
 #include "platform/Platform.h"
 #include "platform/PlatformEnvironment.h"

@@ -3,6 +3,7 @@
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "config/ExePath.h"
+#include "config/RunFacts.h"
 #include "config/StartupState.h"
 #include "jvm/JavaRuntime.h"
 #include "jvm/LoadDll.h"

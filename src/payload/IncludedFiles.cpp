@@ -8,7 +8,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/IncludedFileName.h"
 #include "config/ConfigStore.h"
-#include "config/StartupState.h"
+#include "config/RunFacts.h"
 #include "paths/PathIn.h"
 #include "paths/TempDir.h"
 #include "payload/ExtractionCache.h"

@@ -55,13 +55,6 @@ enum class SubkeyResult { Found, NoMoreItems, Failed };
 // The name of the subkey at `index` (counting from 0).
 SubkeyResult registrySubkeyName(RegistryKey key, uint32_t index, std::string& name);
 
-// Sends every later registry call of this process to a scratch area instead of
-// the real roots, for tests only: on Windows `scratch` names a key below
-// HKEY_CURRENT_USER\Software\ZeltoTest, elsewhere a directory (whose machine
-// part is then writable). An empty `scratch` restores the real roots and, on
-// Windows, removes the scratch key.
-bool redirectRegistryForTest(const std::string& scratch);
-
 // Closes the key when it goes out of scope.
 class ScopedRegistryKey {
 public:

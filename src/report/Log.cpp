@@ -9,6 +9,7 @@
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformFile.h"
 #include "platform/PlatformThread.h"
+#include "state/RunState.h"
 
 namespace {
 
@@ -18,33 +19,30 @@ platform::Lock& logLock() {
     return *lock;
 }
 
-bool gInitialised = false;
-std::atomic<bool> gOff{false};  // decided off: calls return without taking the lock
-std::string gPath;
-std::FILE* gFile = nullptr;
-
 bool loggingRequested() {
     std::string value;
     return (platform::getEnvironmentVariable("ZELTO_LOG", value) && value == "yes") ||
            (platform::getEnvironmentVariable("TARVELKIN_LOG", value) && value == "yes");
 }
 
-void initialise() {
-    gInitialised = true;
+void initialise(RunState& state) {
+    std::string& path = state.logPath;
+    std::FILE*& file = state.logFile;
+    state.logInitialised = true;
     if (!loggingRequested()) {
-        gOff.store(true, std::memory_order_release);
+        state.logOff.store(true, std::memory_order_release);
         return;
     }
-    gPath = platform::createUniqueLogFile();
-    if (!gPath.empty()) gFile = platform::openLogFile(gPath, false);
-    if (!gFile) {
-        gPath = platform::logFallbackPath();
-        gFile = platform::openLogFile(gPath, false);
-        if (!gFile) return;
+    path = platform::createUniqueLogFile();
+    if (!path.empty()) file = platform::openLogFile(path, false);
+    if (!file) {
+        path = platform::logFallbackPath();
+        file = platform::openLogFile(path, false);
+        if (!file) return;
     }
     std::time_t now = std::time(nullptr);
-    std::fprintf(gFile, "Started executable %s at %s\n", platform::moduleFileName().c_str(), std::ctime(&now));
-    std::fflush(gFile);
+    std::fprintf(file, "Started executable %s at %s\n", platform::moduleFileName().c_str(), std::ctime(&now));
+    std::fflush(file);
 }
 
 std::string format(const char* fmt, va_list args) {
@@ -62,15 +60,18 @@ std::string format(const char* fmt, va_list args) {
 }
 
 void writeLine(const char* prefix, const char* fmt, va_list args) {
-    if (gOff.load(std::memory_order_acquire)) return;
+    RunState& state = runState();
+    // Decided off: calls return without taking the lock.
+    if (state.logOff.load(std::memory_order_acquire)) return;
     platform::LockHold hold(logLock());
-    if (!gPath.empty() && !gFile) gFile = platform::openLogFile(gPath, true);
-    if (!gInitialised) initialise();
-    if (!gFile) return;
+    std::FILE*& file = state.logFile;
+    if (!state.logPath.empty() && !file) file = platform::openLogFile(state.logPath, true);
+    if (!state.logInitialised) initialise(state);
+    if (!file) return;
     std::string line = prefix + format(fmt, args) + "\n";
-    std::fputs(line.c_str(), gFile);
-    std::fclose(gFile);
-    gFile = nullptr;
+    std::fputs(line.c_str(), file);
+    std::fclose(file);
+    file = nullptr;
 }
 
 }  // namespace
@@ -91,14 +92,5 @@ void logError(const char* fmt, ...) {
 
 std::string logPath() {
     platform::LockHold hold(logLock());
-    return gPath;
-}
-
-void resetLogForTest() {
-    platform::LockHold hold(logLock());
-    if (gFile) std::fclose(gFile);
-    gFile = nullptr;
-    gInitialised = false;
-    gOff.store(false);
-    gPath.clear();
+    return runState().logPath;
 }

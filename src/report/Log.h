@@ -15,6 +15,3 @@ void logError(const char* format, ...) ZELTO_PRINTF(1, 2);
 
 // The log file's path; empty when logging is off or not initialised yet.
 std::string logPath();
-
-// Forgets the log state so that the next call initialises again; for tests only.
-void resetLogForTest();

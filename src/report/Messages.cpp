@@ -10,35 +10,26 @@
 #include "platform/PlatformFile.h"
 #include "platform/PlatformUi.h"
 #include "report/Log.h"
+#include "state/RunState.h"
 
 namespace {
 
-bool gInteractive = true;                            // main thread only
-std::atomic<void*> gOwner{nullptr};                  // written by the splash thread
-std::vector<BeforeMessageHook> gBeforeMessageHooks;  // main thread only, filled during start-up
-std::vector<BeforeMessageHook> gBeforeExitHooks;     // main thread only, filled during start-up
-
 [[noreturn]] void endProcess(int code) {
-    for (BeforeMessageHook hook : gBeforeExitHooks) hook();
+    for (BeforeMessageHook hook : runState().beforeExitHooks) hook();
     platform::exitProcess(code);
 }
 
 }  // namespace
 
-void setQuietMode() { gInteractive = false; }
+void setQuietMode() { runState().interactive = false; }
 
-bool isQuietMode() { return !gInteractive; }
+bool isQuietMode() { return !runState().interactive; }
 
-void resetMessagesForTest() {
-    gInteractive = true;
-    gOwner.store(nullptr);
-}
+void addBeforeMessageHook(BeforeMessageHook hook) { runState().beforeMessageHooks.push_back(hook); }
 
-void addBeforeMessageHook(BeforeMessageHook hook) { gBeforeMessageHooks.push_back(hook); }
+void addBeforeExitHook(BeforeMessageHook hook) { runState().beforeExitHooks.push_back(hook); }
 
-void addBeforeExitHook(BeforeMessageHook hook) { gBeforeExitHooks.push_back(hook); }
-
-void setMessageOwner(void* window) { gOwner.store(window, std::memory_order_release); }
+void setMessageOwner(void* window) { runState().messageOwner.store(window, std::memory_order_release); }
 
 std::string withLogNote(const std::string& text) {
     std::string path = logPath();
@@ -55,9 +46,11 @@ std::string formatConfigText(const std::string& text, const char* detail) {
 void showMessage(const std::string& text) {
     // The log note reflects the log as the failure found it; a hook below (the splash hide) may be the first log call.
     std::string message = withLogNote(text);
-    for (BeforeMessageHook hook : gBeforeMessageHooks) hook();
-    if (gInteractive) {
-        platform::showErrorBox(gOwner.load(std::memory_order_acquire), message, getConfigString(key::kMessageCaption));
+    RunState& state = runState();
+    for (BeforeMessageHook hook : state.beforeMessageHooks) hook();
+    if (state.interactive) {
+        platform::showErrorBox(state.messageOwner.load(std::memory_order_acquire), message,
+                               getConfigString(key::kMessageCaption));
     } else {
         std::fprintf(stderr, "%s\n", message.c_str());
         std::fflush(stderr);

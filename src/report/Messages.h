@@ -26,8 +26,6 @@ void showConfigMessage(int32_t id, const char* detail);
 
 // The text of a configured message with its detail put in place of the first "{0}".
 std::string formatConfigText(const std::string& text, const char* detail);
-// Back to interactive mode with no owner; for tests only.
-void resetMessagesForTest();
 
 // The message as shown: the text, and with the log on an empty line and "Log: <path>".
 std::string withLogNote(const std::string& text);

@@ -1,6 +1,6 @@
 #include "splash/SplashLibrary.h"
 
-#include "config/StartupState.h"
+#include "config/RunFacts.h"
 #include "platform/PlatformLibrary.h"
 #include "platform/PlatformResource.h"
 #include "platform/PlatformSplash.h"

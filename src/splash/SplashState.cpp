@@ -1,6 +1,7 @@
 #include "splash/SplashState.h"
 
 #include "platform/PlatformThread.h"
+#include "state/RunState.h"
 
 namespace {
 
@@ -10,53 +11,43 @@ platform::Lock& splashLock() {
     return *lock;
 }
 
-bool gStarted = false;
-bool gHideRequested = false;
-void* gWindow = nullptr;
-
 }  // namespace
 
 bool splashStarted() {
     platform::LockHold guard(splashLock());
-    return gStarted;
+    return runState().splashStarted;
 }
 
 void markSplashStarted() {
     platform::LockHold guard(splashLock());
-    gStarted = true;
+    runState().splashStarted = true;
 }
 
 bool claimSplashWindow() {
     platform::LockHold guard(splashLock());
-    if (gStarted) return false;
-    gStarted = true;
+    if (runState().splashStarted) return false;
+    runState().splashStarted = true;
     return true;
 }
 
 bool publishSplashWindow(void* window) {
     platform::LockHold guard(splashLock());
-    gWindow = window;
-    return !gHideRequested;
+    runState().splashWindow = window;
+    return !runState().splashHideRequested;
 }
 
 bool splashHideRequested() {
     platform::LockHold guard(splashLock());
-    return gHideRequested;
+    return runState().splashHideRequested;
 }
 
 bool requestSplashHide(void*& window) {
     platform::LockHold guard(splashLock());
-    window = gWindow;
-    if (!gStarted) {
-        gStarted = true;
+    window = runState().splashWindow;
+    if (!runState().splashStarted) {
+        runState().splashStarted = true;
         return false;
     }
-    gHideRequested = true;
+    runState().splashHideRequested = true;
     return true;
-}
-
-void resetSplashStateForTest() {
-    platform::LockHold guard(splashLock());
-    gStarted = gHideRequested = false;
-    gWindow = nullptr;
 }

@@ -17,6 +17,3 @@ bool splashHideRequested();
 // A hide request: false when no splash had been started (none will be any more). Otherwise true, with the window to
 // hide in `window` (null while it is still being created).
 bool requestSplashHide(void*& window);
-
-// Back to the start of the process; for tests only.
-void resetSplashStateForTest();

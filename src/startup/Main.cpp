@@ -4,8 +4,12 @@
 #include "platform/Platform.h"
 #include "startup/EntryTail.h"
 #include "startup/Startup.h"
+#include "state/RunState.h"
 
 int main(int argc, char** argv) {
+    // The run's state lives as long as the process: std::exit never returns here to destroy it.
+    RunState state;
+    useRunState(&state);
     platform::hardenSearchPaths();
     platform::recordArguments(argc, argv);
     std::string tail =

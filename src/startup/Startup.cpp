@@ -55,7 +55,7 @@ void applySwitches(const LaunchArgs& args) {
             setQuietMode();
             if (!acquireConsole()) {
                 platform::showPlainBox(fixed_text::kNoConsole, fixed_text::kNoConsoleCaption);
-                std::exit(1);
+                exitWithCode(1);
             }
             return;
         }

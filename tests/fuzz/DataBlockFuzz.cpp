@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ExitTrap.h"
+#include "FreshRunState.h"
 #include "FuzzCheck.h"
 #include "Scratch.h"
 #include "block/BlockStart.h"
@@ -30,7 +31,8 @@ void readConfiguration() {
 }
 
 void readLauncher(const std::string& path, int64_t (*blockStart)(LauncherFile&)) {
-    clearConfigStoresForTest();
+    testing_support::FreshRunState fresh;  // each read starts as a new start does
+    setQuietMode();                        // faults are written to standard error, never shown in a dialog
     LauncherFile file;
     file.handle = platform::openFileForRead(path);
     FUZZ_CHECK(file.handle != platform::kNoFile);
@@ -43,11 +45,6 @@ void readLauncher(const std::string& path, int64_t (*blockStart)(LauncherFile&))
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setQuietMode();  // faults are written to standard error, never shown in a dialog
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = fuzz::scratchFile("launcher");

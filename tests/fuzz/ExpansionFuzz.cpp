@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshRunState.h"
 #include "FuzzCheck.h"
 #include "launch/Expansion.h"
 
@@ -83,6 +84,7 @@ void checkExpansion(const std::vector<std::string>& lines) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    testing_support::FreshRunState fresh;
     std::vector<std::string> lines = splitLines(std::string(reinterpret_cast<const char*>(data), size));
     checkReplaceAll(lines);
     checkExpansion(lines);

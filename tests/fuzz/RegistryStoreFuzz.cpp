@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FreshRunState.h"
 #include "FuzzCheck.h"
 #include "Scratch.h"
 #include "platform/PlatformRegistry.h"
@@ -77,12 +78,10 @@ void checkSubkey(const std::string& name) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    FUZZ_CHECK(platform::redirectRegistryForTest(fuzz::scratchDirectory()));
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    testing_support::FreshRunState fresh;
+    fresh.state().registryUserRoot = fuzz::scratchFile("user");
+    fresh.state().registryMachineRoot = fuzz::scratchFile("machine");
     std::string input(reinterpret_cast<const char*>(data), size);
     size_t newline = input.find('\n');
     std::string name = input.substr(0, newline);

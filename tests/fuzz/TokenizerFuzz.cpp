@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ExitTrap.h"
+#include "FreshRunState.h"
 #include "FuzzCheck.h"
 #include "platform/Platform.h"
 #include "report/Messages.h"
@@ -61,12 +62,9 @@ void checkNarrow(const std::string& text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setQuietMode();  // message 1007 goes to standard error, never to a dialog
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    testing_support::FreshRunState fresh;
+    setQuietMode();  // message 1007 goes to standard error, never to a dialog
     std::string bytes(reinterpret_cast<const char*>(data), size);
     std::u16string wide(size / 2, u'\0');
     for (size_t i = 0; i < wide.size(); ++i) wide[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "FreshRunState.h"
 #include "FuzzCheck.h"
 #include "config/ConfigStore.h"
 #include "jvm/VersionCompare.h"
@@ -60,7 +61,7 @@ void checkComparisons(const std::string& version, const std::string& minimum, co
 void checkAccepted(const std::string& version, const std::string& minimum, const std::string& maximum,
                    const std::string& flags) {
     bool allowed = !flags.empty() && flags[0] == '1';
-    clearConfigStoresForTest();
+    testing_support::FreshRunState fresh;  // empty stores for this case
     if (flags.size() > 1) storeNarrowEntry(130, flags.substr(1));
     bool preReleaseRefused = !allowed && getConfigInt(130) == 0 && isPreRelease(version);
     if (isModern(version) || isModern(minimum) || isModern(maximum)) {
@@ -83,6 +84,7 @@ void checkVersionOutput(const std::string& output) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    testing_support::FreshRunState fresh;
     std::string input(reinterpret_cast<const char*>(data), size);
     std::string version = lineAt(input, 0), minimum = lineAt(input, 1), maximum = lineAt(input, 2);
     checkComparisons(version, minimum, maximum);

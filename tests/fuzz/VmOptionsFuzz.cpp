@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FreshRunState.h"
 #include "FuzzCheck.h"
 #include "Scratch.h"
 #include "launch/ClassPath.h"
@@ -59,12 +60,9 @@ void checkOption(const std::string& option) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setQuietMode();  // an unexpected fault is written to standard error, never shown in a dialog
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    testing_support::FreshRunState fresh;
+    setQuietMode();  // an unexpected fault is written to standard error, never shown in a dialog
     InScratchDirectory here;
     writeFiles(std::string(reinterpret_cast<const char*>(data), size));
     VmOptionState state;

@@ -6,6 +6,7 @@
 #include "FakeRuntime.h"
 #include "TestFiles.h"
 #include "report/Log.h"
+#include "state/RunState.h"
 
 namespace testing_support {
 
@@ -15,6 +16,15 @@ bool readEnv(const char* name, std::string& value) {
     const char* found = std::getenv(name);
     if (found) value = found;
     return found != nullptr;
+}
+
+// The log as a new start finds it: undecided, so the next call decides again from the environment. Between calls the
+// log file is closed.
+void forgetLog() {
+    RunState& state = runState();
+    state.logInitialised = false;
+    state.logOff.store(false);
+    state.logPath.clear();
 }
 
 void restoreEnv(const char* name, bool had, const std::string& value) {
@@ -32,12 +42,12 @@ LogCapture::LogCapture(const std::filesystem::path& tempDirectory)
     setEnv("TMPDIR", tempDirectory.string());
     unsetEnv("TARVELKIN_LOG");
     setEnv("ZELTO_LOG", "yes");
-    resetLogForTest();
+    forgetLog();
 }
 
 LogCapture::~LogCapture() {
     unsetEnv("ZELTO_LOG");
-    resetLogForTest();
+    forgetLog();
     restoreEnv("TMP", hadTmp_, savedTmp_);
     restoreEnv("TMPDIR", hadTmpDir_, savedTmpDir_);
 }

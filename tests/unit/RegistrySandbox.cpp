@@ -4,19 +4,68 @@
 
 #include <cstdint>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "state/RunState.h"
+#endif
+
 namespace testing_support {
 
-RegistrySandbox::RegistrySandbox() {
 #ifdef _WIN32
-    // A key name unique to this run, from the scratch directory's unique name.
-    std::string scratch = dir_.path().filename().string();
-#else
-    std::string scratch = dir_.path().string();
-#endif
-    if (!platform::redirectRegistryForTest(scratch)) ADD_FAILURE() << "registry sandbox not set up";
+namespace {
+
+const char kTestParent[] = "Software\\ZeltoTest";
+
+// Both scratch keys are made before either override, since the first override changes what HKEY_CURRENT_USER names.
+bool overridePredefinedKeys(const std::string& base) {
+    HKEY user = nullptr;
+    HKEY machine = nullptr;
+    bool made = RegCreateKeyExA(HKEY_CURRENT_USER, (base + "\\user").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                &user, nullptr) == ERROR_SUCCESS &&
+                RegCreateKeyExA(HKEY_CURRENT_USER, (base + "\\machine").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                &machine, nullptr) == ERROR_SUCCESS;
+    bool done = made && RegOverridePredefKey(HKEY_CURRENT_USER, user) == ERROR_SUCCESS &&
+                RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine) == ERROR_SUCCESS;
+    if (user) RegCloseKey(user);
+    if (machine) RegCloseKey(machine);
+    return done;
 }
 
-RegistrySandbox::~RegistrySandbox() { platform::redirectRegistryForTest(""); }
+void restorePredefinedKeys(const std::string& base) {
+    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+    // The shared parent key stays: deleting it raced with another test process creating its own scratch key below it.
+    RegDeleteTreeA(HKEY_CURRENT_USER, base.c_str());
+}
+
+// A key name unique to this run, from the scratch directory's unique name.
+std::string scratchKey(const TempDir& dir) { return std::string(kTestParent) + "\\" + dir.path().filename().string(); }
+
+}  // namespace
+
+// Both roots of this process become keys below HKEY_CURRENT_USER\Software\ZeltoTest, where the launcher's own calls
+// find them; the machine root is then writable.
+RegistrySandbox::RegistrySandbox() {
+    if (!overridePredefinedKeys(scratchKey(dir_))) {
+        restorePredefinedKeys(scratchKey(dir_));
+        ADD_FAILURE() << "registry sandbox not set up";
+    }
+}
+
+RegistrySandbox::~RegistrySandbox() { restorePredefinedKeys(scratchKey(dir_)); }
+#else
+// The file-backed store's roots of this run become directories in the scratch directory.
+RegistrySandbox::RegistrySandbox() {
+    runState().registryUserRoot = (dir_.path() / "user").string();
+    runState().registryMachineRoot = (dir_.path() / "machine").string();
+}
+
+RegistrySandbox::~RegistrySandbox() {
+    runState().registryUserRoot.clear();
+    runState().registryMachineRoot.clear();
+}
+#endif
 
 void createRegistryKeyFor(platform::RegistryRoot root, const std::string& key) {
     platform::ScopedRegistryKey handle(platform::createRegistryKey(root, key));

@@ -1,6 +1,6 @@
 // Keeps a test's registry reads and writes away from the real registry: on
-// Windows both roots are redirected to a scratch key that is removed
-// afterwards, elsewhere to a scratch directory.
+// Windows the test process points both predefined roots at a scratch key that
+// is removed afterwards, elsewhere the run state's roots at a scratch directory.
 #pragma once
 
 #include <string>

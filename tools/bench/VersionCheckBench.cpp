@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "jvm/JavaExeCheck.h"
+#include "state/RunState.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    RunState state;
+    useRunState(&state);
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s JAVA RUNS\n", argv[0]);
         return 2;

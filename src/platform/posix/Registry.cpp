@@ -17,6 +17,7 @@
 #include "platform/PlatformRegistry.h"
 #include "platform/posix/Directories.h"
 #include "platform/posix/RegistryFormat.h"
+#include "state/RunState.h"
 
 namespace platform {
 namespace {
@@ -33,12 +34,10 @@ struct StoreKey {
 // The longest header a value file can have ("ZREG1 <type> <size>\n").
 constexpr size_t kHeaderRoom = 64;
 
-std::string gTestScratch;
-
 StoreKey* toStoreKey(RegistryKey key) { return reinterpret_cast<StoreKey*>(key); }
 
 std::string userRoot() {
-    if (!gTestScratch.empty()) return gTestScratch + "/user";
+    if (!runState().registryUserRoot.empty()) return runState().registryUserRoot;
     std::string base;
     // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules say.
     if (!getEnvironmentVariable("XDG_CONFIG_HOME", base) || base.empty() || base[0] != '/') {
@@ -51,10 +50,13 @@ std::string userRoot() {
 
 std::string rootDirectory(RegistryRoot root) {
     if (root == RegistryRoot::CurrentUser) return userRoot();
-    return gTestScratch.empty() ? "/etc/zelto/registry" : gTestScratch + "/machine";
+    const std::string& machine = runState().registryMachineRoot;
+    return machine.empty() ? "/etc/zelto/registry" : machine;
 }
 
-bool rootWritable(RegistryRoot root) { return root == RegistryRoot::CurrentUser || !gTestScratch.empty(); }
+bool rootWritable(RegistryRoot root) {
+    return root == RegistryRoot::CurrentUser || !runState().registryMachineRoot.empty();
+}
 
 // Levels of the key path are separated by backslashes; empty levels are skipped.
 std::string keyDirectory(RegistryRoot root, const std::string& path) {
@@ -199,11 +201,6 @@ SubkeyResult registrySubkeyName(RegistryKey key, uint32_t index, std::string& na
     if (index >= store->subkeys.size()) return SubkeyResult::NoMoreItems;
     name = store->subkeys[index];
     return SubkeyResult::Found;
-}
-
-bool redirectRegistryForTest(const std::string& scratch) {
-    gTestScratch = scratch;
-    return true;
 }
 
 }  // namespace platform

@@ -6,9 +6,6 @@
 namespace platform {
 namespace {
 
-const char kTestParent[] = "Software\\ZeltoTest";
-std::string gTestScratch;
-
 HKEY toHkey(RegistryKey key) { return reinterpret_cast<HKEY>(key); }
 
 HKEY rootKey(RegistryRoot root) { return root == RegistryRoot::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
@@ -21,27 +18,6 @@ RegistryKey fromResult(LONG status, HKEY key) {
     return reinterpret_cast<RegistryKey>(key);
 }
 
-void restorePredefinedKeys() {
-    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-    RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
-}
-
-// Both scratch keys are made before either override, since the first override
-// changes what HKEY_CURRENT_USER names.
-bool overridePredefinedKeys(const std::string& base) {
-    HKEY user = nullptr;
-    HKEY machine = nullptr;
-    bool made = RegCreateKeyExA(HKEY_CURRENT_USER, (base + "\\user").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                &user, nullptr) == ERROR_SUCCESS &&
-                RegCreateKeyExA(HKEY_CURRENT_USER, (base + "\\machine").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                &machine, nullptr) == ERROR_SUCCESS;
-    bool done = made && RegOverridePredefKey(HKEY_CURRENT_USER, user) == ERROR_SUCCESS &&
-                RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine) == ERROR_SUCCESS;
-    if (user) RegCloseKey(user);
-    if (machine) RegCloseKey(machine);
-    return done;
-}
-
 }  // namespace
 
 RegistryKey openRegistryKey(RegistryRoot root, const std::string& path) {
@@ -50,13 +26,8 @@ RegistryKey openRegistryKey(RegistryRoot root, const std::string& path) {
     return fromResult(status, key);
 }
 
-// Under a test's scratch area the machine root is a key below
-// HKEY_CURRENT_USER, where Windows redirects nothing: the 32-bit view is then
-// read where Windows itself keeps it.
 RegistryKey openRegistryKey(RegistryRoot root, const std::string& path, RegistryView view) {
     if (view == RegistryView::Native) return openRegistryKey(root, path);
-    if (!gTestScratch.empty())
-        return openRegistryKey(root, view == RegistryView::Bits32 ? wow64KeyPath(root, path) : path);
     HKEY key = nullptr;
     REGSAM access = KEY_READ | (view == RegistryView::Bits32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY);
     LONG status = RegOpenKeyExA(rootKey(root), path.c_str(), 0, access, &key);
@@ -115,22 +86,6 @@ SubkeyResult registrySubkeyName(RegistryKey key, uint32_t index, std::string& na
         if (status != ERROR_MORE_DATA || buffer.size() >= 65536) return SubkeyResult::Failed;
         buffer.resize(buffer.size() * 4);
     }
-}
-
-bool redirectRegistryForTest(const std::string& scratch) {
-    restorePredefinedKeys();
-    if (!gTestScratch.empty()) {
-        // The shared parent key stays: deleting it raced with another test process
-        // creating its own scratch key below it.
-        RegDeleteTreeA(HKEY_CURRENT_USER, (std::string(kTestParent) + "\\" + gTestScratch).c_str());
-        gTestScratch.clear();
-    }
-    if (scratch.empty()) return true;
-    std::string base = std::string(kTestParent) + "\\" + scratch;
-    gTestScratch = scratch;
-    if (overridePredefinedKeys(base)) return true;
-    redirectRegistryForTest("");
-    return false;
 }
 
 }  // namespace platform

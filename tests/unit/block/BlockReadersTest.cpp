@@ -64,7 +64,6 @@ struct FaultCase {
 class ReaderFaults : public Readers, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(ReaderFaults, EndTheProcessWithTheirText) {
-    resetMessagesForTest();
     setQuietMode();
     LauncherFile file = open(GetParam().bytes);
     auto readIt = [&] {
@@ -103,7 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 TEST_F(Readers, FailedSeekMakesTheNextReadFail) {
-    resetMessagesForTest();
     setQuietMode();
     LauncherFile file = open(int32Bytes(1));
     seekTo(file, -4);

@@ -75,7 +75,6 @@ class ElfTablesOutOfRange : public ElfBlockStart, public ::testing::WithParamInt
 // load stops with the text of a read that cannot complete, even though an empty
 // data block follows the last section.
 TEST_P(ElfTablesOutOfRange, StopTheLoadWithTheReadError) {
-    resetMessagesForTest();
     setQuietMode();
     std::string emptyBlock = int32Bytes(static_cast<int32_t>(0xE8E413D5)) + int32Bytes(0) + int32Bytes(0);
     LauncherFile launcher = open(elfHeader(GetParam().tables) + sectionHeader(1, 0, 64) + emptyBlock);

@@ -13,7 +13,6 @@ struct ConversionCase {
 class ConfigConversions : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(ConfigConversions, IntAndColourReadTheTextAsTheRuntimeLibraryWould) {
-    clearConfigStoresForTest();
     storeNarrowEntry(500, GetParam().text);
     EXPECT_EQ(getConfigInt(500), GetParam().asInt);
     EXPECT_EQ(getConfigColor(500), GetParam().asColor);
@@ -32,21 +31,18 @@ INSTANTIATE_TEST_SUITE_P(Table, ConfigConversions,
                                            ConversionCase{"", 0, 0}, ConversionCase{"-1,300,x", -1, 0x00002CFF}));
 
 TEST(ConfigStore, AbsentKeysReadAsEmptyAndZero) {
-    clearConfigStoresForTest();
     EXPECT_EQ(getConfigString(123), "");
     EXPECT_EQ(getConfigInt(123), 0);
     EXPECT_EQ(getConfigColor(10114), 0u);
 }
 
 TEST(ConfigStore, LaterEntryUnderTheSameKeyWins) {
-    clearConfigStoresForTest();
     storeNarrowEntry(7, "first");
     storeNarrowEntry(7, "second");
     EXPECT_EQ(getConfigString(7), "second");
 }
 
 TEST(ConfigStore, ValuesPassThroughByteForByte) {
-    clearConfigStoresForTest();
     const std::string bytes("caf\xc3\xa9 \xe9\x80\x00z", 10);
     storeNarrowEntry(-5, bytes);
     EXPECT_EQ(getConfigString(-5), bytes);

@@ -23,11 +23,8 @@ TEST(TopWindows, AProcessWithoutWindowsHasNoneToCount) { EXPECT_EQ(countVisibleW
 
 #ifndef _WIN32
 TEST(TopWindows, ATerminalHasNoWindowOfItsOwn) {
-    clearConfigStoresForTest();
-    resetOwnConsoleWindowForTest();
     EXPECT_EQ(countVisibleWindows(platform::currentProcessId()), 0);
     EXPECT_EQ(ownConsoleWindow(), nullptr);
-    resetOwnConsoleWindowForTest();
 }
 #endif
 

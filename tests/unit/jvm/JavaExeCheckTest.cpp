@@ -15,6 +15,7 @@
 #include "jvm/VersionProbe.h"
 #include "paths/Paths.h"
 #include "platform/Platform.h"
+#include "state/RunState.h"
 
 namespace {
 
@@ -40,11 +41,7 @@ uint64_t lastWriteTimeOf(const std::string& path) {
 
 class JavaExeCheck : public ::testing::Test {
 protected:
-    void SetUp() override { clearConfigStoresForTest(); }
-    void TearDown() override {
-        clearConfigStoresForTest();
-        setVersionWaitForTest(kVersionWaitMilliseconds);
-    }
+    void TearDown() override {}
 
     std::string installJava(const std::string& firstLine, int exitCode = 0) {
         std::string java = testing_support::installFakeJava(bin);
@@ -295,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UntrustedProbe,
 TEST_F(JavaExeCheck, AHangingExecutableIsTerminatedAndNotCached) {
     std::string javaExe = installJava("");
     testing_support::setFakeJavaHanging(bin);
-    setVersionWaitForTest(300);
+    runState().versionWaitMilliseconds = 300;
     std::string version;
     EXPECT_FALSE(checkJavaExe(javaExe, version, "", "", true));
     int exitLine = log.indexOf("Exit Code 259");

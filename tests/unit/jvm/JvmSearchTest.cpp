@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
+#include "state/RunState.h"
 
 namespace {
 
@@ -53,7 +54,6 @@ std::string javaOf(const fs::path& home) { return fullPath((home / "bin" / javaN
 class JvmSearch : public ::testing::Test {
 protected:
     void SetUp() override {
-        clearConfigStoresForTest();
         storeNarrowEntry(10003, install.string());
         storeNarrowEntry(126, "1.6");
         for (const char* name : kVariables) unsetEnv(name);
@@ -63,7 +63,6 @@ protected:
     void TearDown() override {
         setEnv("PATH", savedPath);
         for (const char* name : kVariables) unsetEnv(name);
-        clearConfigStoresForTest();
     }
     int search(const std::string& sequence, char flavour = '\0') {
         storeNarrowEntry(128, sequence);
@@ -144,9 +143,8 @@ TEST_F(JvmSearch, AHangingRuntimeIsTerminatedAndTheSearchGoesOn) {
     testing_support::setFakeJavaHanging(hanging / "bin");
     fs::path answering = dir.path() / "answering";
     makeJavaHome(answering, "1.6.0_20");
-    setVersionWaitForTest(300);
+    runState().versionWaitMilliseconds = 300;
     int kind = search("B" + hanging.string() + ";B" + answering.string());
-    setVersionWaitForTest(kVersionWaitMilliseconds);
 
     EXPECT_EQ(kind, kSourceDirectory);
     EXPECT_EQ(javaExe, javaOf(answering));

@@ -28,9 +28,6 @@ const std::string kLocated = "SOFTWARE\\quillmarsh\\zelto\\locatedjvms";
 
 class RegistryJvm : public ::testing::Test {
 protected:
-    void SetUp() override { clearConfigStoresForTest(); }
-    void TearDown() override { clearConfigStoresForTest(); }
-
     // A runtime home with a java printing `version`, recorded below a JavaSoft key.
     fs::path addJavaSoft(const std::string& key, const std::string& name, const std::string& version) {
         fs::path home = dir.path() / key.substr(key.rfind('\\') + 1) / name;

@@ -42,9 +42,6 @@ void writeInstall(Hive hive, const std::string& key, const std::string& value, c
 
 class VendorRegistry : public ::testing::Test {
 protected:
-    void SetUp() override { clearConfigStoresForTest(); }
-    void TearDown() override { clearConfigStoresForTest(); }
-
     std::string javaIn(const fs::path& home) const {
         return fullPath((home / "bin" / testing_support::javaName()).string(), false);
     }

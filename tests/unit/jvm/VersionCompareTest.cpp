@@ -20,8 +20,6 @@ struct AcceptCase {
 
 class VersionAccepted : public ::testing::TestWithParam<AcceptCase> {
 protected:
-    void SetUp() override { clearConfigStoresForTest(); }
-    void TearDown() override { clearConfigStoresForTest(); }
 };
 
 TEST_P(VersionAccepted, ComparesBoundsAsPrefixes) {
@@ -58,7 +56,6 @@ INSTANTIATE_TEST_SUITE_P(Table, VersionAccepted,
                                            AcceptCase{"\xC3\xA9", "1.6", "", false, nullptr, true}));
 
 TEST(VersionAcceptedLog, NamesARejectedPreRelease) {
-    clearConfigStoresForTest();
     testing_support::TempDir dir;
     testing_support::LogCapture log(dir.path());
     EXPECT_FALSE(isVersionAccepted("1.6.0-ea", "", "", false));
@@ -79,8 +76,6 @@ const char* const kBounds[] = {"1.6", "1.8", "9", "11", "17", "21"};
 
 class ModernBounds : public ::testing::TestWithParam<ModernCase> {
 protected:
-    void SetUp() override { clearConfigStoresForTest(); }
-    void TearDown() override { clearConfigStoresForTest(); }
 };
 
 TEST_P(ModernBounds, CompareByNumbersOverTheBoundsLength) {
@@ -101,7 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ModernCase{"21.0.1", "YYYYYY", "NNNNNY"}, ModernCase{"25", "YYYYYY", "NNNNNN"}));
 
 TEST(ModernBoundEdges, LongerBoundsAndOtherSeparators) {
-    clearConfigStoresForTest();
     EXPECT_TRUE(isVersionAccepted("17.0.15", "17.0.2", "", false));
     EXPECT_FALSE(isVersionAccepted("17.0.1", "17.0.2", "", false));
     EXPECT_TRUE(isVersionAccepted("11.0.20+8", "11.0.3", "11.0.20", false));

@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
+#include "config/RunFacts.h"
 #include "config/StartupState.h"
 #include "launch/ClassPath.h"
 #include "launch/VmOptions.h"
@@ -45,14 +46,12 @@ const CompositionCase kCases[] = {
 class ClassPathComposition : public ::testing::TestWithParam<CompositionCase> {
 protected:
     void SetUp() override {
-        clearConfigStoresForTest();
         testing_support::writeBytes(dir.file("app.jar"), "jar");
         testing_support::writeBytes(extracted.file("x.jar"), "jar");
         testing_support::writeBytes(extracted.file("y.zip"), "zip");
         testing_support::writeBytes(extracted.file("z.txt"), "not an archive");
     }
     void TearDown() override {
-        clearConfigStoresForTest();
         setFlavour(0);
         setLauncherTempDirectory("");
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "TestFiles.h"
+#include "config/RunFacts.h"
 #include "launch/Expansion.h"
 #include "paths/Paths.h"
 #include "platform/Platform.h"

@@ -20,15 +20,8 @@ const char* const kJars[] = {"lib/rt.jar",     "lib/charsets.jar",       "lib/pl
 
 class PrivateJre : public ::testing::Test {
 protected:
-    void SetUp() override {
-        clearConfigStoresForTest();
-        resetMessagesForTest();
-        fs::create_directories(home / "lib" / "ext");
-    }
-    void TearDown() override {
-        clearConfigStoresForTest();
-        resetMessagesForTest();
-    }
+    void SetUp() override { fs::create_directories(home / "lib" / "ext"); }
+    void TearDown() override {}
     // The jar's path as the launcher forms it: the home and the jar with the platform's separator.
     std::string jarPath(const std::string& jar) const { return (home / fs::path(jar).make_preferred()).string(); }
     void addPack(const std::string& jar) { writeBytes(jarPath(jar) + ".pack", "packed " + jar); }

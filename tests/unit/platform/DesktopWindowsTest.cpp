@@ -26,8 +26,6 @@ protected:
                                      nullptr);
         if (!probe) GTEST_SKIP() << "no display to make windows on";
         DestroyWindow(probe);
-        clearConfigStoresForTest();
-        resetOwnConsoleWindowForTest();
         for (DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE})
             savedHandles.push_back(GetStdHandle(which));
     }
@@ -36,8 +34,6 @@ protected:
         if (madeConsole) FreeConsole();
         DWORD which[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
         for (size_t i = 0; i < savedHandles.size(); ++i) SetStdHandle(which[i], savedHandles[i]);
-        clearConfigStoresForTest();
-        resetOwnConsoleWindowForTest();
     }
 
     // The windows go with the process: taking a shown window down again costs

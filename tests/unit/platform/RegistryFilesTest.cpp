@@ -39,10 +39,7 @@ private:
 // directory through XDG_CONFIG_HOME.
 class RegistryFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::redirectRegistryForTest("");
-        testing_support::setEnv("XDG_CONFIG_HOME", config.string());
-    }
+    void SetUp() override { testing_support::setEnv("XDG_CONFIG_HOME", config.string()); }
     fs::path userRoot() const { return config / "zelto" / "registry"; }
 
     testing_support::TempDir dir;

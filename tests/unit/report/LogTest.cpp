@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "FreshRunState.h"
 #include "TestFiles.h"
 #include "report/Log.h"
 
@@ -19,14 +20,12 @@ const std::string kNewline = "\n";
 class Log : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetLogForTest();
         unsetEnv("ZELTO_LOG");
         unsetEnv("TARVELKIN_LOG");
     }
     void TearDown() override {
         unsetEnv("ZELTO_LOG");
         unsetEnv("TARVELKIN_LOG");
-        resetLogForTest();
     }
     testing_support::TempDir dir;
     testing_support::ScopedEnv tmp{"TMP", dir.path().string()};
@@ -92,7 +91,7 @@ TEST_F(Log, EveryStartGetsAFreshFile) {
     setEnv("ZELTO_LOG", "yes");
     logDebug("one");
     std::string first = logPath();
-    resetLogForTest();
+    testing_support::FreshRunState nextStart;
     logDebug("two");
     EXPECT_NE(logPath(), first);
     EXPECT_TRUE(std::filesystem::exists(first));

@@ -29,16 +29,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ConfigText,
 class QuietMessages : public ::testing::Test {
 protected:
     void SetUp() override {
-        clearConfigStoresForTest();
-        resetMessagesForTest();
-        resetLogForTest();
         testing_support::unsetEnv("ZELTO_LOG");
         testing_support::unsetEnv("TARVELKIN_LOG");
     }
-    void TearDown() override {
-        resetMessagesForTest();
-        resetLogForTest();
-    }
+    void TearDown() override {}
 };
 
 TEST_F(QuietMessages, GoToStandardErrorAsOneLine) {

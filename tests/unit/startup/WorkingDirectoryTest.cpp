@@ -11,14 +11,8 @@ namespace {
 
 class WorkingDirectory : public ::testing::Test {
 protected:
-    void SetUp() override {
-        clearConfigStoresForTest();
-        before = std::filesystem::current_path();
-    }
-    void TearDown() override {
-        std::filesystem::current_path(before);
-        clearConfigStoresForTest();
-    }
+    void SetUp() override { before = std::filesystem::current_path(); }
+    void TearDown() override { std::filesystem::current_path(before); }
     std::filesystem::path before;
 };
 

@@ -89,7 +89,6 @@ TEST(TokenizeNarrow, PlainAsciiComesBackByteForByte) {
 }
 
 TEST(TokenizeNarrowDeathTest, UnclosedQuoteShowsMessage1007AndExits) {
-    clearConfigStoresForTest();
     storeNarrowEntry(1007, "Unbalanced quote in {0}");
     setQuietMode();
     NarrowArgs args;

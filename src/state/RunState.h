@@ -1,0 +1,64 @@
+// What changes while the launcher runs, in one value: the start-up routine owns it and makes it current once; every
+// accessor of the subsystems below reads it through runState(). A test or fuzz input makes a fresh one current for
+// its own span (tests/support/FreshRunState.h), so nothing of one case leaks into the next.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+struct RunState {
+    using Hook = void (*)();
+
+    // The two configuration stores filled from the data block (config/ConfigStore).
+    std::map<int32_t, std::string> narrowStore;
+    std::map<int32_t, std::u16string> wideStore;
+
+    // Messages (report/Messages): quiet mode, the window that owns a message box (written by the splash thread), and
+    // the work done before a message and before the launcher ends the process; hooks are added on the main thread
+    // during start-up.
+    bool interactive = true;
+    std::atomic<void*> messageOwner{nullptr};
+    std::vector<Hook> beforeMessageHooks;
+    std::vector<Hook> beforeExitHooks;
+
+    // The diagnostic log (report/Log), under the log's lock: decided on the first call; `logOff` is read without it.
+    bool logInitialised = false;
+    std::atomic<bool> logOff{false};
+    std::string logPath;
+    std::FILE* logFile = nullptr;
+
+    // The process's own console window (desktop/OwnConsoleWindow), looked up once.
+    bool ownConsoleLookedUp = false;
+    void* ownConsoleWindow = nullptr;
+
+    // The splash (splash/SplashState), under the splash lock.
+    bool splashStarted = false;
+    bool splashHideRequested = false;
+    void* splashWindow = nullptr;
+
+    // The roots of the file-backed registry where the system has none (platform/posix/Registry); empty: the user's
+    // below $XDG_CONFIG_HOME or ~/.config, and the machine's /etc/zelto/registry, which is then only read. A machine
+    // root given here is writable.
+    std::string registryUserRoot;
+    std::string registryMachineRoot;
+
+    // What subsystems learn during the run and others read (config/RunFacts): the chosen runtime's home, where the
+    // included files went, this start's instance semaphore.
+    std::string jvmHome;
+    std::string launcherTempDirectory;
+    std::string payloadCacheEntry;
+    std::string instanceSemaphoreName;
+
+    // How long a version probe waits for the child; 0 is the probe's own wait (jvm/VersionProbe).
+    uint32_t versionWaitMilliseconds = 0;
+};
+
+// The current run's state; the start-up routine makes one current before anything else. Before that, or in a program
+// that makes none current, a state of the process's own.
+RunState& runState();
+// Makes `state` current and returns the one it replaces.
+RunState* useRunState(RunState* state);
