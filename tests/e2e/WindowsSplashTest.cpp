@@ -275,9 +275,48 @@ TEST_F(WindowsSplash, WithoutAControllerTheThreadDetachesSoTheVmCanEnd) {
     EXPECT_EQ(recordCount("ZeltoController.getAction"), 0u);
 }
 
-// The runtime's splash library, played by a stand-in that records its calls:
-// `kind` is "fakesplash" (the three functions) or "fakesplash-bare" (none).
-class WindowsLibrarySplash : public WindowsSplash {
+// The runtime's splash library, played by a stand-in that records its calls: `library` is "fakesplash" (the
+// three functions) or "fakesplash-bare" (none). In `calls`, "load" stands for the load of the stored image.
+struct LibraryCase {
+    const char* name;
+    const char* library;
+    const char* behaviour;  // of the Java side
+    bool withoutVmLibrary;  // a message before the splash started: the runtime has no VM library
+    int exitCode;
+    std::vector<std::string> calls;
+    const char* logText;  // empty: not looked for
+    bool mainCalled;
+};
+
+const LibraryCase kLibraryCases[] = {
+    {"IsHandedTheStoredImage",
+     "fakesplash",
+     "",
+     false,
+     0,
+     {"SplashInit", "load"},
+     "splash load memory returned 1",
+     true},
+    {"WithoutItsFunctionsTheApplicationStartsWithoutASplash",
+     "fakesplash-bare",
+     "",
+     false,
+     0,
+     {},
+     "ERROR: Could not find functions in splashscreen.dll\r\n",
+     true},
+    {"AnErrorMessageClosesItFirst",
+     "fakesplash",
+     "main-throws",
+     false,
+     1,
+     {"SplashInit", "load", "SplashClose"},
+     "",
+     true},
+    {"MessagesBeforeItStartedLeaveItAlone", "fakesplash", "", true, 83, {}, "", false},
+};
+
+class WindowsLibrarySplash : public WindowsSplash, public ::testing::WithParamInterface<LibraryCase> {
 protected:
     void SetUp() override {
         WindowsSplash::SetUp();
@@ -309,40 +348,22 @@ protected:
     std::string png;
 };
 
-TEST_F(WindowsLibrarySplash, IsHandedTheStoredImage) {
-    ASSERT_NO_FATAL_FAILURE(packWithLibrary("fakesplash"));
-    ProcessResult r = start("")->wait();
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(splashCalls(), (std::vector<std::string>{"SplashInit", loadLine()})) << log();
-    EXPECT_NE(log().find("splash load memory returned 1"), std::string::npos) << log();
-    EXPECT_EQ(recordCount("CallStaticVoidMethod com/zelto/runtime/WinLauncher.main"), 1u);
+TEST_P(WindowsLibrarySplash, FollowsTheStartAndItsMessages) {
+    const LibraryCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(packWithLibrary(c.library));
+    if (c.withoutVmLibrary) std::filesystem::remove(ws->dir() / "runtime" / "bin" / "client" / "jvm.dll");
+    ProcessResult r = start(c.behaviour)->wait();
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    std::vector<std::string> expected = c.calls;
+    for (std::string& call : expected)
+        if (call == "load") call = loadLine();
+    EXPECT_EQ(splashCalls(), expected) << log();
+    if (*c.logText) EXPECT_NE(log().find(c.logText), std::string::npos) << log();
+    EXPECT_EQ(recordCount("CallStaticVoidMethod com/zelto/runtime/WinLauncher.main"), c.mainCalled ? 1u : 0u);
 }
 
-TEST_F(WindowsLibrarySplash, WithoutItsFunctionsTheApplicationStartsWithoutASplash) {
-    ASSERT_NO_FATAL_FAILURE(packWithLibrary("fakesplash-bare"));
-    ProcessResult r = start("")->wait();
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(log().find("ERROR: Could not find functions in splashscreen.dll\r\n"), std::string::npos) << log();
-    EXPECT_TRUE(splashCalls().empty());
-    EXPECT_EQ(recordCount("CallStaticVoidMethod com/zelto/runtime/WinLauncher.main"), 1u);
-}
-
-TEST_F(WindowsLibrarySplash, AnErrorMessageClosesItFirst) {
-    ASSERT_NO_FATAL_FAILURE(packWithLibrary("fakesplash"));
-    ProcessResult r = start("main-throws")->wait();
-    EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_EQ(splashCalls(), (std::vector<std::string>{"SplashInit", loadLine(), "SplashClose"})) << log();
-}
-
-// Messages before the splash started (here: the runtime has no VM library)
-// close nothing: the splash library is never called.
-TEST_F(WindowsLibrarySplash, MessagesBeforeItStartedLeaveItAlone) {
-    ASSERT_NO_FATAL_FAILURE(packWithLibrary("fakesplash"));
-    std::filesystem::remove(ws->dir() / "runtime" / "bin" / "client" / "jvm.dll");
-    ProcessResult r = start("")->wait();
-    EXPECT_EQ(r.exitCode, 83) << r.err;
-    EXPECT_TRUE(splashCalls().empty()) << readFile(splashRecord());
-}
+INSTANTIATE_TEST_SUITE_P(Windows, WindowsLibrarySplash, ::testing::ValuesIn(kLibraryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowsSplash, LibrarySplashWithoutTheRuntimesLibraryStartsWithoutASplash) {
     writeFile(ws->dir() / "splash.png", test_images::pngFile(4, 4, [](int, int) { return 0x102030u; }));
