@@ -35,7 +35,10 @@ if [ ! -f "$WINEPREFIX/.zelto-booted" ]; then
 fi
 # A server (and its services) holding our output pipes would make every caller wait
 # for it: when none is running, start one detached and let it start its services.
-if wineserver -p120 </dev/null >/dev/null 2>&1; then
-  "$wine" cmd /c exit </dev/null >/dev/null 2>&1
-fi
+# One caller at a time: a program started beside a server that is still starting
+# starts the services itself, and they keep its output pipes until the server ends.
+flock -o "$WINEPREFIX/.server-lock" bash -c '
+  if wineserver -p120 </dev/null >/dev/null 2>&1; then
+    "$0" cmd /c exit </dev/null >/dev/null 2>&1
+  fi' "$wine"
 exec "$wine" "$@"
