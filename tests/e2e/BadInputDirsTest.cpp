@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, BadInputTempDir,
 
 // With /tmp and /var/tmp read-only as well (a private mount namespace), no
 // temporary directory is left: message 1015.
-TEST(LinuxBadInputTempDir, NoUsableTemporaryDirectoryEndsWith1015) {
+TEST(BadInputTempDirOnLinux, NoUsableTemporaryDirectoryEndsWith1015) {
     Scene scene(Platform::Linux);
     if (!scene.ready()) GTEST_SKIP() << "not built";
     if (geteuid() != 0 || runProcess({"/usr/bin/unshare", "-m", "/bin/true"}, {}).exitCode != 0)
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Linux, BadInputReadOnly, ::testing::Values(Platform::Li
 INSTANTIATE_TEST_SUITE_P(Windows, BadInputReadOnly, ::testing::Values(Platform::Windows), platformParamName);
 
 // The version cache cannot be written: the check still decides and the start goes on.
-TEST(LinuxBadInputReadOnly, VersionCacheThatCannotBeWrittenIsPassedOver) {
+TEST(BadInputReadOnlyOnLinux, VersionCacheThatCannotBeWrittenIsPassedOver) {
     Scene scene(Platform::Linux);
     if (!scene.ready()) GTEST_SKIP() << "not built";
     if (!permissionsCanBeEnforced()) GTEST_SKIP() << "permissions not enforceable";

@@ -8,7 +8,7 @@ namespace {
 
 const std::string kJdk = "/usr/lib/jvm/java-17-openjdk-amd64";
 
-TEST(LinuxDefaults, MinimalConfigurationFindsJavaHomeOrExplainsWhatIsMissing) {
+TEST(DefaultsOnLinux, MinimalConfigurationFindsJavaHomeOrExplainsWhatIsMissing) {
     Workspace ws(Platform::Linux);
     std::string launcher = ws.launcherName("app");
     ProcessResult packed = ws.packWithDefaults(
@@ -30,7 +30,7 @@ TEST(LinuxDefaults, MinimalConfigurationFindsJavaHomeOrExplainsWhatIsMissing) {
         << missing.err;
 }
 
-TEST(WindowsDefaults, MinimalConfigurationFindsJavaHome) {
+TEST(DefaultsOnWindows, MinimalConfigurationFindsJavaHome) {
     Workspace ws(Platform::Windows);
     if (ws.templatePath().empty()) GTEST_SKIP() << "Windows build missing";
     std::string launcher = ws.launcherName("app");

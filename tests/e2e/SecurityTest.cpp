@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, SecurityIncludedName,
 
 // Leading, trailing and doubled separators, from a variable and from a class
 // path directive, leave no empty entry; every configured entry keeps its place.
-// (On Linux the real JDK shows what an empty entry would do: LinuxSecurity.)
-TEST(WindowsSecurityClassPath, HasNoEmptyEntry) {
+// (On Linux the real JDK shows what an empty entry would do: SecurityOnLinux.)
+TEST(ClassPathSecurityOnWindows, HasNoEmptyEntry) {
     Scene scene(Platform::Windows);
     if (!scene.ready()) GTEST_SKIP() << "not built";
     ASSERT_TRUE(scene.pack("classpath = A0C:\\none\\a.jar;E0ZT_CP\n"));

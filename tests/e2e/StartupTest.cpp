@@ -246,9 +246,9 @@ struct WindowsSwitchCase {
     bool quiet;
 };
 
-class WindowsSwitches : public ::testing::TestWithParam<WindowsSwitchCase> {};
+class SwitchesOnWindows : public ::testing::TestWithParam<WindowsSwitchCase> {};
 
-TEST_P(WindowsSwitches, ComeFromTheCommandLine) {
+TEST_P(SwitchesOnWindows, ComeFromTheCommandLine) {
     Workspace ws(Platform::Windows);
     if (ws.templatePath().empty()) GTEST_SKIP();
     std::string launcher = ws.launcherName("app");
@@ -261,7 +261,7 @@ TEST_P(WindowsSwitches, ComeFromTheCommandLine) {
     EXPECT_EQ(r.err, GetParam().quiet ? "No Java here\r\n" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WindowsSwitches,
+INSTANTIATE_TEST_SUITE_P(Windows, SwitchesOnWindows,
                          ::testing::Values(WindowsSwitchCase{"Quiet", "1", "0", "-q", true},
                                            WindowsSwitchCase{"QuotedQuiet", "1", "0", "\"-q\"", true},
                                            WindowsSwitchCase{"QuietAfterArguments", "1", "0", "one \"t w o\" -q", true},

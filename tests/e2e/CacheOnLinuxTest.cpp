@@ -38,7 +38,7 @@ void setAge(const fs::path& path, std::chrono::hours age) {
     fs::last_write_time(path, fs::file_time_type::clock::now() - age);
 }
 
-class LinuxCache : public ::testing::Test {
+class CacheOnLinux : public ::testing::Test {
 protected:
     void SetUp() override {
         ws = std::make_unique<Workspace>(Platform::Linux);
@@ -140,7 +140,7 @@ protected:
     fs::path record;
 };
 
-TEST_F(LinuxCache, FirstStartFillsTheCacheALaterStartReusesItUntouched) {
+TEST_F(CacheOnLinux, FirstStartFillsTheCacheALaterStartReusesItUntouched) {
     pack();
     ProcessResult first = start();
     ASSERT_EQ(first.exitCode, 0) << first.err;
@@ -171,7 +171,7 @@ TEST_F(LinuxCache, FirstStartFillsTheCacheALaterStartReusesItUntouched) {
 }
 
 // With the real Java side the per-start directory is made and removed as without the cache; the entry stays.
-TEST_F(LinuxCache, TheTempDirectoryIsStillMadeAndRemovedTheEntryStays) {
+TEST_F(CacheOnLinux, TheTempDirectoryIsStillMadeAndRemovedTheEntryStays) {
     ProcessResult packed = ws->packWithRuntime(
         "app.type = 2\nmain.class = com.example.recorder.RecorderApp\n"
         "payload.cache = 1\njvm.search = B" +
@@ -197,7 +197,7 @@ TEST_F(LinuxCache, TheTempDirectoryIsStillMadeAndRemovedTheEntryStays) {
 }
 
 // Whatever was changed, the next start extracts the payload again and runs with what was packed.
-TEST_F(LinuxCache, DamagedEntryIsExtractedAgain) {
+TEST_F(CacheOnLinux, DamagedEntryIsExtractedAgain) {
     const struct {
         const char* name;
         std::function<void(const fs::path&)> damage;
@@ -231,7 +231,7 @@ TEST_F(LinuxCache, DamagedEntryIsExtractedAgain) {
 
 // A cache entry or cache directory that is a link, another user's or writable by others is never used: the start
 // runs with what was packed, and nothing is written through a link.
-TEST_F(LinuxCache, ForeignOrLinkedEntryIsNeverUsed) {
+TEST_F(CacheOnLinux, ForeignOrLinkedEntryIsNeverUsed) {
     pack();
     ASSERT_EQ(start().exitCode, 0);
     fs::path cached = entry();
@@ -280,7 +280,7 @@ TEST_F(LinuxCache, ForeignOrLinkedEntryIsNeverUsed) {
     }
 }
 
-TEST_F(LinuxCache, ForeignCacheDirectoryFallsBackToExtractionPerStart) {
+TEST_F(CacheOnLinux, ForeignCacheDirectoryFallsBackToExtractionPerStart) {
     fs::path elsewhere = ws->dir() / "elsewhere";
     fs::create_directories(elsewhere);
     const struct {
@@ -317,7 +317,7 @@ TEST_F(LinuxCache, ForeignCacheDirectoryFallsBackToExtractionPerStart) {
     }
 }
 
-TEST_F(LinuxCache, RacingFirstStartsBothRunAndLeaveOneCompleteEntry) {
+TEST_F(CacheOnLinux, RacingFirstStartsBothRunAndLeaveOneCompleteEntry) {
     std::string big = (ws->dir() / "big.bin").string();
     writeFile(big, std::string(16 << 20, 'b'));
     pack("payload.cache = 1\n", {big});
@@ -339,7 +339,7 @@ TEST_F(LinuxCache, RacingFirstStartsBothRunAndLeaveOneCompleteEntry) {
 }
 
 // Killed while it extracts, a start leaves only a hidden half-made directory, which the next start never uses.
-TEST_F(LinuxCache, StartKilledWhileExtractingLeavesNothingTheNextStartUses) {
+TEST_F(CacheOnLinux, StartKilledWhileExtractingLeavesNothingTheNextStartUses) {
     std::string big = (ws->dir() / "big.bin").string();
     std::string bytes(64 << 20, '\0');
     std::mt19937 random(7);
@@ -383,7 +383,7 @@ TEST_F(LinuxCache, StartKilledWhileExtractingLeavesNothingTheNextStartUses) {
     EXPECT_EQ(cacheNames(), std::vector<std::string>{cached.filename().string()});
 }
 
-TEST_F(LinuxCache, OtherVersionsUnusedForThirtyDaysAreRemovedOthersKept) {
+TEST_F(CacheOnLinux, OtherVersionsUnusedForThirtyDaysAreRemovedOthersKept) {
     pack();
     fs::create_directories(cacheDirectory());
     const struct {
@@ -412,7 +412,7 @@ TEST_F(LinuxCache, OtherVersionsUnusedForThirtyDaysAreRemovedOthersKept) {
 
 // Without the key, or with a block whose hash is not the builder's form, every start extracts into its own
 // directory as before, and no cache directory is made.
-TEST_F(LinuxCache, WithoutTheKeyOrTheHashEveryStartExtractsForItself) {
+TEST_F(CacheOnLinux, WithoutTheKeyOrTheHashEveryStartExtractsForItself) {
     const struct {
         const char* name;
         std::string config;

@@ -11,7 +11,7 @@
 namespace e2e {
 namespace {
 
-class WindowsProduct : public ::testing::Test {
+class ProductOnWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         ws = std::make_unique<Workspace>(Platform::Windows);
@@ -39,7 +39,7 @@ protected:
     std::filesystem::path probe;
 };
 
-TEST_F(WindowsProduct, IconVersionInformationAndManifestAreWhatExplorerReads) {
+TEST_F(ProductOnWindows, IconVersionInformationAndManifestAreWhatExplorerReads) {
     std::string launcher = ws->launcherName("app");
     ProcessResult packed = ws->pack(
         ws->runtimeConfig() +
@@ -74,7 +74,7 @@ TEST_F(WindowsProduct, IconVersionInformationAndManifestAreWhatExplorerReads) {
     expectStarts(launcher);
 }
 
-TEST_F(WindowsProduct, OwnManifestIsStoredAsWrittenAndNoVersionKeyMeansNoVersionInformation) {
+TEST_F(ProductOnWindows, OwnManifestIsStoredAsWrittenAndNoVersionKeyMeansNoVersionInformation) {
     const std::string manifest =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
         "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">\r\n"

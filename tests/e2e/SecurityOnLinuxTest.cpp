@@ -39,7 +39,7 @@ std::string handOverBytes(const std::string& ascii) {
     return bytes;
 }
 
-class LinuxSecurity : public ::testing::Test {
+class SecurityOnLinux : public ::testing::Test {
 protected:
     void SetUp() override {
         if (geteuid() != 0) GTEST_SKIP() << "plays two users: needs root";
@@ -145,7 +145,7 @@ protected:
 
 // Java reads an empty class path entry as the current directory: with one, a
 // class and a resource left there would be loaded into the application.
-TEST_F(LinuxSecurity, ClassPlantedInTheStartDirectoryIsNeverFound) {
+TEST_F(SecurityOnLinux, ClassPlantedInTheStartDirectoryIsNeverFound) {
     fs::copy_file(ZELTO_PLANTED_CLASS, ws->dir() / "start" / "Planted.class");
     writeFile(ws->dir() / "start" / "Planted.txt", "planted");
     pack(std::string("classpath = A1") + ZELTO_TEST_APP_JAR + ";E0ZT_CP\n");
@@ -172,7 +172,7 @@ TEST_F(LinuxSecurity, ClassPlantedInTheStartDirectoryIsNeverFound) {
 // another user left in the directory the victim starts from would run. With no
 // native directories configured the variable stays unset; with some, it holds
 // just them. The runtime's version is learnt (and cached) undisturbed.
-TEST_F(LinuxSecurity, LibraryPlantedInTheStartDirectoryNeverRuns) {
+TEST_F(SecurityOnLinux, LibraryPlantedInTheStartDirectoryNeverRuns) {
     fs::copy_file(ZELTO_PLANTED_LIBRARY, ws->dir() / "start" / "libzeltoplanted.so");
     fs::copy_file(ZELTO_PLANTED_LIBRARY, ws->dir() / "start" / "libz.so.1");
     std::map<std::string, std::string> env = {{"ZELTO_TEST_LOADLIBRARY", "zeltoplanted"}, {"LD_LIBRARY_PATH", ""}};
@@ -205,7 +205,7 @@ TEST_F(LinuxSecurity, LibraryPlantedInTheStartDirectoryNeverRuns) {
 
 // The hand-over file lies in the owner-checked lock directory: one that another
 // user made first in the temporary directory is never taken as a hand-over.
-TEST_F(LinuxSecurity, HandOverFileIsPrivateAndAPlantedOneIsIgnored) {
+TEST_F(SecurityOnLinux, HandOverFileIsPrivateAndAPlantedOneIsIgnored) {
     pack("single.instance = 1\n");
     std::unique_ptr<BackgroundProcess> first = startFirstInstance();
     fs::path commFile = property("zelto\\.processCommFile");
@@ -225,7 +225,7 @@ TEST_F(LinuxSecurity, HandOverFileIsPrivateAndAPlantedOneIsIgnored) {
 
 // The launcher temp directory and its files are the victim's alone, whatever the
 // umask: nobody else can replace the application's archive before Java opens it.
-TEST_F(LinuxSecurity, TempDirectoryIsPrivateUnderAnOpenUmask) {
+TEST_F(SecurityOnLinux, TempDirectoryIsPrivateUnderAnOpenUmask) {
     pack("");
     mode_t saved = umask(0);
     ProcessResult r = start({});
@@ -247,12 +247,12 @@ struct Squat {
     fs::perms mode;
 };
 
-class LinuxLockDirectorySquat : public LinuxSecurity, public ::testing::WithParamInterface<Squat> {};
+class LockDirectorySquatOnLinux : public SecurityOnLinux, public ::testing::WithParamInterface<Squat> {};
 
 // Someone else's /tmp/zelto-<uid> (or one that others may write) is refused, and a
 // private directory in the victim's home takes its place: single-instance mode
 // still hands the second start over instead of running two instances.
-TEST_P(LinuxLockDirectorySquat, SecondStartStillHandsOver) {
+TEST_P(LockDirectorySquatOnLinux, SecondStartStillHandsOver) {
     fs::path squatted = "/tmp/zelto-" + std::to_string(victim);
     std::error_code ignored;
     fs::remove_all(squatted, ignored);
@@ -280,7 +280,7 @@ TEST_P(LinuxLockDirectorySquat, SecondStartStillHandsOver) {
     EXPECT_TRUE(fs::is_empty(squatted));
 }
 
-INSTANTIATE_TEST_SUITE_P(Linux, LinuxLockDirectorySquat,
+INSTANTIATE_TEST_SUITE_P(Linux, LockDirectorySquatOnLinux,
                          ::testing::Values(Squat{"AnotherUsersDirectory", false,
                                                  fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                                      fs::perms::others_read | fs::perms::others_exec},
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Linux, LinuxLockDirectorySquat,
 // made. Another user's file there never receives the victim's log, a link there
 // (symbolic or hard) never empties the file it points to, a FIFO there does not
 // hold the start; a fresh one is the victim's alone.
-TEST_F(LinuxSecurity, LogFallbackIsNeverAnotherUsersFileOrALink) {
+TEST_F(SecurityOnLinux, LogFallbackIsNeverAnotherUsersFileOrALink) {
     const fs::path fallback = "/tmp/tvk_nlog";
     std::error_code error;
     if (fs::exists(fs::symlink_status(fallback, error))) GTEST_SKIP() << fallback << " exists already";
@@ -349,9 +349,9 @@ struct ParentSquat {
     const char* kind;  // "none", "foreign", "open", "link"
 };
 
-class LinuxTempParent : public LinuxSecurity, public ::testing::WithParamInterface<ParentSquat> {};
+class TempParentOnLinux : public SecurityOnLinux, public ::testing::WithParamInterface<ParentSquat> {};
 
-TEST_P(LinuxTempParent, IsTheVictimsOwnAndPlantedNamesAreLeftAlone) {
+TEST_P(TempParentOnLinux, IsTheVictimsOwnAndPlantedNamesAreLeftAlone) {
     fs::path shared = ws->dir() / "shared";  // like /tmp: everyone may create, nobody may remove others' entries
     fs::create_directory(shared);
     fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
@@ -397,7 +397,7 @@ TEST_P(LinuxTempParent, IsTheVictimsOwnAndPlantedNamesAreLeftAlone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Linux, LinuxTempParent,
+INSTANTIATE_TEST_SUITE_P(Linux, TempParentOnLinux,
                          ::testing::Values(ParentSquat{"NotSquatted", "none"},
                                            ParentSquat{"AnotherUsersDirectory", "foreign"},
                                            ParentSquat{"WorldWritableDirectory", "open"},
@@ -408,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(Linux, LinuxTempParent,
 // user's, no usable home) no start can tell whether another one runs. Refusing
 // would refuse every start, so each runs as an instance of its own, says so in
 // the log, and nothing is handed over through a shared directory.
-TEST_F(LinuxSecurity, SingleInstanceWithoutAPrivateDirectoryRunsEachStartAlone) {
+TEST_F(SecurityOnLinux, SingleInstanceWithoutAPrivateDirectoryRunsEachStartAlone) {
     fs::path squatted = ownTemp("/tmp");
     std::error_code ignored;
     fs::remove_all(squatted, ignored);

@@ -64,9 +64,9 @@ protected:
     std::string launcher;
 };
 
-class LinuxEnding : public EndingFixture, public ::testing::WithParamInterface<EndingCase> {};
+class EndingOnLinux : public EndingFixture, public ::testing::WithParamInterface<EndingCase> {};
 
-TEST_P(LinuxEnding, LeavesNoTempDirectory) {
+TEST_P(EndingOnLinux, LeavesNoTempDirectory) {
     const EndingCase& c = GetParam();
     pack(c.config, c.withRuntime);
     ProcessResult r = ws->run(launcher, {}, environment(c.mode));
@@ -77,11 +77,11 @@ TEST_P(LinuxEnding, LeavesNoTempDirectory) {
     EXPECT_EQ(launcherTempDirectories(ws->tmpDir()), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Linux, LinuxEnding, ::testing::ValuesIn(endingCases()),
+INSTANTIATE_TEST_SUITE_P(Linux, EndingOnLinux, ::testing::ValuesIn(endingCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The start is held before the VM exists: its runtime's "java -version" never answers.
-class LinuxSignalEnding : public EndingFixture, public ::testing::WithParamInterface<int> {
+class SignalEndingOnLinux : public EndingFixture, public ::testing::WithParamInterface<int> {
 protected:
     fs::path hangingRuntime() {
         fs::path home = ws->dir() / "slowjre";
@@ -98,7 +98,7 @@ protected:
     }
 };
 
-TEST_P(LinuxSignalEnding, BeforeTheVmRemovesTheTempDirectoryAndEndsByTheSignal) {
+TEST_P(SignalEndingOnLinux, BeforeTheVmRemovesTheTempDirectoryAndEndsByTheSignal) {
     int signal = GetParam();
     pack("jvm.search = B" + hangingRuntime().string() + "\n", true);
     LaunchCommand launch = ws->command(launcher, {}, environment(""));
@@ -114,7 +114,7 @@ TEST_P(LinuxSignalEnding, BeforeTheVmRemovesTheTempDirectoryAndEndsByTheSignal) 
         EXPECT_FALSE(entry.is_regular_file()) << entry.path();
 }
 
-INSTANTIATE_TEST_SUITE_P(Linux, LinuxSignalEnding, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Linux, SignalEndingOnLinux, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace

@@ -24,7 +24,7 @@ std::string fnv1a(const std::string& bytes) {
     return text;
 }
 
-class WindowsResources : public ::testing::Test {
+class ResourcesOnWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         ws = std::make_unique<Workspace>(Platform::Windows);
@@ -60,7 +60,7 @@ protected:
     std::string image;
 };
 
-TEST_F(WindowsResources, TemplateWithoutResourcesGetsAllThreeAndStillStarts) {
+TEST_F(ResourcesOnWindows, TemplateWithoutResourcesGetsAllThreeAndStillStarts) {
     std::string launcher = ws->launcherName("app");
     ProcessResult packed =
         ws->pack("app.type = 2\n" + ws->runtimeConfig() + "main.class = x.Y\n", launcher, resourceOptions());
@@ -73,7 +73,7 @@ TEST_F(WindowsResources, TemplateWithoutResourcesGetsAllThreeAndStillStarts) {
     EXPECT_NE(readFile(ws->dir() / "record.txt").find("main arg 1: x.Y\n"), std::string::npos);  // the block was read
 }
 
-TEST_F(WindowsResources, TemplateWithResourcesKeepsItsOwnAndLosesTheReplacedOne) {
+TEST_F(ResourcesOnWindows, TemplateWithResourcesKeepsItsOwnAndLosesTheReplacedOne) {
     // The probe carries RCDATA 77 and an RCDATA 10000 of its own; packed, it still runs and reads itself.
     std::string packedProbe = (ws->dir() / "probe.exe").string();
     std::vector<std::string> argv = {

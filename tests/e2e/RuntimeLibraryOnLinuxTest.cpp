@@ -20,7 +20,7 @@ const std::string kJdk = "/usr/lib/jvm/java-17-openjdk-amd64";
 const std::regex kLauncherTempName("zto[0-9A-Za-z]+\\.tmp_dir[0-9]+");
 constexpr int kHangGuardSeconds = 120;
 
-class LinuxRuntimeLibrary : public ::testing::Test {
+class RuntimeLibraryOnLinux : public ::testing::Test {
 protected:
     void SetUp() override {
         ws = std::make_unique<Workspace>(Platform::Linux);
@@ -85,7 +85,7 @@ std::string bracketed(const std::vector<std::string>& args) {
     return text;
 }
 
-TEST_F(LinuxRuntimeLibrary, LaterStartsHandOverTheirArgumentsWholeOnceAndInOrder) {
+TEST_F(RuntimeLibraryOnLinux, LaterStartsHandOverTheirArgumentsWholeOnceAndInOrder) {
     pack("single.instance = 1\n");
     std::unique_ptr<BackgroundProcess> first = startBeside({"first"});
     ASSERT_TRUE(pollUntil([&] { return recordHolds("main ", 1) || first->finished(); }, kHangGuardSeconds));
@@ -129,7 +129,7 @@ TEST_F(LinuxRuntimeLibrary, LaterStartsHandOverTheirArgumentsWholeOnceAndInOrder
 // A relative file argument only means something beside the directory it was typed
 // in: the listener gets the later start's own directory, not the configured
 // working directory the launcher moves to, nor the running instance's.
-TEST_F(LinuxRuntimeLibrary, ALaterStartHandsOverTheDirectoryItWasStartedIn) {
+TEST_F(RuntimeLibraryOnLinux, ALaterStartHandsOverTheDirectoryItWasStartedIn) {
     fs::create_directories(ws->dir() / "work");
     fs::path documents = ws->dir() / "docs \xC3\xA9t\xC3\xA9";
     fs::create_directories(documents);
@@ -157,7 +157,7 @@ TEST_F(LinuxRuntimeLibrary, ALaterStartHandsOverTheDirectoryItWasStartedIn) {
     EXPECT_TRUE(fs::exists(fs::path(received) / "file.txt"));
 }
 
-TEST_F(LinuxRuntimeLibrary, OutputGoesToTheConfiguredFilesReplacedOrAppended) {
+TEST_F(RuntimeLibraryOnLinux, OutputGoesToTheConfiguredFilesReplacedOrAppended) {
     for (bool append : {false, true}) {
         SCOPED_TRACE(append ? "append" : "replace");
         fs::path logs = ws->dir() / (append ? "appended" : "replaced") / "logs";
@@ -176,7 +176,7 @@ TEST_F(LinuxRuntimeLibrary, OutputGoesToTheConfiguredFilesReplacedOrAppended) {
     }
 }
 
-TEST_F(LinuxRuntimeLibrary, KilledStartsLeaveNoTempDirectoryAfterLaterStarts) {
+TEST_F(RuntimeLibraryOnLinux, KilledStartsLeaveNoTempDirectoryAfterLaterStarts) {
     pack("");
     // What the clean-up must leave alone: a link named like a launcher directory
     // pointing outside, and a directory of another user (only a privileged run can make one).
@@ -223,7 +223,7 @@ TEST_F(LinuxRuntimeLibrary, KilledStartsLeaveNoTempDirectoryAfterLaterStarts) {
 
 // An application that never hides the splash itself: the library hides it when main is over,
 // so the launcher's splash thread lets go of the VM and the process ends.
-TEST_F(LinuxRuntimeLibrary, AStartWithTheSplashEndsWhenMainReturnsOrThrows) {
+TEST_F(RuntimeLibraryOnLinux, AStartWithTheSplashEndsWhenMainReturnsOrThrows) {
     OwnDisplay display;
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     writeFile(ws->dir() / "splash.bmp", test_images::bmpFile(64, 32, [](int, int) { return 0x2060C0u; }));
@@ -242,7 +242,7 @@ TEST_F(LinuxRuntimeLibrary, AStartWithTheSplashEndsWhenMainReturnsOrThrows) {
 
 // The launcher marks its directory as in use for its whole life: an application that opens and
 // closes the files of its own directory (the lock file among them) keeps it, with or without the library.
-TEST_F(LinuxRuntimeLibrary, ARunningStartKeepsItsTempDirectoryWhateverItReads) {
+TEST_F(RuntimeLibraryOnLinux, ARunningStartKeepsItsTempDirectoryWhateverItReads) {
     pack("");
     std::unique_ptr<BackgroundProcess> running = startBeside({"running"});
     ASSERT_TRUE(pollUntil([&] { return recordHolds("main [running]", 1) || running->finished(); }, kHangGuardSeconds));
@@ -262,7 +262,7 @@ TEST_F(LinuxRuntimeLibrary, ARunningStartKeepsItsTempDirectoryWhateverItReads) {
 
 // A suite launcher runs the application's first-run handlers while its marker exists. Once every handler
 // returned true the marker is gone and the next start goes straight to main; a handler's false keeps it.
-TEST_F(LinuxRuntimeLibrary, TheFirstRunIsDoneOnceUnlessAHandlerStopsIt) {
+TEST_F(RuntimeLibraryOnLinux, TheFirstRunIsDoneOnceUnlessAHandlerStopsIt) {
     fs::path marker = ws->dir() / "inst" / ".tarvelkin" / "firstrun";
     fs::create_directories(marker.parent_path());
     writeFile(marker, "");
@@ -290,7 +290,7 @@ TEST_F(LinuxRuntimeLibrary, TheFirstRunIsDoneOnceUnlessAHandlerStopsIt) {
     EXPECT_TRUE(fs::is_directory(marker.parent_path()));
 }
 
-TEST_F(LinuxRuntimeLibrary, AnExceptionFromMainEndsWithExitCode1AndItsText) {
+TEST_F(RuntimeLibraryOnLinux, AnExceptionFromMainEndsWithExitCode1AndItsText) {
     pack("");
     ProcessResult failed = start({}, "throw");
     EXPECT_EQ(failed.exitCode, 1);
@@ -302,7 +302,7 @@ TEST_F(LinuxRuntimeLibrary, AnExceptionFromMainEndsWithExitCode1AndItsText) {
 
 // The builder refuses a main class none of the bundled archives holds unless the class path names more; here it
 // names an optional file that is not there.
-TEST_F(LinuxRuntimeLibrary, AMissingMainClassIsNamedInOneLineBeforeTheTrace) {
+TEST_F(RuntimeLibraryOnLinux, AMissingMainClassIsNamedInOneLineBeforeTheTrace) {
     pack("main.class = com.example.Missing\nclasspath = A0extra.jar\n");
     ProcessResult failed = start({});
     EXPECT_EQ(failed.exitCode, 1);
@@ -313,7 +313,7 @@ TEST_F(LinuxRuntimeLibrary, AMissingMainClassIsNamedInOneLineBeforeTheTrace) {
     EXPECT_NE(failed.err.find("\tat "), std::string::npos) << failed.err;  // the stack trace follows
 }
 
-TEST_F(LinuxRuntimeLibrary, AnExceptionFromMainIsNamedInOneLineBeforeTheTrace) {
+TEST_F(RuntimeLibraryOnLinux, AnExceptionFromMainIsNamedInOneLineBeforeTheTrace) {
     pack("");
     ProcessResult failed = start({}, "throw");
     EXPECT_EQ(failed.err.substr(0, failed.err.find('\n')),
@@ -323,7 +323,7 @@ TEST_F(LinuxRuntimeLibrary, AnExceptionFromMainIsNamedInOneLineBeforeTheTrace) {
     EXPECT_NE(failed.err.find("\tat com.example.recorder.RecorderApp.main"), std::string::npos) << failed.err;
 }
 
-TEST_F(LinuxRuntimeLibrary, RuntimeJarOptionPacksTheGivenLibrary) {
+TEST_F(RuntimeLibraryOnLinux, RuntimeJarOptionPacksTheGivenLibrary) {
     fs::create_directories(ws->dir() / "elsewhere");
     fs::copy_file(ZELTO_RUNTIME_JAR, ws->dir() / "elsewhere" / "zelto-runtime.jar");
     pack("", {"--runtime-jar", (ws->dir() / "elsewhere" / "zelto-runtime.jar").string()});
@@ -332,7 +332,7 @@ TEST_F(LinuxRuntimeLibrary, RuntimeJarOptionPacksTheGivenLibrary) {
     EXPECT_EQ(recordLines("main [a b] command="), std::vector<std::string>(1, recordLines("main ")[0]));
 }
 
-TEST_F(LinuxRuntimeLibrary, WithoutTheLibraryTheLauncherFindsNoJavaSide) {
+TEST_F(RuntimeLibraryOnLinux, WithoutTheLibraryTheLauncherFindsNoJavaSide) {
     pack("", {"--no-runtime"});
     ProcessResult started = start({});
     EXPECT_EQ(started.exitCode, 1);

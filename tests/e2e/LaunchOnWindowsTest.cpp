@@ -26,7 +26,7 @@ std::string envOr(const char* name, const std::string& fallback) {
     return value && *value ? value : fallback;
 }
 
-class WindowsLaunch : public ::testing::Test {
+class LaunchOnWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         ws = std::make_unique<Workspace>(Platform::Windows);
@@ -88,7 +88,7 @@ protected:
     std::string launcher;
 };
 
-TEST_F(WindowsLaunch, MainGetsTheLeadingArgumentsTheNameAndTheUserArguments) {
+TEST_F(LaunchOnWindows, MainGetsTheLeadingArgumentsTheNameAndTheUserArguments) {
     packWithRuntime("main.class = com.example.App\napp.arguments = x \"y z\"\n");
     ProcessResult r = start("one \"t w o\"");
     ASSERT_EQ(r.exitCode, 0) << r.err << log();
@@ -101,7 +101,7 @@ TEST_F(WindowsLaunch, MainGetsTheLeadingArgumentsTheNameAndTheUserArguments) {
     EXPECT_NE(text.find("ExceptionOccurred -> 0\nDestroyJavaVM\n"), std::string::npos) << text;
 }
 
-TEST_F(WindowsLaunch, OptionsArePropertiesThenConfiguredThenClassPath) {
+TEST_F(LaunchOnWindows, OptionsArePropertiesThenConfiguredThenClassPath) {
     packWithRuntime("vm.options = -Xmx64m \"-Dtest.spaced=a b\"\nvm.jswitches = 1\nsingle.instance = 1\n");
     ProcessResult r = start("-J-Dtest.fromJ=1 one", "", {{"MANPATH", ""}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -123,7 +123,7 @@ TEST_F(WindowsLaunch, OptionsArePropertiesThenConfiguredThenClassPath) {
     EXPECT_NE(readFile(record).find("create version=0x00010002 ignoreUnrecognized=1 nOptions=10\n"), std::string::npos);
 }
 
-TEST_F(WindowsLaunch, ManpathLeavesOutTheCodePage) {
+TEST_F(LaunchOnWindows, ManpathLeavesOutTheCodePage) {
     packWithRuntime("flavour = i\n");
     ASSERT_EQ(start("", "", {{"MANPATH", "x"}}).exitCode, 0);
     std::vector<std::string> got = options();
@@ -150,7 +150,7 @@ struct Ending {
     bool mainCalled;
 };
 
-class LaunchEndings : public WindowsLaunch, public ::testing::WithParamInterface<Ending> {};
+class LaunchEndings : public LaunchOnWindows, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(LaunchEndings, ReportAndExit) {
     std::filesystem::create_directories(ws->dir() / "inst" / ".tarvelkin");
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"StandaloneIgnoresTheMarker", "install.dir = @\n", "no-firstrun-class", 0, "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class UnusableLibrary : public WindowsLaunch, public ::testing::WithParamInterface<LibraryCase> {};
+class UnusableLibrary : public LaunchOnWindows, public ::testing::WithParamInterface<LibraryCase> {};
 
 TEST_P(UnusableLibrary, ShowsTheMessagesOfItsSourceAndExits83) {
     std::string home = windowsPath(makeRuntime("novm", ""));
@@ -211,7 +211,7 @@ TEST_P(UnusableLibrary, ShowsTheMessagesOfItsSourceAndExits83) {
 INSTANTIATE_TEST_SUITE_P(Windows, UnusableLibrary, ::testing::ValuesIn(unusableRuntimeCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WindowsLaunch, ConfiguredTypeIsTriedFirstAndAJdkFallsBackToItsJre) {
+TEST_F(LaunchOnWindows, ConfiguredTypeIsTriedFirstAndAJdkFallsBackToItsJre) {
     std::filesystem::path home = makeRuntime("jdk", "jre/bin/server");
     pack("jvm.search = B" + windowsPath(home) + "\njvm.type = server\n");
     ProcessResult r = start("");
@@ -230,7 +230,7 @@ TEST_F(WindowsLaunch, ConfiguredTypeIsTriedFirstAndAJdkFallsBackToItsJre) {
 // A product's own runtime made by jlink with --strip-native-commands, laid out
 // as on Windows: bin\server\jvm.dll and a release file, but neither java.exe
 // nor javaw.exe. A windowed application starts on it all the same.
-TEST_F(WindowsLaunch, AJlinkRuntimeWithoutCommandsStartsAWindowedApplication) {
+TEST_F(LaunchOnWindows, AJlinkRuntimeWithoutCommandsStartsAWindowedApplication) {
     std::filesystem::path home = ws->dir() / "runtime";
     std::filesystem::create_directories(home / "bin" / "server");
     std::filesystem::copy_file(fakeJvm, home / "bin" / "server" / "jvm.dll");
@@ -251,7 +251,7 @@ TEST_F(WindowsLaunch, AJlinkRuntimeWithoutCommandsStartsAWindowedApplication) {
 // resolved against the executable's directory) in front, then the PATH the
 // launcher got, then the bin directory the library was loaded from; a bin
 // directory that held no VM library has been taken off again.
-TEST_F(WindowsLaunch, PathHoldsTheNativeDirectoriesAndTheLoadedRuntimesBin) {
+TEST_F(LaunchOnWindows, PathHoldsTheNativeDirectoriesAndTheLoadedRuntimesBin) {
     std::filesystem::path home = makeRuntime("jdk", "jre/bin/server");
     pack("jvm.search = B" + windowsPath(home) + "\nnative.library.path = natives;Z:\\abs\\natives\n");
     // "Path": Windows names are case-blind, and the Unix PATH of Wine itself stays.

@@ -15,7 +15,7 @@ const std::string kJdk = "/usr/lib/jvm/java-17-openjdk-amd64";
 constexpr int kWidth = 200, kHeight = 120;
 constexpr uint32_t kMagenta = 0xC02090, kCyan = 0x20C0C0;
 
-class LinuxSplash : public ::testing::Test {
+class SplashOnLinux : public ::testing::Test {
 protected:
     void SetUp() override {
         ws = std::make_unique<Workspace>(Platform::Linux);
@@ -54,7 +54,7 @@ protected:
     std::filesystem::path gate;
 };
 
-TEST_F(LinuxSplash, TheJdkSplashLibraryShowsTheImage) {
+TEST_F(SplashOnLinux, TheJdkSplashLibraryShowsTheImage) {
     OwnDisplay display;
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     pack(kJdk);
@@ -89,7 +89,7 @@ std::string runtimeWithoutSplashLibrary(const std::filesystem::path& home) {
     return home.string();
 }
 
-TEST_F(LinuxSplash, ARuntimeWithoutTheLibraryStartsWithoutASplash) {
+TEST_F(SplashOnLinux, ARuntimeWithoutTheLibraryStartsWithoutASplash) {
     pack(runtimeWithoutSplashLibrary(ws->dir() / "jre"));
     writeFile(gate, "");
     LaunchCommand run = command("");

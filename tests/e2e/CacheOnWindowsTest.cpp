@@ -26,7 +26,7 @@ ino_t inodeOf(const fs::path& path) {
     return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-class WindowsCache : public ::testing::Test {
+class CacheOnWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         ws = std::make_unique<Workspace>(Platform::Windows);
@@ -78,7 +78,7 @@ protected:
     std::string launcher;
 };
 
-TEST_F(WindowsCache, FirstStartFillsTheCacheLaterStartsUseItDamageIsRepaired) {
+TEST_F(CacheOnWindows, FirstStartFillsTheCacheLaterStartsUseItDamageIsRepaired) {
     ProcessResult first = start();
     ASSERT_EQ(first.exitCode, 0) << first.err;
     fs::path cached = entry();

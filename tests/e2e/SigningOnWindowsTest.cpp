@@ -12,7 +12,7 @@ std::string envOr(const char* name, const std::string& fallback) {
     return value && *value ? value : fallback;
 }
 
-TEST(WindowsSigning, SignAfterPackingVerifiesRunsAndKeepsTheBlockReadable) {
+TEST(SigningOnWindows, SignAfterPackingVerifiesRunsAndKeepsTheBlockReadable) {
     Workspace ws(Platform::Windows);
     if (ws.templatePath().empty()) GTEST_SKIP() << "Windows build missing";
     std::string dir = ws.dir().string();

@@ -10,7 +10,7 @@
 namespace e2e {
 namespace {
 
-class WindowsBuilder : public ::testing::Test {
+class BuilderOnWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         ws = std::make_unique<Workspace>(Platform::Windows);
@@ -35,7 +35,7 @@ protected:
     std::filesystem::path builder;
 };
 
-TEST_F(WindowsBuilder, PacksALauncherThatRuns) {
+TEST_F(BuilderOnWindows, PacksALauncherThatRuns) {
     std::filesystem::create_directories(ws->dir() / "lib");
     writeFile(ws->dir() / "lib" / "data.bin", "included");
     writeFile(ws->dir() / "app.ico", test_images::icoFile({16, 32}, 0x4488CC));
@@ -59,7 +59,7 @@ TEST_F(WindowsBuilder, PacksALauncherThatRuns) {
     EXPECT_NE(readFile(ws->dir() / "record.txt").find("main arg 1: x.Y\n"), std::string::npos);
 }
 
-TEST_F(WindowsBuilder, RefusesWithOneLineAndWritesNothing) {
+TEST_F(BuilderOnWindows, RefusesWithOneLineAndWritesNothing) {
     const std::pair<std::string, const char*> cases[] = {
         {"message.caption = \xCE\xA9\n",
          "message.caption: the character '\xCE\xA9' (U+03A9) cannot be written in code page 1252"},
@@ -96,11 +96,11 @@ const NonAsciiName kNonAsciiNames[] = {
     {"BeyondTheBasicPlane", "a\xF0\x9F\x98\x80", 65001},  // a😀: a surrogate pair in UTF-16
 };
 
-class WindowsBuilderNames : public WindowsBuilder, public ::testing::WithParamInterface<NonAsciiName> {};
+class BuilderNamesOnWindows : public BuilderOnWindows, public ::testing::WithParamInterface<NonAsciiName> {};
 
 // The Windows builder packs every name the Linux builder packs, into the same bytes. Wine hands the command line
 // over as UTF-16 only when its locale's character set is UTF-8; de_DE.UTF-8 keeps the ANSI code page 1252.
-TEST_P(WindowsBuilderNames, PacksTheSameBytesAsTheLinuxBuilder) {
+TEST_P(BuilderNamesOnWindows, PacksTheSameBytesAsTheLinuxBuilder) {
     const std::string stem = GetParam().stem;
     const std::map<std::string, std::string> western = {{"ZELTO_WINE_LOCALE", "de_DE.UTF-8"},
                                                         {"LC_ALL", "de_DE.UTF-8"}};
@@ -154,7 +154,7 @@ TEST_P(WindowsBuilderNames, PacksTheSameBytesAsTheLinuxBuilder) {
     EXPECT_EQ(readFile(config).rfind("codepage = ", 0), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WindowsBuilderNames, ::testing::ValuesIn(kNonAsciiNames),
+INSTANTIATE_TEST_SUITE_P(Windows, BuilderNamesOnWindows, ::testing::ValuesIn(kNonAsciiNames),
                          [](const ::testing::TestParamInfo<NonAsciiName>& info) { return info.param.name; });
 
 }  // namespace

@@ -25,7 +25,7 @@ const char kMessages[] =
     "message.1019 = Check the variable\n"
     "message.1021 = Runtime unusable\n";
 
-class LinuxLaunch : public ::testing::Test {
+class LaunchOnLinux : public ::testing::Test {
 protected:
     void SetUp() override {
         ws = std::make_unique<Workspace>(Platform::Linux);
@@ -87,7 +87,7 @@ protected:
     std::string launcher;
 };
 
-TEST_F(LinuxLaunch, MainRunsInTheLaunchersProcessWithEightArguments) {
+TEST_F(LaunchOnLinux, MainRunsInTheLaunchersProcessWithEightArguments) {
     packWithJdk();
     ProcessResult r = start({"one", "two"});
     ASSERT_EQ(r.exitCode, 0) << r.err << log();
@@ -96,7 +96,7 @@ TEST_F(LinuxLaunch, MainRunsInTheLaunchersProcessWithEightArguments) {
     EXPECT_NE(recorded().find("main done"), std::string::npos);
 }
 
-TEST_F(LinuxLaunch, LauncherPropertiesComeFirstInTheirOrder) {
+TEST_F(LaunchOnLinux, LauncherPropertiesComeFirstInTheirOrder) {
     packWithJdk("vm.options = -Dtest.option=1\n");
     ProcessResult r = start({}, {{"LANG", "C.UTF-8"}, {"LC_ALL", ""}, {"LC_CTYPE", ""}, {"MANPATH", ""}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -116,7 +116,7 @@ TEST_F(LinuxLaunch, LauncherPropertiesComeFirstInTheirOrder) {
 
 // Monitoring tools (jps, jcmd VM.command_line) read sun.java.command: the application's main class or configured
 // name with its arguments, as `java` gives them, after the launcher's own properties.
-TEST_F(LinuxLaunch, TheApplicationsCommandIsWhatMonitoringToolsShow) {
+TEST_F(LaunchOnLinux, TheApplicationsCommandIsWhatMonitoringToolsShow) {
     const struct {
         const char* config;
         const char* command;  // the property's value, or "<absent>"
@@ -143,7 +143,7 @@ TEST_F(LinuxLaunch, TheApplicationsCommandIsWhatMonitoringToolsShow) {
     }
 }
 
-TEST_F(LinuxLaunch, ManpathOrANonUtf8LocaleLeavesOutTheCodePage) {
+TEST_F(LaunchOnLinux, ManpathOrANonUtf8LocaleLeavesOutTheCodePage) {
     packWithJdk();
     ASSERT_EQ(start({}, {{"LANG", "C.UTF-8"}, {"MANPATH", "/x"}}).exitCode, 0);
     EXPECT_EQ(recordedProperty("zelto.consoleCodepage"), "<absent>");
@@ -151,7 +151,7 @@ TEST_F(LinuxLaunch, ManpathOrANonUtf8LocaleLeavesOutTheCodePage) {
     EXPECT_EQ(recordedProperty("zelto.consoleCodepage"), "<absent>");
 }
 
-TEST_F(LinuxLaunch, ConfiguredArgumentsAndJSwitches) {
+TEST_F(LaunchOnLinux, ConfiguredArgumentsAndJSwitches) {
     packWithJdk("app.arguments = x 'y z' ${ZT_ARG}\nvm.jswitches = 1\nmain.class = com.example.App\n");
     ProcessResult r = start({"-J-Dtest.fromJ=1", "one", "-J-Xss2m"}, {{"ZT_ARG", "fromEnv"}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -160,14 +160,14 @@ TEST_F(LinuxLaunch, ConfiguredArgumentsAndJSwitches) {
     EXPECT_EQ(recordedProperty("test.fromJ"), "1");
 }
 
-TEST_F(LinuxLaunch, WithoutKey125JSwitchesReachMainOnly) {
+TEST_F(LaunchOnLinux, WithoutKey125JSwitchesReachMainOnly) {
     packWithJdk();
     ASSERT_EQ(start({"-J-Dtest.fromJ=1"}).exitCode, 0);
     EXPECT_EQ(recordedArgs().back(), "-J-Dtest.fromJ=1");
     EXPECT_EQ(recordedProperty("test.fromJ"), "<absent>");
 }
 
-TEST_F(LinuxLaunch, LeadingArgumentsFromKeys102To107) {
+TEST_F(LaunchOnLinux, LeadingArgumentsFromKeys102To107) {
     std::filesystem::create_directories(ws->dir() / "data");
     packWithJdk(
         "main.path1.enabled = 1\nmain.path1 = data\nmain.path2.enabled = 1\nmain.path2 = ${ZT_DIR}/x\n"
@@ -180,7 +180,7 @@ TEST_F(LinuxLaunch, LeadingArgumentsFromKeys102To107) {
     EXPECT_EQ(args[4], "true");
 }
 
-TEST_F(LinuxLaunch, OptionsFileIncludesDirectivesAndASelfInclude) {
+TEST_F(LaunchOnLinux, OptionsFileIncludesDirectivesAndASelfInclude) {
     std::string include = (ws->dir() / "more.vmoptions").string();
     writeFile(launcher + ".vmoptions",
               "-Dtest.file=1\n   # a comment\n-Dtest.spaced=a b  \n-classpath/a /from/file\n"
@@ -199,7 +199,7 @@ TEST_F(LinuxLaunch, OptionsFileIncludesDirectivesAndASelfInclude) {
     EXPECT_NE(log().find("includes itself"), std::string::npos);
 }
 
-TEST_F(LinuxLaunch, IncludeFileIsFoundFromTheWorkingDirectory) {
+TEST_F(LaunchOnLinux, IncludeFileIsFoundFromTheWorkingDirectory) {
     std::filesystem::create_directories(ws->dir() / "work");
     writeFile(ws->dir() / "work" / "inc.vmoptions", "-Dtest.relative=1\n");
     packWithJdk("working.dir = work\nvm.options = -include-options inc.vmoptions\n");
@@ -209,7 +209,7 @@ TEST_F(LinuxLaunch, IncludeFileIsFoundFromTheWorkingDirectory) {
 
 // The launcher's own options file and the include it names share a name; the
 // include is opened from the working directory, so it is another file.
-TEST_F(LinuxLaunch, AnIncludeNamedLikeTheOptionsFileIsReadFromTheWorkingDirectory) {
+TEST_F(LaunchOnLinux, AnIncludeNamedLikeTheOptionsFileIsReadFromTheWorkingDirectory) {
     std::filesystem::create_directories(ws->dir() / "work");
     std::string name = std::filesystem::path(launcher).filename().string() + ".vmoptions";
     writeFile(launcher + ".vmoptions", "-Dtest.file=1\n-include-options " + name + "\n");
@@ -224,7 +224,7 @@ TEST_F(LinuxLaunch, AnIncludeNamedLikeTheOptionsFileIsReadFromTheWorkingDirector
 
 // Users set these variables for proxies, certificates and agents; the runtime
 // then prints a "Picked up ..." line before its version.
-class PickedUpBanner : public LinuxLaunch, public ::testing::WithParamInterface<const char*> {};
+class PickedUpBanner : public LaunchOnLinux, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(PickedUpBanner, LeavesTheRuntimesVersionReadable) {
     pack("jvm.search = EJAVA_HOME\njava.version.min = 1.8\n");
@@ -253,7 +253,7 @@ struct EntryCase {
     std::string classPathTail;  // for successes, regex of what follows "testapp.jar:" (no empty last entry)
 };
 
-class ClassPathEntries : public LinuxLaunch, public ::testing::WithParamInterface<EntryCase> {};
+class ClassPathEntries : public LaunchOnLinux, public ::testing::WithParamInterface<EntryCase> {};
 
 TEST_P(ClassPathEntries, AddWhatTheyNameOrFailWhenRequired) {
     std::string dir = ws->dir().string();
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"ExpandedValue", "A1${ZT_DIR}/exists.jar", 0, "", "@/exists\\.jar"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LinuxLaunch, ExceptionInMainShowsMessage1005) {
+TEST_F(LaunchOnLinux, ExceptionInMainShowsMessage1005) {
     packWithJdk();
     ProcessResult r = start({}, {{"ZELTO_TEST_MAIN", "throw"}});
     EXPECT_EQ(r.exitCode, 1);
@@ -302,7 +302,7 @@ TEST_F(LinuxLaunch, ExceptionInMainShowsMessage1005) {
 
 // The VM refuses this option and returns from creation (some errors make the VM
 // end the process itself instead).
-TEST_F(LinuxLaunch, RejectedVmOptionFailsCreation) {
+TEST_F(LaunchOnLinux, RejectedVmOptionFailsCreation) {
     packWithJdk("vm.options = -Xss1k\n");
     ProcessResult r = start({});
     EXPECT_EQ(r.exitCode, 1);
@@ -310,7 +310,7 @@ TEST_F(LinuxLaunch, RejectedVmOptionFailsCreation) {
     EXPECT_NE(log().find("ERROR: could not initialize JVM"), std::string::npos);
 }
 
-TEST_F(LinuxLaunch, LauncherWaitsForNonDaemonThreads) {
+TEST_F(LaunchOnLinux, LauncherWaitsForNonDaemonThreads) {
     packWithJdk();
     ProcessResult r = start({}, {{"ZELTO_TEST_MAIN", "thread:1500"}});
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -324,7 +324,7 @@ struct FirstRunCase {
     bool mainRuns;
 };
 
-class FirstRun : public LinuxLaunch, public ::testing::WithParamInterface<FirstRunCase> {};
+class FirstRun : public LaunchOnLinux, public ::testing::WithParamInterface<FirstRunCase> {};
 
 TEST_P(FirstRun, HookDecidesWhetherMainRuns) {
     std::filesystem::create_directories(ws->dir() / "inst" / ".tarvelkin");
@@ -355,7 +355,7 @@ std::string fakeHome(const std::filesystem::path& dir) {
     return dir.string();
 }
 
-class UnusableRuntime : public LinuxLaunch, public ::testing::WithParamInterface<LibraryCase> {};
+class UnusableRuntime : public LaunchOnLinux, public ::testing::WithParamInterface<LibraryCase> {};
 
 TEST_P(UnusableRuntime, ShowsTheMessagesOfItsSourceAndExits83) {
     std::string home = fakeHome(ws->dir() / "fakejre");
@@ -371,7 +371,7 @@ TEST_P(UnusableRuntime, ShowsTheMessagesOfItsSourceAndExits83) {
 INSTANTIATE_TEST_SUITE_P(Linux, UnusableRuntime, ::testing::ValuesIn(unusableRuntimeCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LinuxLaunch, LibraryAttemptsAreLoggedForEveryType) {
+TEST_F(LaunchOnLinux, LibraryAttemptsAreLoggedForEveryType) {
     std::string home = fakeHome(ws->dir() / "fakejre");
     pack("jvm.search = B" + home + "\njvm.type = custom\n");
     ASSERT_EQ(start({}).exitCode, 83);
@@ -387,7 +387,7 @@ TEST_F(LinuxLaunch, LibraryAttemptsAreLoggedForEveryType) {
 
 // A JDK whose bin directory has no VM library: its private runtime's library is
 // loaded through <bin>/../jre/bin (here a runtime without a java of its own).
-TEST_F(LinuxLaunch, JdkFallsBackToItsPrivateRuntime) {
+TEST_F(LaunchOnLinux, JdkFallsBackToItsPrivateRuntime) {
     std::string home = fakeHome(ws->dir() / "jdk");
     std::filesystem::create_directories(ws->dir() / "jdk" / "jre" / "bin");
     std::filesystem::create_directory_symlink(kJdk + "/lib", ws->dir() / "jdk" / "jre" / "lib");
@@ -401,7 +401,7 @@ TEST_F(LinuxLaunch, JdkFallsBackToItsPrivateRuntime) {
 // A product's own runtime made by jlink with --strip-native-commands: there is
 // no java to ask, nor a bin directory; the release file gives the version, the
 // bounds still apply, and its VM library starts the application in-process.
-TEST_F(LinuxLaunch, AJlinkRuntimeWithoutCommandsIsFoundAndStarted) {
+TEST_F(LaunchOnLinux, AJlinkRuntimeWithoutCommandsIsFoundAndStarted) {
     const std::string runtime = ZELTO_JLINK_RUNTIME;
     ASSERT_FALSE(std::filesystem::exists(runtime + "/bin"));
     pack("jvm.search = B" + runtime + "\njava.version.min = 11\n");

@@ -27,7 +27,7 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-class WindowsSecurity : public ::testing::Test {
+class SecurityOnWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         ws = std::make_unique<Workspace>(Platform::Windows);
@@ -65,7 +65,7 @@ protected:
 // comctl32.dll comes from the system directory, and the VM library's own
 // dependency from the VM library's directory: copies planted beside the
 // launcher and in the current directory are never loaded.
-TEST_F(WindowsSecurity, PlantedLibrariesAreNeverLoaded) {
+TEST_F(SecurityOnWindows, PlantedLibrariesAreNeverLoaded) {
     fs::path runtime = ws->makeFakeRuntime("jre", "");
     fs::path client = runtime / "bin" / "client";
     fs::create_directories(client);
@@ -96,7 +96,7 @@ TEST_F(WindowsSecurity, PlantedLibrariesAreNeverLoaded) {
 
 // With the PATH search, a java.exe in the current directory is never run: the
 // runtime on PATH is found and loaded.
-TEST_F(WindowsSecurity, JavaExeInTheCurrentDirectoryIsNeverRun) {
+TEST_F(SecurityOnWindows, JavaExeInTheCurrentDirectoryIsNeverRun) {
     fs::path runtime = ws->makeFakeRuntime("jre", "bin/client");
     fs::copy_file(fakeJava, startDirectory / "java.exe");
     writeFile(startDirectory / "fake-java.txt", "line=java version \"1.8.0_202\"\n");

@@ -29,7 +29,7 @@ struct WindowState {
     int desktopLeft = 0, desktopTop = 0, desktopRight = 0, desktopBottom = 0;
 };
 
-class WindowsSplash : public ::testing::Test {
+class SplashOnWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         ws = std::make_unique<Workspace>(Platform::Windows);
@@ -115,7 +115,7 @@ std::vector<int> statusPixels(const Screenshot& shot, int left, int top) {
     return found;
 }
 
-TEST_F(WindowsSplash, ShowsBitmapAndTextsThenFollowsTheController) {
+TEST_F(SplashOnWindows, ShowsBitmapAndTextsThenFollowsTheController) {
     pack("");
     auto app = start("wait-splash,wait-attached,actions=wait|2:Almost there and nearly done|wait|1");
     ASSERT_TRUE(pollUntil([&] { return splashVisible(); })) << log();
@@ -181,7 +181,7 @@ struct WindowCase {
     bool topmost;
 };
 
-class SplashWindowCases : public WindowsSplash, public ::testing::WithParamInterface<WindowCase> {};
+class SplashWindowCases : public SplashOnWindows, public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(SplashWindowCases, ShowCommandAndTopmost) {
     pack(GetParam().config);
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, SplashWindowCases,
                                            WindowCase{"NotTopmost", "splash.topmost = 0\n", 1, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WindowsSplash, AutoOffWhenTheApplicationShowsAWindow) {
+TEST_F(SplashOnWindows, AutoOffWhenTheApplicationShowsAWindow) {
     pack("splash.auto.off = 1\n");
     // The VM shuts down only once the splash thread detached: the exit is the splash going.
     ProcessResult r = start("wait-splash,open-window,wait-attached")->wait();
@@ -217,7 +217,7 @@ TEST_F(WindowsSplash, AutoOffWhenTheApplicationShowsAWindow) {
     EXPECT_EQ(recordCount("application window shown"), 1u);
 }
 
-TEST_F(WindowsSplash, WithoutAutoOffTheSplashStaysBesideTheApplicationWindow) {
+TEST_F(SplashOnWindows, WithoutAutoOffTheSplashStaysBesideTheApplicationWindow) {
     pack("splash.auto.off = 0\n");
     auto app = start("wait-splash,open-window,wait-attached,actions=wait|1");
     ASSERT_TRUE(pollUntil([&] { return recordCount("application window shown") == 1; }));
@@ -229,7 +229,7 @@ TEST_F(WindowsSplash, WithoutAutoOffTheSplashStaysBesideTheApplicationWindow) {
     EXPECT_EQ(log().find("Splash screen auto off"), std::string::npos);
 }
 
-TEST_F(WindowsSplash, AMessageHidesTheSplashFirst) {
+TEST_F(SplashOnWindows, AMessageHidesTheSplashFirst) {
     pack("", "1");
     auto app = start("wait-splash,main-throws");
     ProcessResult box = runProcess({"/usr/bin/xdotool", "search", "--sync", "--name", "^Splash test message$"},
@@ -267,7 +267,7 @@ TEST_F(WindowsSplash, AMessageHidesTheSplashFirst) {
     EXPECT_EQ(recordCount("ZeltoController.getAction"), polls);
 }
 
-TEST_F(WindowsSplash, WithoutAControllerTheThreadDetachesSoTheVmCanEnd) {
+TEST_F(SplashOnWindows, WithoutAControllerTheThreadDetachesSoTheVmCanEnd) {
     pack("");
     ProcessResult r = start("wait-splash,no-controller,wait-attached")->wait();
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -316,10 +316,10 @@ const LibraryCase kLibraryCases[] = {
     {"MessagesBeforeItStartedLeaveItAlone", "fakesplash", "", true, 83, {}, "", false},
 };
 
-class WindowsLibrarySplash : public WindowsSplash, public ::testing::WithParamInterface<LibraryCase> {
+class LibrarySplashOnWindows : public SplashOnWindows, public ::testing::WithParamInterface<LibraryCase> {
 protected:
     void SetUp() override {
-        WindowsSplash::SetUp();
+        SplashOnWindows::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         png = test_images::pngFile(4, 4, [](int x, int) { return x < 2 ? 0x102030u : 0xA0B0C0u; });
         writeFile(ws->dir() / "splash.png", png);
@@ -348,7 +348,7 @@ protected:
     std::string png;
 };
 
-TEST_P(WindowsLibrarySplash, FollowsTheStartAndItsMessages) {
+TEST_P(LibrarySplashOnWindows, FollowsTheStartAndItsMessages) {
     const LibraryCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(packWithLibrary(c.library));
     if (c.withoutVmLibrary) std::filesystem::remove(ws->dir() / "runtime" / "bin" / "client" / "jvm.dll");
@@ -362,10 +362,10 @@ TEST_P(WindowsLibrarySplash, FollowsTheStartAndItsMessages) {
     EXPECT_EQ(recordCount("CallStaticVoidMethod com/zelto/runtime/WinLauncher.main"), c.mainCalled ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WindowsLibrarySplash, ::testing::ValuesIn(kLibraryCases),
+INSTANTIATE_TEST_SUITE_P(Windows, LibrarySplashOnWindows, ::testing::ValuesIn(kLibraryCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WindowsSplash, LibrarySplashWithoutTheRuntimesLibraryStartsWithoutASplash) {
+TEST_F(SplashOnWindows, LibrarySplashWithoutTheRuntimesLibraryStartsWithoutASplash) {
     writeFile(ws->dir() / "splash.png", test_images::pngFile(4, 4, [](int, int) { return 0x102030u; }));
     ProcessResult packed = ws->pack("app.type = 2\nsplash.enabled = 1\nsplash.library = 1\n" + ws->runtimeConfig(),
                                     launcher, {"--splash-image", (ws->dir() / "splash.png").string()});

@@ -18,7 +18,7 @@ using namespace splash_picture;
 const char kSplashTitle[] = "^Zelto splash test$";
 const char kAppWindow[] = "Zelto application window";
 
-class LinuxDesktop : public ::testing::Test {
+class DesktopOnLinux : public ::testing::Test {
 protected:
     void SetUp() override {
         ws = std::make_unique<Workspace>(Platform::Linux);
@@ -132,7 +132,7 @@ std::vector<int> statusPixels(const Screenshot& shot, int left, int top) {
     return found;
 }
 
-TEST_F(LinuxDesktop, SplashShowsBitmapAndTextsThenFollowsTheController) {
+TEST_F(DesktopOnLinux, SplashShowsBitmapAndTextsThenFollowsTheController) {
     ASSERT_NO_FATAL_FAILURE(startDesktop());
     pack(kSplashConfig);
     auto app = start(splashDriver());
@@ -191,7 +191,7 @@ struct WindowCase {
     bool splashAbove;  // otherwise: the splash stays, above the window or under it
 };
 
-class SplashBesideAppWindow : public LinuxDesktop, public ::testing::WithParamInterface<WindowCase> {};
+class SplashBesideAppWindow : public DesktopOnLinux, public ::testing::WithParamInterface<WindowCase> {};
 
 // The application's window (400x300) is centred over the splash (320x200).
 TEST_P(SplashBesideAppWindow, AutoOffAndTopmost) {
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Each application's windows carry its own WM_CLASS, so a desktop file's StartupWMClass matches and taskbars keep
 // applications apart: what `java` gives for the main class (dots as dashes), or app.id.
-TEST_F(LinuxDesktop, WindowsCarryTheApplicationsOwnClass) {
+TEST_F(DesktopOnLinux, WindowsCarryTheApplicationsOwnClass) {
     ASSERT_NO_FATAL_FAILURE(startDesktop());
     const struct {
         const char* config;
@@ -265,7 +265,7 @@ bool hasState(const std::string& properties, const std::string& state) {
     return properties.find(state) != std::string::npos;
 }
 
-TEST_F(LinuxDesktop, SecondStartRaisesTheMinimisedWindowOfTheRunningInstance) {
+TEST_F(DesktopOnLinux, SecondStartRaisesTheMinimisedWindowOfTheRunningInstance) {
     ASSERT_NO_FATAL_FAILURE(startDesktop());
     pack("single.instance = 1\n");
     std::filesystem::path stop = ws->dir() / "stop";
@@ -300,7 +300,7 @@ TEST_F(LinuxDesktop, SecondStartRaisesTheMinimisedWindowOfTheRunningInstance) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
-TEST_F(LinuxDesktop, WithoutADialogProgramAMessageWindowShowsTheErrorInsteadOfTheSplash) {
+TEST_F(DesktopOnLinux, WithoutADialogProgramAMessageWindowShowsTheErrorInsteadOfTheSplash) {
     ASSERT_NO_FATAL_FAILURE(startDesktop());
     pack(std::string(kSplashConfig) + "message.caption = Splash test message\nmessage.1005 = The application failed\n",
          "1");
@@ -336,7 +336,7 @@ struct BareDisplayCase {
     const char* steps;  // what the second start logs after "found window ..."
 };
 
-class WithoutAWindowManager : public LinuxDesktop, public ::testing::WithParamInterface<BareDisplayCase> {};
+class WithoutAWindowManager : public DesktopOnLinux, public ::testing::WithParamInterface<BareDisplayCase> {};
 
 TEST_P(WithoutAWindowManager, TheSecondStartFindsTheWindowInTheTree) {
     ASSERT_NO_FATAL_FAILURE(startBareDisplay());
@@ -381,7 +381,7 @@ struct MissingDesktopCase {
     const char* config = "";  // after the splash configuration: a later line wins
 };
 
-class WithoutDesktop : public LinuxDesktop, public ::testing::WithParamInterface<MissingDesktopCase> {};
+class WithoutDesktop : public DesktopOnLinux, public ::testing::WithParamInterface<MissingDesktopCase> {};
 
 TEST_P(WithoutDesktop, StartsWithoutASplash) {
     std::map<std::string, std::string> env;
