@@ -10,6 +10,7 @@
 #include "instance/InstancePid.h"
 #include "instance/RunningInstance.h"
 #include "instance/SemaphoreNames.h"
+#include "paths/Paths.h"
 #include "paths/TempDir.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"
@@ -41,6 +42,12 @@ std::u16string checkedTail() {
     failWithText("The argument " + shown +
                  " holds both a double and a single quote, so it cannot be handed over to the running "
                  "application. Nothing was handed over.");
+}
+
+// The running instance has gone: a file an earlier start left for it will never be read, and a later instance
+// that gets the same process number must not be handed it.
+void removeUnreadFile(const std::string& file) {
+    if (pathExists(file) && !platform::deleteFile(file)) logDebug("removing the unread file failed");
 }
 
 void writeAndAwaitPickUp(const std::string& file, const std::u16string& tail, const std::string& plainName,
@@ -82,7 +89,9 @@ void handOver(const std::string& pathKey, const std::string& plainName) {
     int32_t waited = notification == platform::kNoSemaphore ? -1 : platform::waitForSemaphore(notification);
     logDebug("wait returned %d", static_cast<int>(waited));
 
-    if (mainInstanceAlive(plainName) && !waitWhileFileExists(file, plainName))
+    if (!mainInstanceAlive(plainName) || waitWhileFileExists(file, plainName))
+        removeUnreadFile(file);
+    else
         writeAndAwaitPickUp(file, tail, plainName, notification);
 
     releaseNotification(notification);

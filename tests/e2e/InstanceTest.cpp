@@ -365,6 +365,23 @@ TEST_P(Instance, RunningInstanceGoneMidHandOverLeavesNothingBehind) {
     EXPECT_TRUE(inMain("next")) << logs();
 }
 
+// A file left for the running instance (its start gave up waiting) when the instance ends instead: the start
+// waiting behind it removes it and ends quietly, as the start that wrote it would have.
+TEST_P(Instance, FileLeftForAnInstanceThatEndsIsRemovedByTheStartBehindIt) {
+    pack(true);
+    BackgroundProcess* first = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startRunningInstance("first", &first));
+    fs::path file = commFile("first");
+    writeFile(file, "earlier");
+    BackgroundProcess& behind = startBeside({"a"}, "behind");
+    ASSERT_TRUE(eventually([&] { return logsWith("wait returned 0") == 1 || behind.finished(); })) << logs();
+    endRunning(*first, "first");
+    ProcessResult ended = behind.wait(kHangGuardSeconds);
+    EXPECT_EQ(ended.exitCode, 0) << ended.err << logs();
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(record("behind"))) << "the start behind the file ran Java";
+}
+
 // An earlier file that nobody takes: the start behind it gives up with "21" and
 // lets the next waiting start through, which then hands over.
 TEST_P(Instance, EarlierFileNotTakenEndsWith21AndTheNextStartStillHandsOver) {
