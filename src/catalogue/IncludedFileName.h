@@ -8,6 +8,9 @@
 
 namespace included_names {
 
+// The file that marks a launcher temp directory as in use; the launcher makes it before it extracts.
+inline constexpr char kInUseFileName[] = "zelto.lock";
+
 namespace detail {
 
 inline std::string upper(std::string text) {
@@ -52,6 +55,8 @@ inline std::string problemWith(const std::string& name, bool windows) {
     // "...", ".. ": Windows reduces them to "..".
     if (name.find_first_not_of(". ") == std::string::npos && name.find("..") != std::string::npos)
         return "it is made of dots as a parent directory is";
+    if (windows ? detail::upper(name) == detail::upper(kInUseFileName) : name == kInUseFileName)
+        return "it is the launcher's own in-use file";
     if (!windows) return "";
     if (detail::isDeviceName(name)) return "it is a Windows device name";
     if (name.back() == '.' || name.back() == ' ') return "Windows drops a trailing dot or blank";

@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "catalogue/IncludedFileName.h"
+
 namespace platform {
 
-// The file in every launcher temp directory that marks it as in use; its name is the launcher's.
-constexpr const char* kInUseFileName = "zelto.lock";
+// The file in every launcher temp directory that marks it as in use; no included file may take its name.
+using included_names::kInUseFileName;
 
 // Creates the in-use file in `directory` and locks it for the rest of the process's life, with a
 // lock that closing another descriptor of the same file cannot release. Another process that tries
