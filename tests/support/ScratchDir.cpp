@@ -112,7 +112,8 @@ void removeEntriesOf(int directory) {
 
 void removeEntry(const std::filesystem::path& path) {
     if (unlink(path.c_str()) == 0) return;
-    int parent = open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int parent =
+        open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0) return;
     std::string name = path.filename().string();
     int directory = openDirectoryBelow(parent, name);

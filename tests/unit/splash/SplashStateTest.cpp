@@ -20,11 +20,11 @@ struct HideMoment {
     const char* name;
     bool librarySplashStarted;  // the splash library's window was started on the main thread first
     HideAt hideAt;
-    bool claimGranted;          // the splash thread may create its window
-    bool windowShows;           // publishing the created window lets it show
-    bool hideAnswers;           // the hide request found a splash to hide
-    bool hideGetsWindow;        // ... and was handed the window (null while it is being created)
-    bool hideRecorded;          // splashHideRequested() afterwards
+    bool claimGranted;    // the splash thread may create its window
+    bool windowShows;     // publishing the created window lets it show
+    bool hideAnswers;     // the hide request found a splash to hide
+    bool hideGetsWindow;  // ... and was handed the window (null while it is being created)
+    bool hideRecorded;    // splashHideRequested() afterwards
 };
 
 const HideMoment kMoments[] = {
@@ -136,7 +136,8 @@ std::string momentName(const ::testing::TestParamInfo<std::tuple<HideMoment, Thr
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, SplashHideRace,
-                         ::testing::Combine(::testing::ValuesIn(kMoments), ::testing::Values(Threads::One, Threads::Two)),
+                         ::testing::Combine(::testing::ValuesIn(kMoments),
+                                            ::testing::Values(Threads::One, Threads::Two)),
                          momentName);
 
 }  // namespace

@@ -23,7 +23,8 @@ TEST(ScratchDir, IsAFreshPrivateDirectoryNamedAfterItsPrefix) {
     for (const ScratchDir* dir : {&first, &second}) {
         EXPECT_TRUE(fs::is_directory(dir->path()));
         EXPECT_TRUE(fs::is_empty(dir->path()));
-        EXPECT_TRUE(fs::equivalent(dir->path().parent_path(), fs::temp_directory_path())) << dir->path();
+        // Directly below it: the same path with the separator written after it or not.
+        EXPECT_EQ(dir->path().parent_path(), (fs::temp_directory_path() / "x").parent_path());
         EXPECT_EQ(dir->path().filename().string().rfind("zelto-probe-", 0), 0u) << dir->path();
     }
 #ifndef _WIN32
