@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -77,11 +76,7 @@ bool waitUntilNoHeadlessWineDesktop(int guardSeconds) {
 
 std::string platformName(Platform platform) { return platform == Platform::Linux ? "Linux" : "Windows"; }
 
-Workspace::Workspace(Platform platform) : platform_(platform) {
-    std::random_device seed;
-    do {
-        dir_ = std::filesystem::temp_directory_path() / ("zelto-e2e-" + std::to_string(seed()));
-    } while (!std::filesystem::create_directory(dir_));
+Workspace::Workspace(Platform platform) : platform_(platform), scratch_("zelto-e2e"), dir_(scratch_.path()) {
     std::filesystem::create_directory(dir_ / "tmp");
     std::filesystem::create_directory(dir_ / "run");
     // Made as the launcher would make it, so that it is no new file of a start's.
@@ -94,11 +89,6 @@ Workspace::Workspace(Platform platform) : platform_(platform) {
 std::filesystem::path Workspace::launcherTempDir() const {
     if (platform_ == Platform::Windows) return tmpDir();
     return tmpDir() / ("zelto-" + std::to_string(geteuid()));
-}
-
-Workspace::~Workspace() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
 }
 
 std::string Workspace::templatePath() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ProcessRunner.h"
+#include "ScratchDir.h"
 
 namespace e2e {
 
@@ -23,11 +24,10 @@ struct LaunchCommand {
 
 std::string platformName(Platform platform);
 
-// A scratch directory for one test, removed afterwards.
+// A private scratch directory for one test, removed whole afterwards.
 class Workspace {
 public:
     explicit Workspace(Platform platform);
-    ~Workspace();
 
     Platform platform() const { return platform_; }
     const std::filesystem::path& dir() const { return dir_; }
@@ -80,6 +80,7 @@ private:
                               const std::vector<std::string>& extra) const;
 
     Platform platform_;
+    testing_support::ScratchDir scratch_;
     std::filesystem::path dir_;
 };
 

@@ -2,34 +2,35 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <exception>
+
+#include "ScratchDir.h"
 
 namespace fuzz {
 
 namespace {
 
-void removeScratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratchDirectory(), ignored);
-}
+testing_support::ScratchDir* gScratch = nullptr;
 
-std::string makeScratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zelto-fuzz-XXXXXX").string();
-    if (!mkdtemp(&pattern[0])) {
-        std::perror("zelto fuzz: no scratch directory");
+void removeScratch() { delete gScratch; }
+
+testing_support::ScratchDir* makeScratch() {
+    try {
+        return new testing_support::ScratchDir("zelto-fuzz");
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "zelto fuzz: no scratch directory: %s\n", failure.what());
         std::abort();
     }
-    return pattern;
 }
 
 }  // namespace
 
-// Never destroyed: the removal at exit still needs the name.
+// The name is kept apart from the directory: the removal at exit ends the directory, not the name.
 const std::string& scratchDirectory() {
     static const std::string* directory = [] {
-        auto* made = new std::string(makeScratch());
+        gScratch = makeScratch();
         std::atexit(removeScratch);
-        return made;
+        return new std::string(gScratch->path().string());
     }();
     return *directory;
 }

@@ -6,20 +6,14 @@
 #include <set>
 #include <string>
 
+#include "ScratchDir.h"
+
 namespace pack_test {
 
-// A fresh directory below the system temp directory, removed by the destructor.
-class TempDir {
+// A fresh private directory below the system temp directory, removed whole by the destructor.
+class TempDir : public testing_support::ScratchDir {
 public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
+    TempDir() : ScratchDir("zelto-pack-test") {}
 };
 
 // Creates missing parent directories.

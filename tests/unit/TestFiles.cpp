@@ -2,23 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 namespace testing_support {
-
-TempDir::TempDir() {
-    std::random_device seed;
-    for (;;) {
-        path_ = std::filesystem::temp_directory_path() / ("zelto-test-" + std::to_string(seed()));
-        if (std::filesystem::create_directory(path_)) return;
-    }
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

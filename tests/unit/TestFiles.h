@@ -1,21 +1,17 @@
 // Small helpers for tests that need real files and environment variables.
 #pragma once
 
-#include <filesystem>
+#include <cstdint>
 #include <string>
+
+#include "ScratchDir.h"
 
 namespace testing_support {
 
-// A fresh directory below the system temp directory, removed by the destructor.
-class TempDir {
+// A fresh private directory below the system temp directory, removed whole by the destructor.
+class TempDir : public ScratchDir {
 public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
+    TempDir() : ScratchDir("zelto-test") {}
 };
 
 void writeBytes(const std::string& path, const std::string& bytes);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <random>
 
 #include "FakeRuntime.h"
 #include "LogCapture.h"
@@ -32,21 +31,13 @@ const char* const kVariables[] = {"ZELTO_JAVA_HOME", "TARVELKIN_JAVA_HOME", "MY_
 // A scratch directory beside the test executable, for relative search entries.
 class ExeSideDir {
 public:
-    ExeSideDir() {
-        std::random_device seed;
-        do name_ = "zelto-test-" + std::to_string(seed());
-        while (!fs::create_directory(path()));
-    }
-    ~ExeSideDir() {
-        std::error_code ignored;
-        fs::remove_all(path(), ignored);
-    }
-    fs::path path() const { return fs::path(exeDirectory()) / name_; }
+    ExeSideDir() : scratch_("zelto-test", exeDirectory()) {}
+    const fs::path& path() const { return scratch_.path(); }
     // The directory as a search entry relative to the executable's directory.
-    std::string relative(const std::string& sub) const { return name_ + "/" + sub; }
+    std::string relative(const std::string& sub) const { return scratch_.path().filename().string() + "/" + sub; }
 
 private:
-    std::string name_;
+    testing_support::ScratchDir scratch_;
 };
 
 std::string javaOf(const fs::path& home) { return fullPath((home / "bin" / javaName()).string(), false); }
