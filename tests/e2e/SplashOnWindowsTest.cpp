@@ -358,7 +358,9 @@ TEST_P(LibrarySplashOnWindows, FollowsTheStartAndItsMessages) {
     for (std::string& call : expected)
         if (call == "load") call = loadLine();
     EXPECT_EQ(splashCalls(), expected) << log();
-    if (*c.logText) EXPECT_NE(log().find(c.logText), std::string::npos) << log();
+    if (*c.logText) {
+        EXPECT_NE(log().find(c.logText), std::string::npos) << log();
+    }
     EXPECT_EQ(recordCount("CallStaticVoidMethod com/zelto/runtime/WinLauncher.main"), c.mainCalled ? 1u : 0u);
 }
 
