@@ -1,8 +1,7 @@
 #include "paths/Paths.h"
 
-#include <random>
-
 #include "config/ExePath.h"
+#include "paths/Unpredictable.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"
 #include "text/TextList.h"
@@ -78,15 +77,6 @@ void removeStaleProbes(const std::string& directory) {
     }
 }
 
-std::string randomSuffix() {
-    std::random_device random;
-    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string suffix;
-    for (int i = 0; i < 2; ++i)
-        for (uint32_t value = random(), n = 0; n < 6; ++n, value /= 36) suffix += kDigits[value % 36];
-    return suffix;
-}
-
 }  // namespace
 
 // The probe carries the process id, so that simultaneous starts never remove
@@ -95,7 +85,7 @@ std::string randomSuffix() {
 bool isDirWritable(const std::string& directory) {
     removeStaleProbes(directory);
     std::string probe = directory + platform::kPathSeparator + kProbePrefix +
-                        std::to_string(platform::currentProcessId()) + "_" + randomSuffix();
+                        std::to_string(platform::currentProcessId()) + "_" + unpredictableLetters(12);
     // Private: under an open umask another user could otherwise drop a file in
     // it, and a probe that cannot be removed stays behind for good.
     if (!platform::makePrivateDirectory(probe)) return false;

@@ -1,7 +1,6 @@
 #include "payload/ExtractionCache.h"
 
 #include <map>
-#include <random>
 #include <vector>
 
 #include "block/DataBlock.h"
@@ -9,6 +8,7 @@
 #include "catalogue/IncludedFileName.h"
 #include "config/ConfigStore.h"
 #include "paths/PathIn.h"
+#include "paths/Unpredictable.h"
 #include "payload/CacheEntryName.h"
 #include "payload/IncludedFiles.h"
 #include "payload/OldCaches.h"
@@ -82,11 +82,6 @@ bool isComplete(const std::string& entry, const std::vector<Record>& records) {
     return true;
 }
 
-std::string randomTag() {
-    std::random_device random;
-    return std::to_string(random()) + std::to_string(random());
-}
-
 // Every included file into `fresh`, the marker last; false (with `fresh` removed) when something failed.
 bool extractInto(LauncherFile& source, const std::vector<Record>& records, const std::string& fresh,
                  const std::string& hash) {
@@ -119,7 +114,8 @@ std::string publish(const std::string& fresh, const std::string& entry, const st
             discardCacheEntry(fresh);
             return entry;
         }
-        std::string aside = pathIn(cacheDirectory, cache_names::siblingName(entryName, randomTag(), "old"));
+        std::string aside =
+            pathIn(cacheDirectory, cache_names::siblingName(entryName, std::to_string(unpredictableNumber()), "old"));
         if (platform::renamePath(entry, aside)) discardCacheEntry(aside);
     }
     logError("payload cache: could not put %s in place; using %s", entry.c_str(), fresh.c_str());
@@ -153,7 +149,8 @@ bool usePayloadCache(LauncherFile& source, std::string& directory) {
     if (isComplete(entry, records)) {
         directory = entry;
     } else {
-        std::string fresh = pathIn(cacheDirectory, cache_names::siblingName(entryName, randomTag(), "new"));
+        std::string fresh =
+            pathIn(cacheDirectory, cache_names::siblingName(entryName, std::to_string(unpredictableNumber()), "new"));
         if (!platform::makePrivateDirectory(fresh)) {
             logError("payload cache: cannot create %s; extracting per start", fresh.c_str());
             return false;

@@ -1,7 +1,6 @@
 #include "payload/IncludedFiles.h"
 
 #include <algorithm>
-#include <random>
 #include <vector>
 
 #include "block/DataBlock.h"
@@ -11,6 +10,7 @@
 #include "config/RunFacts.h"
 #include "paths/PathIn.h"
 #include "paths/TempDir.h"
+#include "paths/Unpredictable.h"
 #include "payload/ExtractionCache.h"
 #include "payload/TempDirRemoval.h"
 #include "platform/Platform.h"
@@ -30,12 +30,11 @@ int64_t gUnextractedPosition = 0;
 // A fresh directory named after a new temporary file with an unpredictable
 // suffix; a name that already exists is tried again with another suffix.
 std::string createLauncherTempDirectory() {
-    std::random_device random;
     for (int attempt = 0; attempt < kDirectoryAttempts; ++attempt) {
         std::string base;
         if (!tempFileName(base)) break;
         platform::deleteFile(base);
-        std::string directory = base + "_dir" + std::to_string(random());
+        std::string directory = base + "_dir" + std::to_string(static_cast<uint32_t>(unpredictableNumber()));
         logDebug("Temp dir: %s", directory.c_str());
         if (platform::makePrivateDirectory(directory)) {
             // Before anything is extracted: a directory without its lock looks abandoned to other starts.
