@@ -7,24 +7,16 @@ command the median wall time, the median CPU time (user + system, the command
 and its children) and the largest peak resident set are printed, then each
 command's wall-time ratio to the first.
 """
-import os
 import shlex
 import statistics
-import subprocess
 import sys
-import time
+
+from timed_child import run_child_ok
 
 
 def one_run(argv):
-    start = time.perf_counter()
-    pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=[
-        (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
-        (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)])
-    _, status, usage = os.wait4(pid, 0)
-    elapsed = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise SystemExit(f"{argv[0]} exited with {os.waitstatus_to_exitcode(status)}")
-    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+    return run_child_ok(argv)
+
 
 
 def main():

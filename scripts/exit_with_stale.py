@@ -13,7 +13,8 @@ directories one start removed.
 import os
 import statistics
 import sys
-import time
+
+from timed_child import run_child_ok
 
 
 def user_folder(base, count):
@@ -41,16 +42,8 @@ def top_up(folder, count):
 
 
 def one_run(launcher, tmpdir):
-    env = dict(os.environ, TMPDIR=tmpdir)
-    start = time.perf_counter()
-    pid = os.posix_spawn(launcher, [launcher], env, file_actions=[
-        (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
-        (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)])
-    _, status, _ = os.wait4(pid, 0)
-    elapsed = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise SystemExit(f"{launcher} exited with {os.waitstatus_to_exitcode(status)}")
-    return elapsed
+    return run_child_ok([launcher], dict(os.environ, TMPDIR=tmpdir))[0]
+
 
 
 def main():
