@@ -1,12 +1,11 @@
 #include "ScratchDir.h"
 
+#include <random>
 #include <stdexcept>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
-
-#include <random>
 #else
 #include <dirent.h>
 #include <fcntl.h>
@@ -63,10 +62,16 @@ void removeEntry(const std::wstring& path) {
 
 #else
 
+// Digits, not mkdtemp's mixed-case letters: the Windows launcher lower-cases the paths it reports, and the tests
+// compare them with the workspace's own.
 std::filesystem::path makeDirectory(const std::filesystem::path& parent, const std::string& prefix) {
-    std::string pattern = (parent / (prefix + "-XXXXXX")).string();
-    if (!mkdtemp(&pattern[0])) throw std::runtime_error("cannot make a scratch directory below " + parent.string());
-    return pattern;
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path candidate = parent / (prefix + "-" + std::to_string(seed()));
+        if (mkdir(candidate.c_str(), 0700) == 0) return candidate;
+        if (errno != EEXIST) break;
+    }
+    throw std::runtime_error("cannot make a scratch directory below " + parent.string());
 }
 
 std::vector<std::string> entriesOf(int directory) {

@@ -1,8 +1,8 @@
-#include "paths/Unpredictable.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "paths/Unpredictable.h"
 
 namespace {
 
