@@ -9,12 +9,13 @@ if ! command -v "$CLANG_FORMAT" >/dev/null; then
     exit 1
 fi
 
-status=0
-while IFS= read -r -d '' file; do
-    if ! "$CLANG_FORMAT" --dry-run --Werror "$file" >/dev/null 2>&1; then
-        echo "$file"
-        status=1
-    fi
-done < <(format_files)
-if (( status == 0 )); then echo "format: every file matches .clang-format"; fi
-exit $status
+# Many files per clang-format run: one process per file cost most of a minute.
+# Each file it would change shows up in its diagnostics as "FILE:LINE:COLUMN: error: ...".
+report=$(format_files | xargs -0 -n 100 -P "$(nproc)" "$CLANG_FORMAT" --dry-run --Werror 2>&1 >/dev/null) && status=0 || status=1
+if (( status == 0 )); then
+    echo "format: every file matches .clang-format"
+    exit 0
+fi
+files=$(grep -oE '^[^:[:space:]]+:[0-9]+:[0-9]+: (error|warning):' <<<"$report" | cut -d: -f1 | sort -u)
+if [[ -n "$files" ]]; then echo "$files"; else echo "$report"; fi
+exit 1
