@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of build/fuzz for SECONDS each, one after the other, and
+# Runs every fuzz target of build/fuzz for SECONDS each, as many at once as there are cores, and
 # prints one summary line per target. Exits non-zero when any target found a
 # crash, leak, timeout or ran out of memory.
 #   scripts/fuzz.sh [--smoke] SECONDS [TARGET...]
@@ -68,18 +68,34 @@ outcome() {
   echo "$(basename "$written" | cut -d- -f1) $written"
 }
 
-failed=0
-printf '%-16s %8s %10s %6s %7s  %s\n' target seconds runs cov corpus result
-for target in "${targets[@]}"; do
+# One target's summary line into $scratch/results/TARGET; its first word is "ok" or "fault".
+summarise_target() {
+  local target=$1 start status log result
   start=$(date +%s)
   run_target "$target"
   status=$?
   log=$build/logs/$target.log
   result=$(outcome "$status" "$log")
-  [ "$result" = ok ] || failed=1
-  printf '%-16s %8s %10s %6s %7s  %s\n' "$target" $(($(date +%s) - start)) \
-    "$(last_field stat::number_of_executed_units "$log")" "$(last_field cov "$log")" \
-    "$(ls "$(corpus_of "$target")" | wc -l)" "$result"
+  printf '%s %-16s %8s %10s %6s %7s  %s\n' "$([ "$result" = ok ] && echo ok || echo fault)" "$target" \
+    $(($(date +%s) - start)) "$(last_field stat::number_of_executed_units "$log")" "$(last_field cov "$log")" \
+    "$(ls "$(corpus_of "$target")" | wc -l)" "$result" >"$scratch/results/$target"
+}
+
+# Each fuzzer uses one core: as many run at once as there are cores (FUZZ_JOBS).
+parallel=${FUZZ_JOBS:-$(nproc)}
+mkdir -p "$scratch/results"
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n; done
+  summarise_target "$target" &
+done
+wait
+
+failed=0
+printf '%-16s %8s %10s %6s %7s  %s\n' target seconds runs cov corpus result
+for target in "${targets[@]}"; do
+  line=$(cat "$scratch/results/$target" 2>/dev/null || echo "fault $target - - - - no result")
+  [ "${line%% *}" = ok ] || failed=1
+  echo "${line#* }"
 done
 [ $failed -eq 0 ] || echo "fuzzing found faults; details in $build/logs/"
 exit $failed
