@@ -20,6 +20,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kStarts = 50;
+// Starts queued behind a hand-over nobody takes. The writer gives up after the launcher's 10 s pick-up budget, so
+// all of them must have found the instance running within that time: fifty Wine starts on a loaded machine did not.
+constexpr int kQueuedStarts = 12;
 // Only against hangs: fifty starts under Wine on two shared cores take a while.
 constexpr int kHangGuardSeconds = 900;
 // Fifty VMs side by side must fit in memory.
@@ -210,19 +213,19 @@ TEST_P(Load, SecondStartsQueuedBehindAnEndedInstanceAllGiveUp) {
     ASSERT_TRUE(eventually([&] { return inMain("first") || first.finished(); }));
     ASSERT_TRUE(inMain("first")) << finish(first).err;
     fs::path commFile = ws->hostPath(property("first", "zelto\\.processCommFile"));
-    for (int i = 0; i < kStarts; ++i) {
+    for (int i = 0; i < kQueuedStarts; ++i) {
         std::map<std::string, std::string> env = environment("second" + std::to_string(i));
         env["ZELTO_LOG"] = "yes";
         start({"q" + std::to_string(i)}, env);
     }
     // All have found the instance running (a start after its end would be a first
     // one), and one has handed over and waits for a pick-up that never comes.
-    ASSERT_TRUE(eventually([&] { return logsWith("waiting for notification semaphore") == kStarts; }));
+    ASSERT_TRUE(eventually([&] { return logsWith("waiting for notification semaphore") == kQueuedStarts; }));
     ASSERT_TRUE(eventually([&] { return fs::exists(commFile) || starts[1]->finished(); }));
     first.kill();
     finish(first);
 
-    for (int i = 1; i <= kStarts; ++i) {
+    for (int i = 1; i <= kQueuedStarts; ++i) {
         ProcessResult ended = finish(*starts[i]);
         EXPECT_FALSE(ended.timedOut) << "second start " << i - 1 << " waited for ever";
         EXPECT_EQ(ended.exitCode, 0) << ended.err;
