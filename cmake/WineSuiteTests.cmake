@@ -9,7 +9,10 @@
 function(wine_suite_tests target)
   cmake_parse_arguments(ARG "" "TEST_PREFIX;TEST_FILTER" "PROPERTIES" ${ARGN})
   get_property(count DIRECTORY PROPERTY wine_suite_tests_count)
-  math(EXPR count "${count} + 0 + 1")
+  if(NOT count)
+    set(count 0)
+  endif()
+  math(EXPR count "${count} + 1")
   set_property(DIRECTORY PROPERTY wine_suite_tests_count ${count})
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}[${count}]")
   file(GENERATE OUTPUT "${base}_suites_include.cmake" CONTENT

@@ -68,7 +68,7 @@ outcome() {
   echo "$(basename "$written" | cut -d- -f1) $written"
 }
 
-# One target's summary line into $scratch/results/TARGET; its first word is "ok" or "fault".
+# One target's summary line into $scratch/results/TARGET; it ends in "ok" when nothing was found.
 summarise_target() {
   local target=$1 start status log result
   start=$(date +%s)
@@ -76,8 +76,8 @@ summarise_target() {
   status=$?
   log=$build/logs/$target.log
   result=$(outcome "$status" "$log")
-  printf '%s %-16s %8s %10s %6s %7s  %s\n' "$([ "$result" = ok ] && echo ok || echo fault)" "$target" \
-    $(($(date +%s) - start)) "$(last_field stat::number_of_executed_units "$log")" "$(last_field cov "$log")" \
+  printf '%-16s %8s %10s %6s %7s  %s\n' "$target" $(($(date +%s) - start)) \
+    "$(last_field stat::number_of_executed_units "$log")" "$(last_field cov "$log")" \
     "$(ls "$(corpus_of "$target")" | wc -l)" "$result" >"$scratch/results/$target"
 }
 
@@ -93,9 +93,9 @@ wait
 failed=0
 printf '%-16s %8s %10s %6s %7s  %s\n' target seconds runs cov corpus result
 for target in "${targets[@]}"; do
-  line=$(cat "$scratch/results/$target" 2>/dev/null || echo "fault $target - - - - no result")
-  [ "${line%% *}" = ok ] || failed=1
-  echo "${line#* }"
+  line=$(cat "$scratch/results/$target" 2>/dev/null || echo "$target - - - - no result")
+  [[ $line == *"  ok" ]] || failed=1
+  echo "$line"
 done
 [ $failed -eq 0 ] || echo "fuzzing found faults; details in $build/logs/"
 exit $failed

@@ -1,7 +1,5 @@
 #include "payload/OldCaches.h"
 
-#include <chrono>
-
 #include "paths/PathIn.h"
 #include "payload/CacheEntryName.h"
 #include "payload/TempDirRemoval.h"
@@ -18,13 +16,6 @@ constexpr int kMostRemoved = 2;
 // A half-made entry this old belongs to a start that was killed (a live one adds files as it goes).
 constexpr uint64_t kAbandonedAfterHours = 24;
 constexpr uint64_t kTicksPerHour = 36000000000ULL;  // 100-ns ticks, as file times count
-
-uint64_t nowTicks() {
-    using namespace std::chrono;
-    constexpr uint64_t kSecondsFrom1601To1970 = 11644473600ULL;
-    auto sinceUnixEpoch = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-    return (kSecondsFrom1601To1970 * 1000000ULL + static_cast<uint64_t>(sinceUnixEpoch)) * 10ULL;
-}
 
 // The marker's time is the last use; an entry without one counts from its directory's time.
 uint64_t lastUse(const std::string& entry) {
@@ -58,7 +49,7 @@ bool discardCacheEntry(const std::string& path) {
 }
 
 void removeOldCaches(const std::string& cacheDirectory, const std::string& stem, const std::string& keptEntry) {
-    uint64_t now = nowTicks();
+    uint64_t now = platform::currentFileTime();
     int examined = 0;
     int removed = 0;
     std::vector<std::string> names = platform::namesStartingWith(cacheDirectory, stem + "-");

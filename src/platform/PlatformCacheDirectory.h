@@ -28,6 +28,8 @@ int64_t regularFileSize(const std::string& path);
 
 // Sets the last-write time of a file to now.
 bool touchFile(const std::string& path);
+// Now, counted as findFile's last-write times are (100-ns ticks since 1601).
+uint64_t currentFileTime();
 
 // Removes `path` when it is a link (a symbolic link or a junction), never its
 // target; false when it is anything else or could not be removed.

@@ -123,15 +123,6 @@ protected:
     std::string searchError;  // what the last window search said
 };
 
-// Red pixels of the status text, as positions relative to the window.
-std::vector<int> statusPixels(const Screenshot& shot, int left, int top) {
-    std::vector<int> found;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (shot.at(left + x, top + y) == kRed) found.push_back(y * kWidth + x);
-    return found;
-}
-
 TEST_F(DesktopOnLinux, SplashShowsBitmapAndTextsThenFollowsTheController) {
     ASSERT_NO_FATAL_FAILURE(startDesktop());
     pack(kSplashConfig);

@@ -106,15 +106,6 @@ protected:
     std::filesystem::path fixtures, gate, record;
 };
 
-// Red pixels of the status text, as positions relative to the window.
-std::vector<int> statusPixels(const Screenshot& shot, int left, int top) {
-    std::vector<int> found;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (shot.at(left + x, top + y) == kRed) found.push_back(y * kWidth + x);
-    return found;
-}
-
 TEST_F(SplashOnWindows, ShowsBitmapAndTextsThenFollowsTheController) {
     pack("");
     auto app = start("wait-splash,wait-attached,actions=wait|2:Almost there and nearly done|wait|1");

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "Screen.h"
 
 namespace e2e {
 namespace splash_picture {
@@ -30,6 +33,15 @@ inline constexpr char kSplashConfig[] =
     "splash.version.size = 10\n"
     "splash.version.color = 0,128,0\n"
     "splash.version.weight = 400\n";
+
+// Red pixels of the status text in a screenshot, as positions relative to the window at (left, top).
+inline std::vector<int> statusPixels(const Screenshot& shot, int left, int top) {
+    std::vector<int> found;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (shot.at(left + x, top + y) == kRed) found.push_back(y * kWidth + x);
+    return found;
+}
 
 }  // namespace splash_picture
 }  // namespace e2e

@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstring>
 
 #include "platform/Platform.h"
+#include "platform/PlatformCacheDirectory.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformFile.h"
 #include "platform/PlatformPath.h"
@@ -74,15 +76,28 @@ std::string lowerCaseLetters(const std::string& path, bool* lossless) {
     return path;
 }
 
+namespace {
+
+// A POSIX time as Windows counts file times, which the shared code compares.
+uint64_t fileTimeOf(const timespec& time) {
+    constexpr uint64_t kSecondsFrom1601To1970 = 11644473600ULL;
+    return (static_cast<uint64_t>(time.tv_sec) + kSecondsFrom1601To1970) * 10000000ULL +
+           static_cast<uint64_t>(time.tv_nsec) / 100;
+}
+
+}  // namespace
+
 bool findFile(const std::string& path, uint64_t* lastWriteTime) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return false;
-    if (lastWriteTime) {
-        constexpr uint64_t kSecondsFrom1601To1970 = 11644473600ULL;
-        *lastWriteTime = (static_cast<uint64_t>(st.st_mtim.tv_sec) + kSecondsFrom1601To1970) * 10000000ULL +
-                         static_cast<uint64_t>(st.st_mtim.tv_nsec) / 100;
-    }
+    if (lastWriteTime) *lastWriteTime = fileTimeOf(st.st_mtim);
     return true;
+}
+
+uint64_t currentFileTime() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return fileTimeOf(now);
 }
 
 bool makeDirectory(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }

@@ -88,6 +88,12 @@ bool touchFile(const std::string& path) {
     return done;
 }
 
+uint64_t currentFileTime() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+}
+
 bool removeLink(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !isReparsePoint(attributes)) return false;
