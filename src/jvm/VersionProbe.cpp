@@ -77,8 +77,7 @@ bool runChild(const platform::ChildCommand& command, const std::string& captureF
                  static_cast<int>(error));
         return false;
     }
-    uint32_t wait = runState().versionWaitMilliseconds;
-    exitCode = platform::waitForChild(child, wait != 0 ? wait : kVersionWaitMilliseconds);
+    exitCode = platform::waitForChild(child, kVersionWaitMilliseconds);
     logDebug("Exit Code %d", static_cast<int>(exitCode));
     crashed = child.crashed;
     if (exitCode == platform::kStillRunning) {

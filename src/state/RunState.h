@@ -52,9 +52,6 @@ struct RunState {
     std::string launcherTempDirectory;
     std::string payloadCacheEntry;
     std::string instanceSemaphoreName;
-
-    // How long a version probe waits for the child; 0 is the probe's own wait (jvm/VersionProbe).
-    uint32_t versionWaitMilliseconds = 0;
 };
 
 // The current run's state; the start-up routine makes one current before anything else. Before that, or in a program

@@ -4,6 +4,7 @@
 
 #include "TestFiles.h"
 #include "paths/Paths.h"
+#include "platform/PlatformCalls.h"
 
 namespace testing_support {
 namespace {
@@ -23,7 +24,24 @@ std::string copyFixture(const std::string& stem, const std::filesystem::path& di
     return target.string();
 }
 
+std::filesystem::path hangingMarker;
+
+uint32_t waitUntilEndedOrHanging(platform::ChildProcess& child, uint32_t milliseconds) {
+    const uint32_t slice = 20;
+    for (uint32_t waited = 0;; waited += slice) {
+        uint32_t code = platform::originalSystemCalls().waitForChild(child, slice);
+        if (code != platform::kStillRunning) return code;
+        if (std::filesystem::exists(hangingMarker)) return platform::kStillRunning;
+        if (milliseconds != platform::kWaitForever && waited >= milliseconds) return platform::kStillRunning;
+    }
+}
+
 }  // namespace
+
+void endWaitsWhenFakeJavaHangs(const std::filesystem::path& directory) {
+    hangingMarker = directory / "fake-java.hanging";
+    platform::systemCalls().waitForChild = waitUntilEndedOrHanging;
+}
 
 std::string javaName() {
 #ifdef _WIN32

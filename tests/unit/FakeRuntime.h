@@ -21,6 +21,11 @@ std::string installFakeUnpack200(const std::filesystem::path& directory);
 // do), end with `exitCode`, or never end.
 void setFakeJavaOutput(const std::filesystem::path& directory, const std::string& firstLine, int exitCode = 0);
 void setFakeJavaHanging(const std::filesystem::path& directory);
+// Makes every wait for a child end on a condition instead of a time budget that a
+// loaded machine may exceed: a child that ends is waited for (up to the caller's
+// own limit), and a wait counts as timed out as soon as a hanging fake java in
+// `directory` has begun to hang. Undone by platform::restoreSystemCalls.
+void endWaitsWhenFakeJavaHangs(const std::filesystem::path& directory);
 // Prints `firstLine` (none when empty) and then crashes.
 void setFakeJavaCrashing(const std::filesystem::path& directory, const std::string& firstLine);
 // How often the fake java programs in `directory` ran.

@@ -114,7 +114,7 @@ bool startChild(const ChildCommand& command, ChildProcess& child, uint32_t& erro
     return spawn(command, nullptr, child, error);
 }
 
-uint32_t waitForChild(ChildProcess& child, uint32_t milliseconds) {
+uint32_t systemWaitForChild(ChildProcess& child, uint32_t milliseconds) {
     if (milliseconds == kWaitForever)
         reap(child, true);
     else

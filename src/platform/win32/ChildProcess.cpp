@@ -72,7 +72,7 @@ bool startChild(const ChildCommand& command, ChildProcess& child, uint32_t& erro
     return create(command, startup, child, error);
 }
 
-uint32_t waitForChild(ChildProcess& child, uint32_t milliseconds) {
+uint32_t systemWaitForChild(ChildProcess& child, uint32_t milliseconds) {
     WaitForSingleObject(toHandle(child.process), milliseconds == kWaitForever ? INFINITE : milliseconds);
     DWORD code = kStillRunning;
     GetExitCodeProcess(toHandle(child.process), &code);

@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UntrustedProbe,
 TEST_F(JavaExeCheck, AHangingExecutableIsTerminatedAndNotCached) {
     std::string javaExe = installJava("");
     testing_support::setFakeJavaHanging(bin);
-    runState().versionWaitMilliseconds = 300;
+    testing_support::endWaitsWhenFakeJavaHangs(bin);
     std::string version;
     EXPECT_FALSE(checkJavaExe(javaExe, version, "", "", true));
     int exitLine = log.indexOf("Exit Code 259");

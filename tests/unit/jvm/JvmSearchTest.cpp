@@ -126,15 +126,16 @@ int processesRunning(const fs::path& path) {
 #endif
 
 // A runtime that never answers "-version" is terminated once the wait is over
-// (a minute in a launcher, shortened here) and the search goes on with the next
-// entry, which is taken.
+// (a minute in a launcher; here it ends as soon as the fake has begun to hang,
+// while the answering runtime is waited for however slow the machine is) and the
+// search goes on with the next entry, which is taken.
 TEST_F(JvmSearch, AHangingRuntimeIsTerminatedAndTheSearchGoesOn) {
     fs::path hanging = dir.path() / "hanging";
     testing_support::installFakeJava(hanging / "bin");
     testing_support::setFakeJavaHanging(hanging / "bin");
+    testing_support::endWaitsWhenFakeJavaHangs(hanging / "bin");
     fs::path answering = dir.path() / "answering";
     makeJavaHome(answering, "1.6.0_20");
-    runState().versionWaitMilliseconds = 300;
     int kind = search("B" + hanging.string() + ";B" + answering.string());
 
     EXPECT_EQ(kind, kSourceDirectory);
