@@ -75,6 +75,49 @@ TEST(PackChecks, KeysWithoutEffectAreWarnedAboutButPacked) {
     EXPECT_EQ(quiet.result.standardError, "");
 }
 
+// With a version bound set, a search entry that the launcher's relaxed pass takes whatever the runtime's version
+// is warned about: a bundled runtime older than the bound would still run the application.
+struct RelaxedCase {
+    const char* name;
+    bool windows;
+    const char* config;
+    const char* warnedEntries;  // the entries warned about, ';'-separated, in order
+};
+
+class RelaxedPass : public ::testing::TestWithParam<RelaxedCase> {};
+
+TEST_P(RelaxedPass, EntriesTakenWhateverTheirVersionAreWarnedAbout) {
+    const RelaxedCase& c = GetParam();
+    TempDir dir;
+    Packed packed = pack(dir, c.windows ? pack_test::simplePe() : pack_test::simpleElf(), c.config);
+    ASSERT_EQ(packed.result.exitCode, 0) << packed.result.standardError;
+    std::string expected;
+    std::string entries = c.warnedEntries;
+    for (size_t start = 0; start < entries.size();) {
+        size_t end = entries.find(';', start);
+        if (end == std::string::npos) end = entries.size();
+        expected += "zelto-pack: warning: app.conf:1: jvm.search: " + entries.substr(start, end - start) +
+                    ": a runtime found here is taken in the relaxed pass whatever its version, so java.version.min "
+                    "and java.version.max do not hold for it\n";
+        start = end + 1;
+    }
+    EXPECT_EQ(packed.result.standardError, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RelaxedPass,
+    ::testing::Values(
+        RelaxedCase{"RelativeAOnLinux", false, "jvm.search = Ajre;EJAVA_HOME;S\njava.version.min = 21\n", "Ajre"},
+        RelaxedCase{"AbsoluteAOnLinux", false, "jvm.search = A/opt/jre;R\"/opt/jdk\njava.version.min = 21\n", ""},
+        RelaxedCase{"BAlwaysOnLinux", false, "jvm.search = B/opt/jre;Rlib/jre;Y\njava.version.max = 17\n",
+                    "B/opt/jre;Rlib/jre"},
+        RelaxedCase{"NoBoundNoWarning", false, "jvm.search = Ajre;Bjre\n", ""},
+        RelaxedCase{"EmptyBoundNoWarning", false, "jvm.search = Bjre\njava.version.min =\n", ""},
+        RelaxedCase{"AbsoluteOnWindows", true, "jvm.search = Ac:\\java;R\\\\srv\\jre;Ajre\njava.version.min = 11\n",
+                    "Ajre"},
+        RelaxedCase{"SlashIsRelativeOnWindows", true, "jvm.search = A/opt/jre\njava.version.min = 11\n", "A/opt/jre"}),
+    [](const ::testing::TestParamInfo<RelaxedCase>& info) { return info.param.name; });
+
 TEST(PackChecks, NamesDifferingInCaseAreDistinctOnLinux) {
     TempDir dir;
     pack_test::writeBytes(dir.file("a.bin"), "1");

@@ -4,6 +4,7 @@
 #include "checks/IncludedNames.h"
 #include "checks/InputChecks.h"
 #include "checks/MainClassCheck.h"
+#include "checks/SearchChecks.h"
 #include "checks/ValueChecks.h"
 #include "checks/VmOptionChecks.h"
 #include "input/BuilderDefaults.h"
@@ -22,6 +23,7 @@ std::vector<std::string> checkPlan(PackPlan& plan, const PackOptions& options, b
     std::vector<std::string> warnings = uselessKeyWarnings(plan);
     for (std::string& warning : checkVmOptions(plan)) warnings.push_back(std::move(warning));
     for (const std::string& warning : checkClassPath(plan, windows)) warnings.push_back(warning);
+    for (std::string& warning : relaxedPassWarnings(plan, windows)) warnings.push_back(std::move(warning));
     if (!options.noRuntime)
         for (const std::string& warning : checkMainClass(plan)) warnings.push_back(warning);
     fillDefaults(plan, windows, baseName(options.outPath));
