@@ -167,6 +167,10 @@ TEST(PackChecks, MinimalConfigurationGetsWorkingDefaults) {
         EXPECT_GT(windows.narrow.at(message).size(), 40u) << message;
     for (int32_t withDetail : {1006, 1008, 1009, 1016})
         EXPECT_NE(windows.narrow.at(withDetail).find("{0}"), std::string::npos) << withDetail;
+    // The windowed 1005 text reads right both with and without the "Log: <path>" line that the launcher adds when
+    // the log is on: it never asks a user whose log is on to switch it on.
+    EXPECT_NE(windows.narrow.at(1005).find("; when no log is named below, set the environment variable ZELTO_LOG"),
+              std::string::npos);
 
     Packed linux = pack(dir, pack_test::simpleElf(), "main.class = M\nversion.product.name = Demo\n");
     ASSERT_EQ(linux.result.exitCode, 0);

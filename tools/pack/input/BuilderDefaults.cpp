@@ -13,13 +13,14 @@ std::string minimumJava(const PackPlan& plan) {
 
 // Message 1005 ends a start whose VM could not be created or whose main failed: the reason is what the Java
 // side printed, so the text says where to read it. A windowed application (type 1, the Windows default) has no
-// standard error anyone sees; the log then holds the reason.
+// standard error anyone sees; the log then holds the reason. The launcher adds "Log: <path>" below the text when
+// the log is on, so the text must read right with and without that line.
 std::string javaFailedText(const PackPlan& plan, bool windows) {
     auto type = plan.narrow.find(key::kAppType);
     bool windowed = type == plan.narrow.end() ? windows : type->second == "1";
     if (windowed)
-        return "The application could not be started, or it ended with an error. To see why, set the environment "
-               "variable ZELTO_LOG to yes and start it again: the reason is then written to the log.";
+        return "The application could not be started, or it ended with an error. The reason is written to the "
+               "log; when no log is named below, set the environment variable ZELTO_LOG to yes and start it again.";
     return "The application could not be started, or it ended with an error. The reason is on standard error "
            "above; with the environment variable ZELTO_LOG set to yes it is also written to the log.";
 }
