@@ -31,7 +31,10 @@ uint32_t waitUntilEndedOrHanging(platform::ChildProcess& child, uint32_t millise
     for (uint32_t waited = 0;; waited += slice) {
         uint32_t code = platform::originalSystemCalls().waitForChild(child, slice);
         if (code != platform::kStillRunning) return code;
-        if (std::filesystem::exists(hangingMarker)) return platform::kStillRunning;
+        // The probes run one at a time: the marker belongs to the child waited for now, and is taken away so that
+        // the next child is waited for on its own.
+        std::error_code error;
+        if (std::filesystem::remove(hangingMarker, error)) return platform::kStillRunning;
         if (milliseconds != platform::kWaitForever && waited >= milliseconds) return platform::kStillRunning;
     }
 }

@@ -24,7 +24,8 @@ void setFakeJavaHanging(const std::filesystem::path& directory);
 // Makes every wait for a child end on a condition instead of a time budget that a
 // loaded machine may exceed: a child that ends is waited for (up to the caller's
 // own limit), and a wait counts as timed out as soon as a hanging fake java in
-// `directory` has begun to hang. Undone by platform::restoreSystemCalls.
+// `directory` has begun to hang (its sign is then taken away, so a later child is
+// waited for on its own). Undone by platform::restoreSystemCalls.
 void endWaitsWhenFakeJavaHangs(const std::filesystem::path& directory);
 // Prints `firstLine` (none when empty) and then crashes.
 void setFakeJavaCrashing(const std::filesystem::path& directory, const std::string& firstLine);
