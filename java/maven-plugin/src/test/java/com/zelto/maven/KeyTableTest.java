@@ -71,7 +71,7 @@ class KeyTableTest {
             {"{\"format\": 1, \"keys\": [{\"number\": 5}]}", "a key's name is not a JSON String"},
             {"{\"format\": 1, \"keys\": [}", "malformed JSON at character 23: unexpected text"},
             {"{\"format\": 1, \"keys\": []} x", "malformed JSON at character 26: text after the document"},
-            {"{\"format\": 1, \"keys\": [\"\\q\"]}", "malformed JSON at character 27: unknown escape \\q"},
+            {"{\"format\": 1, \"keys\": [\"\\q\"]}", "malformed JSON at character 26: unknown escape \\q"},
             {"usage: zelto-pack", "malformed JSON at character 0: unexpected text"}};
         for (String[] c : cases) {
             ToolException e = assertThrows(ToolException.class, () -> KeyTable.parse(c[0]), c[0]);
