@@ -6,6 +6,7 @@
 #include "block/DataBlock.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/IncludedFileName.h"
+#include "catalogue/PayloadRecord.h"
 #include "config/ConfigStore.h"
 #include "config/RunFacts.h"
 #include "paths/PathIn.h"
@@ -123,7 +124,7 @@ int copyBlocks(LauncherFile& source, platform::FileHandle target, int64_t count,
         }
         source.position += got;
         if (decode)
-            for (int64_t i = 0; i < got; ++i) buffer[static_cast<size_t>(i)] ^= 0x88;
+            for (int64_t i = 0; i < got; ++i) buffer[static_cast<size_t>(i)] ^= block::kPayloadMask;
         for (int64_t written = 0; written < got;) {
             int64_t n = platform::writeFile(target, buffer.data() + written, static_cast<size_t>(got - written));
             if (n <= 0) {

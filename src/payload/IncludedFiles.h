@@ -19,7 +19,7 @@ constexpr int kCopyWriteFailed = 2;
 int extractIncludedFiles();
 // Extracts the record at the file's position to `target`.
 int extractOneFile(LauncherFile& source, const std::string& target);
-// Copies `count` bytes, XOR-ing each with 0x88 when `decode` is set.
+// Copies `count` bytes, XOR-ing each with block::kPayloadMask when `decode` is set.
 int copyBlocks(LauncherFile& source, platform::FileHandle target, int64_t count, bool decode);
 // Deletes the files (and empty sub-directories) directly inside a directory.
 void emptyDirectory(const std::string& directory);

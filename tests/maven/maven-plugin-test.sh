@@ -4,7 +4,7 @@
 # repository; the launchers it writes are run for real (the JDK on Linux, Wine for Windows).
 #
 #   maven-plugin-test.sh CASE     (sample, lib-layout, config-errors, reproducible, skip, other-host,
-#                                 windows-keys)
+#                                 windows-keys, config-file-keys)
 set -uo pipefail
 test_case=$1
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -194,6 +194,23 @@ case_windows_keys() {
     "[['Hello Pro', '(c) Example']]"
 }
 
+# The keys of <configFile> are known by the builder's key list: a key number written with a leading
+# zero (as the builder reads it) keeps the plugin's derived caption out, a former name sets its key,
+# and a Windows-only key of <config> stays out of the Linux launcher without a warning.
+case_config_file_keys() {
+  make_project '<configFile>keys.conf</configFile><config><version.internal.name>hello-internal</version.internal.name></config>'
+  printf '01000 = File Caption\nmain.flag = 1\n' >"$work/hello/keys.conf"
+  maven package || { cat "$work/mvn.log"; fail "mvn package failed"; return; }
+  local target=$work/hello/target launcher
+  ! grep -q "WARN.*zelto-pack" "$work/mvn.log" || fail "builder warnings: $(grep "WARN.*zelto-pack" "$work/mvn.log")"
+  for launcher in "$target/hello" "$target/hello.exe"; do
+    expect_equal "caption of $launcher" "$(json_query "$launcher" '[n["value"] for n in d["narrow"] if n["key"] == 1000]')" "['File Caption']"
+    expect_equal "key 106 of $launcher" "$(json_query "$launcher" '[n["value"] for n in d["narrow"] if n["key"] == 106]')" "['1']"
+  done
+  expect_equal "internal name" "$(json_query "$target/hello.exe" \
+    '[r["strings"].get("InternalName") for r in d["resources"] if r["type"] == "VERSION"]')" "['hello-internal']"
+}
+
 # On a machine the plugin carries no builder for (here: what Maven's JVM takes for one),
 # the error names the platforms it supports.
 case_other_host() {
@@ -214,6 +231,7 @@ case "$test_case" in
   skip) case_skip ;;
   other-host) case_other_host ;;
   windows-keys) case_windows_keys ;;
+  config-file-keys) case_config_file_keys ;;
   *) echo "unknown case $test_case" >&2; exit 2 ;;
 esac
 [ "$failures" -eq 0 ] && echo "PASS: $test_case"

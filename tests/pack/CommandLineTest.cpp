@@ -62,7 +62,7 @@ TEST(CommandLine, MalformedCommandLinesAreUsageErrors) {
         {{"--templatex", "t", "--out", "o"}, "unknown argument '--templatex'"},
         {{"--inspect", "l", "--out", "o"}, "--inspect takes no --template, --config or --out"},
         {{"--inspect"}, "--inspect needs a value"},
-        {{"--template", "t", "--out", "o", "--json"}, "--json goes with --inspect"},
+        {{"--template", "t", "--out", "o", "--json"}, "--json goes with --inspect or --list-keys"},
     };
     for (const auto& [arguments, message] : cases) {
         try {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -10,7 +8,7 @@
 
 namespace {
 
-// The agreed names and numbers, written out independently of ConfigKeys.cpp so a slip in either shows.
+// The agreed names and numbers, written out independently of the key table so a slip in either shows.
 const std::map<std::string, int32_t> kExpected = {
     {"splash.title", 101},
     {"redirect.stdout.enabled", 102},
@@ -79,12 +77,25 @@ const std::map<std::string, int32_t> kExpected = {
 TEST(KeyNames, TableHoldsExactlyTheAgreedNamesAndNumbers) {
     std::map<std::string, int32_t> actual;
     std::set<int32_t> keys;
-    for (const pack::KeyName& entry : pack::keyNames()) {
-        EXPECT_TRUE(actual.emplace(entry.name, entry.key).second) << "name listed twice: " << entry.name;
-        EXPECT_TRUE(keys.insert(entry.key).second) << "key listed twice: " << entry.key;
-        EXPECT_NE(std::string(entry.meaning), "") << entry.name;
+    for (const key_table::Row& row : key_table::kRows) {
+        if (row.kind != key_table::Kind::Stored) continue;
+        EXPECT_TRUE(actual.emplace(row.name, row.number).second) << "name listed twice: " << row.name;
+        EXPECT_TRUE(keys.insert(row.number).second) << "key listed twice: " << row.number;
     }
     EXPECT_EQ(actual, kExpected);
+}
+
+// A name, former or current, names one row only, and every row says what it means.
+TEST(KeyNames, EveryNameIsUniqueAndEveryRowDescribed) {
+    std::set<std::string> names;
+    for (const key_table::Row& row : key_table::kRows) {
+        EXPECT_TRUE(names.insert(row.name).second) << row.name;
+        if (row.former) {
+            EXPECT_TRUE(names.insert(row.former).second) << row.former;
+        }
+        EXPECT_NE(std::string(row.meaning), "") << row.name;
+        EXPECT_EQ(row.number != 0, row.kind == key_table::Kind::Stored) << row.name;
+    }
 }
 
 const std::map<std::string, int32_t> kFormer = {{"main.path1.enabled", 102},
@@ -100,15 +111,44 @@ TEST(KeyNames, LookupFindsEveryNameAndNothingElse) {
         EXPECT_EQ(pack::keyForName(other), std::nullopt) << other;
 }
 
-TEST(KeyNames, DocumentationListsEveryNameWithItsKeyAndMeaning) {
-    std::ifstream in(ZELTO_BUILDER_DOC);
-    ASSERT_TRUE(in) << ZELTO_BUILDER_DOC;
-    std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const pack::KeyName& entry : pack::keyNames()) {
-        std::string row =
-            "| `" + std::string(entry.name) + "` | " + std::to_string(entry.key) + " | " + entry.meaning + " |\n";
-        EXPECT_NE(doc.find(row), std::string::npos) << "missing row: " << row;
+struct RowCase {
+    const char* name;
+    key_table::Form form;
+    key_table::Platform platform;
+    bool readsFile;
+};
+
+// A few rows' columns, written out independently of the table.
+TEST(KeyNames, RowsCarryTheirValueFormPlatformAndFileColumns) {
+    using key_table::Form;
+    using key_table::Platform;
+    const RowCase cases[] = {
+        {"redirect.stdout.enabled", Form::Switch, Platform::Any, false},
+        {"main.path1.enabled", Form::Switch, Platform::Any, false},
+        {"redirect.stdout", Form::Text, Platform::Any, false},
+        {"splash.width", Form::Number, Platform::Any, false},
+        {"splash.status.color", Form::Colour, Platform::Any, false},
+        {"java.version.max", Form::Version, Platform::Any, false},
+        {"payload.cache", Form::Switch, Platform::Any, false},
+        {"files.count", Form::Count, Platform::Any, false},
+        {"codepage", Form::CodePage, Platform::Windows, false},
+        {"version.product", Form::FileVersion, Platform::Windows, false},
+        {"manifest.execution.level", Form::ExecutionLevel, Platform::Windows, false},
+        {"app.icon", Form::Text, Platform::Windows, true},
+        {"manifest.file", Form::Text, Platform::Windows, true},
+        {"splash.image", Form::Text, Platform::Any, true},
+        {"file", Form::Text, Platform::Any, true},
+    };
+    for (const RowCase& c : cases) {
+        const key_table::Row* row = pack::rowForName(c.name);
+        ASSERT_NE(row, nullptr) << c.name;
+        EXPECT_EQ(row->form, c.form) << c.name;
+        EXPECT_EQ(row->platform, c.platform) << c.name;
+        EXPECT_EQ(row->readsFile, c.readsFile) << c.name;
     }
+    EXPECT_EQ(pack::rowForNumber(102), pack::rowForName("main.path1.enabled"));
+    EXPECT_EQ(pack::rowForNumber(0), nullptr);
+    EXPECT_EQ(pack::rowForNumber(99999), nullptr);
 }
 
 using pack::KeyTarget;
@@ -149,13 +189,21 @@ TEST(ConfigKey, RecognisesEveryKeyForm) {
         {"wide.101", KeyTarget::Wide, 101},
         {"wide.-2", KeyTarget::Wide, -2},
         {"file", KeyTarget::File, 0},
+        {"main.flag", KeyTarget::Narrow, 106},
+        {"codepage", KeyTarget::Builder, 0},
+        {"splash.bitmap", KeyTarget::Resource, pack::kSplashBitmap},
+        {"splash.icon", KeyTarget::Resource, pack::kSplashIcon},
+        {"splash.image", KeyTarget::Resource, pack::kSplashImage},
     };
     for (const KeyCase& c : cases) {
         std::optional<pack::ConfigKey> key = pack::parseConfigKey(c.text);
         ASSERT_TRUE(key) << c.text;
         EXPECT_EQ(key->target, c.target) << c.text;
-        if (c.target != KeyTarget::File) {
+        if (c.target != KeyTarget::File && c.target != KeyTarget::Builder) {
             EXPECT_EQ(key->number, c.number) << c.text;
+        }
+        if (c.target == KeyTarget::Builder) {
+            EXPECT_EQ(key->name, c.text);
         }
     }
 }

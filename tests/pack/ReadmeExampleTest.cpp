@@ -1,4 +1,4 @@
-// The README's Windows product example packs as written, and its table of builder keys is the builder's own.
+// The README's Windows product example packs as written.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,7 +9,6 @@
 #include "PackProcess.h"
 #include "PackTestFiles.h"
 #include "TemplateFixtures.h"
-#include "input/ConfigKeys.h"
 #include "resources/VersionResource.h"
 
 namespace {
@@ -48,14 +47,6 @@ TEST(ReadmeExample, WindowsProductPacksAsWritten) {
     }
     EXPECT_TRUE(icon);
     EXPECT_TRUE(version);
-}
-
-TEST(ReadmeExample, BuilderKeysTableListsEveryBuilderKey) {
-    std::string doc = readme();
-    for (const pack::BuilderKey& key : pack::builderKeys()) {
-        std::string row = "| `" + std::string(key.name) + "` | " + key.meaning + " |\n";
-        EXPECT_NE(doc.find(row), std::string::npos) << "missing row: " << row;
-    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "catalogue/PayloadRecord.h"
+
 namespace pack_test {
 
 namespace {
@@ -51,7 +53,7 @@ ParsedBlock parse(Reader& reader) {
         std::string record = "payload " + std::to_string(block.payloads.size());
         std::string payload = reader.take(reader.number(8, FieldKind::PayloadSize, record + " size"),
                                           FieldKind::PayloadBytes, record + " bytes");
-        for (char& c : payload) c = static_cast<char>(c ^ 0x88);
+        for (char& c : payload) c = static_cast<char>(c ^ block::kPayloadMask);
         block.payloads.push_back(payload);
     }
     return block;

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "KeyList.h"
 #include "Pack.h"
 #include "PackError.h"
 #include "input/CommandLine.h"
@@ -13,6 +14,10 @@ int runBuilder(const std::vector<std::string>& args) {
         PackOptions options = parseCommandLine(args);
         if (options.help) {
             std::cout << usageText();
+            return 0;
+        }
+        if (options.listKeys) {
+            std::cout << (options.json ? keyListJson() : keyListText());
             return 0;
         }
         if (!options.inspectPath.empty()) {

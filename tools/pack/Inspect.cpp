@@ -1,10 +1,10 @@
 #include "Inspect.h"
 
-#include <cstdio>
 #include <sstream>
 
 #include "BlockStream.h"
 #include "Bytes.h"
+#include "JsonText.h"
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
 #include "input/ConfigKeys.h"
@@ -52,7 +52,7 @@ void readBlock(BlockStream& reader, bool readPayload, LauncherContents& contents
         int64_t size = reader.int64();
         IncludedFile file{static_cast<size_t>(i) < names.size() ? names[i] : "", size < 0 ? 0 : size, ""};
         if (readPayload)
-            file.sha256 = reader.digest(size, kPayloadMask);
+            file.sha256 = reader.digest(size, block::kPayloadMask);
         else
             reader.skip(size);
         contents.files.push_back(file);
@@ -96,26 +96,8 @@ std::string nameText(const ResourceName& name) {
 }
 
 const char* readableKey(int32_t key) {
-    for (const KeyName& name : keyNames())
-        if (name.key == key) return name.name;
-    return "";
-}
-
-std::string json(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
+    const key_table::Row* row = rowForNumber(key);
+    return row ? row->name : "";
 }
 
 bool isVersion(const Resource& resource) { return !resource.type.isText() && resource.type.id == kVersionType; }

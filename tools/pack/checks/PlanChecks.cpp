@@ -8,6 +8,7 @@
 #include "checks/ValueChecks.h"
 #include "checks/VmOptionChecks.h"
 #include "input/BuilderDefaults.h"
+#include "input/ConfigKeys.h"
 #include "input/PackConfig.h"
 #include "output/CodePage.h"
 #include "resources/WindowsResources.h"
@@ -33,8 +34,10 @@ std::vector<std::string> checkPlan(PackPlan& plan, const PackOptions& options, b
         if (icon != plan.builder.end()) plan.resources.appIcon = icon->second;
         plan.resources.prepared = windowsResources(plan, baseName(options.outPath));
     } else {
+        // The code page is left alone: one configuration file often serves both launchers.
         for (const auto& [name, origin] : plan.builderOrigins)
-            if (name != "codepage") warnings.push_back(origin + ": has no effect in a Linux launcher");
+            if (rowForName(name)->platform == key_table::Platform::Windows && name != "codepage")
+                warnings.push_back(origin + ": has no effect in a Linux launcher");
     }
     return warnings;
 }

@@ -1,7 +1,11 @@
 #include "checks/ValueChecks.h"
 
+#include <iterator>
+
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/ConfigKeyTable.h"
+#include "input/ConfigKeys.h"
 
 namespace pack {
 
@@ -9,11 +13,6 @@ namespace {
 
 // Hand-written rather than regular expressions: lists of thousands of entries must not exhaust the stack.
 using Matcher = bool (*)(const std::string&);
-
-struct ValueForm {
-    Matcher matches;       // the whole value must match
-    const char* expected;  // what the error says was expected
-};
 
 bool allDigits(const std::string& text, size_t most) {
     if (text.empty() || text.size() > most) return false;
@@ -89,79 +88,17 @@ bool isClassPathEntry(const std::string& entry) {
 bool isSearch(const std::string& text) { return isList(text, isSearchEntry); }
 bool isClassPath(const std::string& text) { return isList(text, isClassPathEntry); }
 
-const ValueForm kNumber{isNumber, "a decimal integer"};
-const ValueForm kSwitch{isSwitch, "0 or 1"};
-const ValueForm kColour{isColour, "a colour r,g,b with each part 0-255"};
-const ValueForm kVersion{isVersion, "a Java version such as 1.8, 1.8.0_202 or 17"};
-const ValueForm kSearch{isSearch, "';'-separated entries: A, B or R and a directory, E and a variable name, S or Y"};
-const ValueForm kClassPath{isClassPath,
-                           "';'-separated entries: a type letter A, D, E or S, a mode character and a value"};
-const ValueForm kAppType{isAppType, "an application type 0 to 5 (1 windowed, 5 console with message boxes)"};
-const ValueForm kFlavour{isFlavour, "e (standalone) or i (suite)"};
-const ValueForm kCount{isCount, "a number of files"};
-const ValueForm kCodePage{isCodePage, "a Windows code page number such as 1252"};
-const ValueForm kFileVersion{isFileVersion, "1 to 4 dot-separated numbers 0-65535"};
-const ValueForm kExecutionLevel{isExecutionLevel, "asInvoker, highestAvailable or requireAdministrator"};
+bool isText(const std::string&) { return true; }
 
-const ValueForm* narrowForm(int32_t key) {
-    switch (key) {
-        case key::kMainPath1Enabled:
-        case key::kMainPath2Enabled:
-        case key::kMainFlag:
-        case key::kSplashEnabled:
-        case key::kVmJSwitches:
-        case key::kJavaPrerelease:
-        case key::kJavaRequireJdk:
-        case key::kSplashAutoOff:
-        case key::kSplashTopmost:
-        case key::kSwitchesQuiet:
-        case key::kSwitchesConsole:
-        case key::kSingleInstance:
-        case key::kSplashLibrary:
-        case key::kPayloadCache:
-            return &kSwitch;
-        case key::kSplashWidth:
-        case key::kSplashHeight:
-        case key::kSplashStatusX:
-        case key::kSplashStatusY:
-        case key::kSplashStatusSize:
-        case key::kSplashStatusWeight:
-        case key::kSplashVersionX:
-        case key::kSplashVersionY:
-        case key::kSplashVersionSize:
-        case key::kSplashVersionWeight:
-            return &kNumber;
-        case key::kSplashStatusColor:
-        case key::kSplashVersionColor:
-            return &kColour;
-        case key::kJavaVersionMin:
-        case key::kJavaVersionMax:
-            return &kVersion;
-        case key::kJvmSearch:
-            return &kSearch;
-        case key::kClassPath:
-            return &kClassPath;
-        case key::kAppType:
-            return &kAppType;
-        case key::kFlavour:
-            return &kFlavour;
-        case key::kIncludedFileCount:
-            return &kCount;
-        default:
-            return nullptr;
-    }
-}
+// The matcher of each form, indexed by key_table::Form.
+const Matcher kMatchers[] = {isText,    isNumber,  isSwitch, isColour,   isVersion,     isSearch,        isClassPath,
+                             isAppType, isFlavour, isCount,  isCodePage, isFileVersion, isExecutionLevel};
+static_assert(std::size(kMatchers) == std::size(key_table::kForms), "a matcher for every value form");
 
-const ValueForm* builderForm(const std::string& name) {
-    if (name == "codepage") return &kCodePage;
-    if (name == "version.file" || name == "version.product") return &kFileVersion;
-    if (name == "manifest.execution.level") return &kExecutionLevel;
-    return nullptr;
-}
-
-void check(const ValueForm* form, const std::string& value, const std::string& origin) {
-    if (!form || value.empty() || form->matches(value)) return;
-    throw PackError(origin + ": " + value + ": expected " + form->expected);
+// The whole value must match the row's form.
+void check(const key_table::Row* row, const std::string& value, const std::string& origin) {
+    if (!row || value.empty() || kMatchers[static_cast<int>(row->form)](value)) return;
+    throw PackError(origin + ": " + value + ": expected " + key_table::formText(row->form).expected);
 }
 
 bool isOn(const PackPlan& plan, int32_t key) {
@@ -180,9 +117,9 @@ bool isSplashKey(int32_t key) {
 void checkValues(const PackPlan& plan) {
     for (const auto& [key, value] : plan.narrow) {
         auto origin = plan.narrowOrigins.find(key);
-        if (origin != plan.narrowOrigins.end()) check(narrowForm(key), value, origin->second);
+        if (origin != plan.narrowOrigins.end()) check(rowForNumber(key), value, origin->second);
     }
-    for (const auto& [name, value] : plan.builder) check(builderForm(name), value, plan.builderOrigins.at(name));
+    for (const auto& [name, value] : plan.builder) check(rowForName(name), value, plan.builderOrigins.at(name));
     if (isOn(plan, key::kSplashLibrary) && plan.resources.image.empty())
         throw PackError(plan.narrowOrigins.at(key::kSplashLibrary) +
                         ": 1: expected --splash-image as well (the image the Java "

@@ -62,6 +62,8 @@ void parseOne(Cursor& cursor, PackOptions& options) {
         setOnce(options.configPath, optionValue(cursor, "--config", argument), "--config");
     else if (matches(argument, "--inspect"))
         setOnce(options.inspectPath, optionValue(cursor, "--inspect", argument), "--inspect");
+    else if (argument == "--list-keys")
+        options.listKeys = true;
     else if (argument == "--json")
         options.json = true;
     else if (argument == "--payload")
@@ -91,12 +93,19 @@ PackOptions parseCommandLine(const std::vector<std::string>& arguments) {
     PackOptions options;
     for (Cursor cursor{arguments}; cursor.at < arguments.size(); ++cursor.at) parseOne(cursor, options);
     if (options.help) return options;
+    if (options.listKeys) {
+        if (!options.inspectPath.empty() || !options.templatePath.empty() || !options.outPath.empty() ||
+            !options.configPath.empty() || !options.settings.empty() || options.payload || options.noRuntime ||
+            !options.runtimeJar.empty())
+            throw usageError("--list-keys takes no other option than --json");
+        return options;
+    }
     if (!options.inspectPath.empty()) {
         if (!options.templatePath.empty() || !options.outPath.empty() || !options.configPath.empty())
             throw usageError("--inspect takes no --template, --config or --out");
         return options;
     }
-    if (options.json) throw usageError("--json goes with --inspect");
+    if (options.json) throw usageError("--json goes with --inspect or --list-keys");
     if (options.payload) throw usageError("--payload goes with --inspect");
     if (options.templatePath.empty()) throw usageError("missing --template (see --help)");
     if (options.outPath.empty()) throw usageError("missing --out (see --help)");
@@ -111,6 +120,7 @@ const char* usageText() {
            "                  [--splash-bitmap BMP] [--splash-icon ICO] [--splash-image FILE]\n"
            "                  [--no-runtime | --runtime-jar JAR]\n"
            "       zelto-pack --inspect LAUNCHER [--json] [--payload] [--codepage N]\n"
+           "       zelto-pack --list-keys [--json]\n"
            "\n"
            "Writes OUTPUT: a copy of the TEMPLATE launcher with its resources added and a launcher data block\n"
            "appended.\n"
@@ -127,15 +137,16 @@ const char* usageText() {
            "  --no-runtime          leave the Java runtime library out (then main.class is optional)\n"
            "  --runtime-jar JAR     include this Java runtime library instead of the one beside zelto-pack\n"
            "  --inspect LAUNCHER    print what a packed launcher holds\n"
-           "  --json                with --inspect: print one JSON document\n"
+           "  --list-keys           list every KEY with its number, value form, platform and meaning\n"
+           "  --json                with --inspect or --list-keys: print one JSON document\n"
            "  --payload             with --inspect: read the included files too and print their SHA-256\n"
            "                        (without it only the tables are read, however large the payload)\n"
            "  --help, -h            this text\n"
-           "KEY is a key number, a readable name, a builder key, wide.N or file.\n"
+           "KEY is a key number, a readable or former name, a builder key, wide.N or file (see --list-keys).\n"
            "Filled in when not given (a value you give wins, an empty one too): jvm.search, the messages,\n"
            "the caption, app.type = 1 (Windows), flavour = e, splash.auto.off = 1 (with splash.enabled = 1).\n"
            "Exit codes: 0 done, 1 the inputs could not be packed or inspected, 2 malformed command line.\n"
-           "Details: docs/builder.md; the keys are listed in the README.\n";
+           "Details: docs/builder.md; the keys are listed by --list-keys and in the README.\n";
 }
 
 }  // namespace pack

@@ -24,6 +24,7 @@ struct PackOptions {
     std::string inspectPath;  // --inspect: show what this launcher holds instead of packing
     bool json = false;        // --inspect output as JSON
     bool payload = false;     // --inspect reads the included files too (their SHA-256)
+    bool listKeys = false;    // --list-keys: print the key table instead of packing
 };
 
 // Throws a usage PackError for unknown options, missing values, repeated or missing required options.

@@ -1,36 +1,22 @@
-// Every KEY a configuration file or --set may name: catalogue keys by number or readable name, "wide.N", "file", the
-// splash resource keys, and the keys that steer the builder itself.
+// Every KEY a configuration file or --set may name: the rows of the catalogue's key table by number, readable or
+// former name, and "wide.N".
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "catalogue/ConfigKeyTable.h"
 
 namespace pack {
 
-// A readable name of a catalogue key.
-struct KeyName {
-    const char* name;
-    int32_t key;
-    const char* meaning;
-};
+// The row of a readable or former name; null for any other text.
+const key_table::Row* rowForName(const std::string& name);
+// The row of a stored key's number; null when no row names that number.
+const key_table::Row* rowForNumber(int32_t number);
 
-// Every readable name, in the order the documentation lists them.
-const std::vector<KeyName>& keyNames();
-// Names that were replaced by clearer ones and still work.
-const std::vector<KeyName>& formerKeyNames();
-
+// The number of a stored key's readable or former name.
 std::optional<int32_t> keyForName(const std::string& name);
-
-// A key that steers the builder itself rather than fill a key of the launcher's tables.
-struct BuilderKey {
-    const char* name;
-    const char* meaning;
-};
-
-// Every builder key, in the order the documentation lists them.
-const std::vector<BuilderKey>& builderKeys();
 
 bool isBuilderKey(const std::string& name);
 
@@ -39,7 +25,7 @@ enum class KeyTarget {
     Wide,      // an entry of the UTF-16LE text table ("wide.N")
     File,      // an included file ("file")
     Resource,  // a splash resource file ("splash.bitmap", "splash.icon", "splash.image")
-    Builder,   // a setting of the builder itself (see builderKeys()); not stored as a key
+    Builder,   // a setting of the builder itself (a row of kind Builder); not stored as a key
 };
 
 enum ResourceKind : int32_t { kSplashBitmap, kSplashIcon, kSplashImage };
@@ -54,8 +40,8 @@ struct ConfigKey {
 // A decimal int32 (optional '-', digits only); nothing on any other text or on overflow.
 std::optional<int32_t> parseKeyNumber(const std::string& text);
 
-// A key number, a readable name, "wide.N", "file", a resource key or a builder key; nothing when the text is none of
-// these.
+// A key number, a readable or former name, "wide.N", "file", a resource key or a builder key; nothing when the text
+// is none of these.
 std::optional<ConfigKey> parseConfigKey(const std::string& text);
 
 }  // namespace pack

@@ -35,7 +35,10 @@ std::string resolvePath(const std::string& path, const std::string& baseDir) {
 }
 
 // Builder keys that name a file, taken relative to the configuration file like "file".
-bool isPathKey(const std::string& name) { return name == "app.icon" || name == "manifest.file"; }
+bool isPathKey(const std::string& name) {
+    const key_table::Row* row = rowForName(name);
+    return row && row->readsFile;
+}
 
 [[noreturn]] void failAt(const std::string& problem, const std::string& where) {
     throw PackError(problem + " (" + where + ")");

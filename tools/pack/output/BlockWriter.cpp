@@ -53,7 +53,7 @@ void writeTables(std::ostream& out, const std::map<int32_t, std::string>& narrow
 void writePayloadRecord(std::ostream& out, const std::string& path) {
     InputFile file = openInputFile(path, "included file");
     putInt64(out, file.size);
-    copyBytes(file.stream, out, file.size, kPayloadMask, path);
+    copyBytes(file.stream, out, file.size, block::kPayloadMask, path);
     requireEnd(file.stream, path);
 }
 

@@ -32,9 +32,8 @@ std::string codePoint(const std::string& character) {
 
 // Values the builder filled in itself are named by their key's readable name.
 std::string readableName(int32_t key) {
-    for (const KeyName& name : keyNames())
-        if (name.key == key) return name.name;
-    return std::to_string(key);
+    const key_table::Row* row = rowForNumber(key);
+    return row ? row->name : std::to_string(key);
 }
 
 }  // namespace

@@ -14,29 +14,15 @@ import java.util.Set;
 final class ConfigFileKeys {
     private ConfigFileKeys() {}
 
-    /** The set keys, numbered keys the plugin defaults given by their names. */
-    static Set<String> read(Path file) throws IOException {
-        Set<String> keys = new HashSet<>();
+    /** The set keys by their current names (numbers and former names as {@code keys} names them). */
+    static Set<String> read(Path file, KeyTable keys) throws IOException {
+        Set<String> set = new HashSet<>();
         for (String line : new String(Files.readAllBytes(file), StandardCharsets.UTF_8).split("\n", -1)) {
             String trimmed = line.trim();
             int equals = trimmed.indexOf('=');
             if (trimmed.isEmpty() || trimmed.startsWith("#") || equals < 0) continue;
-            keys.add(canonical(trimmed.substring(0, equals).trim()));
+            set.add(keys.canonical(trimmed.substring(0, equals).trim()));
         }
-        return keys;
-    }
-
-    /** A key number the plugin gives a default for, as its name; any other key unchanged. */
-    static String canonical(String key) {
-        switch (key) {
-            case "121":
-                return "classpath";
-            case "122":
-                return "main.class";
-            case "1000":
-                return "message.caption";
-            default:
-                return key;
-        }
+        return set;
     }
 }

@@ -7,7 +7,6 @@ import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
 import java.nio.file.attribute.FileTime;
 import java.util.ArrayList;
-import java.util.Arrays;
 import java.util.HashSet;
 import java.util.LinkedHashMap;
 import java.util.List;
@@ -40,10 +39,6 @@ import org.apache.maven.project.MavenProject;
         threadSafe = true)
 public class PackMojo extends AbstractMojo {
     private static final Pattern SET_ORIGIN = Pattern.compile("--set ([^\\s:=]+)");
-    private static final Set<String> WINDOWS_ONLY_KEYS = new HashSet<>(Arrays.asList("codepage", "app.icon",
-            "version.file", "version.product", "version.company", "version.description", "version.product.name",
-            "version.copyright", "version.internal.name", "version.original.filename", "manifest.file",
-            "manifest.execution.level"));
 
     @Parameter(defaultValue = "${project}", readonly = true, required = true)
     private MavenProject project;
@@ -137,6 +132,7 @@ public class PackMojo extends AbstractMojo {
         Path work = new File(project.getBuild().getDirectory(), "zelto").toPath();
         ToolSet tools = ToolSet.extract(work.resolve("tools"), System.getProperty("os.name"),
                 System.getProperty("os.arch"));
+        KeyTable keys = KeyTable.fromBuilder(tools.builder(), project.getBasedir());
         ApplicationFiles files = applicationFiles();
         boolean toLib = useLib(files);
         FileTime timestamp = OutputTimestamp.parse(outputTimestamp);
@@ -146,7 +142,7 @@ public class PackMojo extends AbstractMojo {
         for (Target target : platforms) {
             Path out = work.resolve("out").resolve(target.id()).resolve(target.fileName(launcherName));
             Files.createDirectories(out.getParent());
-            runBuilder(command(tools, target, out, files, toLib, work.resolve("staging")), target);
+            runBuilder(command(tools, keys, target, out, files, toLib, work.resolve("staging")), target);
             packed.put(target, out);
         }
         Path destination = outputDirectory.toPath();
@@ -200,8 +196,8 @@ public class PackMojo extends AbstractMojo {
         }
     }
 
-    private List<String> command(ToolSet tools, Target target, Path out, ApplicationFiles files, boolean toLib,
-            Path staging) throws ToolException, IOException {
+    private List<String> command(ToolSet tools, KeyTable keys, Target target, Path out, ApplicationFiles files,
+            boolean toLib, Path staging) throws ToolException, IOException {
         List<String> command = new ArrayList<>();
         command.add(tools.builder().toString());
         command.add("--template=" + tools.template(target));
@@ -210,19 +206,21 @@ public class PackMojo extends AbstractMojo {
         if (configFile != null) {
             if (!configFile.isFile()) throw new ToolException("<configFile> " + configFile + " does not exist");
             command.add("--config=" + configFile.getAbsolutePath());
-            fileKeys = ConfigFileKeys.read(configFile.toPath());
+            fileKeys = ConfigFileKeys.read(configFile.toPath(), keys);
         }
-        Map<String, String> explicit = explicitSettings(target);
+        Map<String, String> explicit = explicitSettings(keys, target);
         Map<String, String> defaults = ProjectDefaults.of(project, target, toLib);
         // The builder's caption falls back to version.product.name: a product name of the POM's
         // is the caption of both launchers, one in the file leaves the caption to the builder.
         String productName = explicit.get("version.product.name");
         if (productName != null && defaults.containsKey("message.caption")) defaults.put("message.caption", productName);
         else if (fileKeys.contains("version.product.name")) defaults.remove("message.caption");
-        // One <config> serves both launchers: Windows resource keys have no effect in a Linux one.
-        if (target == Target.LINUX) explicit.keySet().removeAll(WINDOWS_ONLY_KEYS);
+        // One <config> serves both launchers: a key of the other platform (Windows resources) is left out.
+        explicit.keySet().removeIf(key -> !keys.serves(key, target));
+        Set<String> given = new HashSet<>(fileKeys);
+        for (String key : explicit.keySet()) given.add(keys.canonical(key));
         for (Map.Entry<String, String> entry : defaults.entrySet()) {
-            if (explicit.containsKey(entry.getKey()) || fileKeys.contains(entry.getKey())) continue;
+            if (given.contains(entry.getKey())) continue;
             command.add("--set=" + entry.getKey() + "=" + entry.getValue());
         }
         for (Map.Entry<String, String> entry : explicit.entrySet())
@@ -240,14 +238,14 @@ public class PackMojo extends AbstractMojo {
     }
 
     /** The {@code config} map and the parameters that stand for keys, sorted by key. */
-    private Map<String, String> explicitSettings(Target target) {
+    private Map<String, String> explicitSettings(KeyTable keys, Target target) {
         Map<String, String> settings = new TreeMap<>();
         if (mainClass != null && !mainClass.trim().isEmpty()) settings.put("main.class", mainClass.trim());
         if (target == Target.WINDOWS && manifest != null) settings.put("manifest.file", manifest.getAbsolutePath());
         if (config != null) {
             for (Map.Entry<String, String> entry : config.entrySet()) {
                 String value = entry.getValue() == null ? "" : entry.getValue();
-                settings.put(entry.getKey(), PathKeys.resolve(entry.getKey(), value, project.getBasedir()));
+                settings.put(entry.getKey(), PathKeys.resolve(keys, entry.getKey(), value, project.getBasedir()));
             }
         }
         return settings;

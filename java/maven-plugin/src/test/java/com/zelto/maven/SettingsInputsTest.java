@@ -18,14 +18,26 @@ class SettingsInputsTest {
     @TempDir
     Path dir;
 
+    /** A table as the builder prints it, cut to the keys these tests use. */
+    static final String KEYS = "{\"format\": 1, \"keys\": [\n"
+            + "  {\"name\": \"classpath\", \"kind\": \"key\", \"number\": 121, \"former\": [], \"platform\": \"any\", \"readsFile\": false},\n"
+            + "  {\"name\": \"main.class\", \"kind\": \"key\", \"number\": 122, \"former\": [], \"platform\": \"any\", \"readsFile\": false},\n"
+            + "  {\"name\": \"message.caption\", \"kind\": \"key\", \"number\": 1000, \"former\": [], \"platform\": \"any\", \"readsFile\": false},\n"
+            + "  {\"name\": \"redirect.append\", \"kind\": \"key\", \"number\": 106, \"former\": [\"main.flag\"], \"platform\": \"any\", \"readsFile\": false},\n"
+            + "  {\"name\": \"app.icon\", \"kind\": \"builder\", \"number\": null, \"former\": [], \"platform\": \"windows\", \"readsFile\": true},\n"
+            + "  {\"name\": \"manifest.file\", \"kind\": \"builder\", \"number\": null, \"former\": [], \"platform\": \"windows\", \"readsFile\": true},\n"
+            + "  {\"name\": \"splash.bitmap\", \"kind\": \"resource\", \"number\": null, \"former\": [], \"platform\": \"any\", \"readsFile\": true},\n"
+            + "  {\"name\": \"file\", \"kind\": \"file\", \"number\": null, \"former\": [], \"platform\": \"any\", \"readsFile\": true}\n"
+            + "]}\n";
+
     @Test
-    void theKeysOfAConfigurationFileWithNumbersAsNames() throws Exception {
+    void theKeysOfAConfigurationFileWithNumbersAndFormerNamesAsNames() throws Exception {
         Path file = dir.resolve("app.conf");
         String text = "# main.class = commented.Out\r\n  122 = com.example.Main\r\n\nversion.file=1.2\n"
-                + "1000 =\nno equals sign\n  vm.options = -Dx=1 # not a comment\n";
+                + "01000 =\nno equals sign\n  vm.options = -Dx=1 # not a comment\nmain.flag = 1\n";
         Files.write(file, text.getBytes(StandardCharsets.UTF_8));
-        assertEquals(new HashSet<>(Arrays.asList("main.class", "version.file", "message.caption", "vm.options")),
-                ConfigFileKeys.read(file));
+        assertEquals(new HashSet<>(Arrays.asList("main.class", "version.file", "message.caption", "vm.options",
+                "redirect.append")), ConfigFileKeys.read(file, KeyTable.parse(KEYS)));
     }
 
     @Test
@@ -38,12 +50,13 @@ class SettingsInputsTest {
     }
 
     @Test
-    void fileKeysOfTheMapAreRelativeToTheProject() {
+    void fileKeysOfTheMapAreRelativeToTheProject() throws ToolException {
         File base = dir.toFile();
-        assertEquals(new File(base, "art/app.ico").getAbsolutePath(), PathKeys.resolve("app.icon", "art/app.ico", base));
-        assertEquals(new File(base, "x.jar").getAbsolutePath(), PathKeys.resolve("file", " x.jar ", base));
-        assertEquals("/abs/m.xml", PathKeys.resolve("manifest.file", "/abs/m.xml", base));
-        assertEquals("", PathKeys.resolve("splash.bitmap", "", base));
-        assertEquals("lib/x.jar", PathKeys.resolve("working.dir", "lib/x.jar", base));
+        KeyTable keys = KeyTable.parse(KEYS);
+        assertEquals(new File(base, "art/app.ico").getAbsolutePath(), PathKeys.resolve(keys, "app.icon", "art/app.ico", base));
+        assertEquals(new File(base, "x.jar").getAbsolutePath(), PathKeys.resolve(keys, "file", " x.jar ", base));
+        assertEquals("/abs/m.xml", PathKeys.resolve(keys, "manifest.file", "/abs/m.xml", base));
+        assertEquals("", PathKeys.resolve(keys, "splash.bitmap", "", base));
+        assertEquals("lib/x.jar", PathKeys.resolve(keys, "working.dir", "lib/x.jar", base));
     }
 }
