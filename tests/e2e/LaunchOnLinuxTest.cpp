@@ -114,6 +114,39 @@ TEST_F(LaunchOnLinux, LauncherPropertiesComeFirstInTheirOrder) {
     EXPECT_TRUE(std::regex_match(classPath(), std::regex(".*/zto[^/]*\\.tmp_dir\\d+/testapp\\.jar"))) << classPath();
 }
 
+// A share of the machine's memory becomes -Xmx ahead of the configured options, so an explicit -Xmx still wins; the
+// VM really gets it (Runtime.maxMemory, within the collector's own rounding down).
+TEST_F(LaunchOnLinux, TheHeapIsAShareOfTheMemoryUnlessAnOptionSetsIt) {
+    const struct {
+        const char* config;
+        std::vector<std::string> extra;
+        long long megabytes;
+    } cases[] = {
+        {"vm.heap.percent = 100\nvm.heap.ceiling = 300\n", {}, 300},
+        {"vm.heap.percent = 100\nvm.heap.ceiling = 300\nvm.options = -Xmx128m\n", {}, 128},
+        {"vm.heap.percent = 1\nvm.heap.floor = 200000\nvm.heap.ceiling = 200\n", {}, 200},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(record);
+        packWithJdk(c.config, c.extra);
+        ProcessResult r = start({});
+        ASSERT_EQ(r.exitCode, 0) << c.config << r.err << log();
+        std::smatch match;
+        std::string text = recorded();
+        ASSERT_TRUE(std::regex_search(text, match, std::regex("maxMemory: (\\d+)\n"))) << text;
+        long long maxMemory = std::stoll(match[1].str());
+        EXPECT_LE(maxMemory, c.megabytes * 1024 * 1024) << c.config;
+        EXPECT_GE(maxMemory, c.megabytes * 1024 * 1024 * 9 / 10) << c.config;
+        std::vector<std::string> options = vmOptions();
+        auto heap =
+            std::find_if(options.begin(), options.end(), [](const std::string& o) { return o.rfind("-Xmx", 0) == 0; });
+        ASSERT_NE(heap, options.end()) << log();
+        EXPECT_TRUE(std::all_of(options.begin(), heap, [](const std::string& o) {
+            return o.rfind("-Dzelto.", 0) == 0;
+        })) << "only the launcher's properties come before it";
+    }
+}
+
 // Monitoring tools (jps, jcmd VM.command_line) read sun.java.command: the application's main class or configured
 // name with its arguments, as `java` gives them, after the launcher's own properties.
 TEST_F(LaunchOnLinux, TheApplicationsCommandIsWhatMonitoringToolsShow) {

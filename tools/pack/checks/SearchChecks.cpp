@@ -13,8 +13,7 @@ bool isSet(const PackPlan& plan, int32_t key) {
 
 // The launcher's own test of an absolute directory argument on each platform.
 bool isAbsolute(const std::string& argument, bool windows) {
-    if (windows)
-        return argument.size() > 1 && (argument[1] == ':' || (argument[0] == '\\' && argument[1] == '\\'));
+    if (windows) return argument.size() > 1 && (argument[1] == ':' || (argument[0] == '\\' && argument[1] == '\\'));
     size_t start = !argument.empty() && argument[0] == '"' ? 1 : 0;
     return argument.size() > start && argument[start] == '/';
 }

@@ -38,6 +38,8 @@ bool isSwitch(const std::string& text) { return text == "0" || text == "1"; }
 bool isAppType(const std::string& text) { return text.size() == 1 && text[0] >= '0' && text[0] <= '5'; }
 bool isFlavour(const std::string& text) { return text == "e" || text == "i"; }
 bool isCodePage(const std::string& text) { return allDigits(text, 5); }
+bool isPercent(const std::string& text) { return allDigits(text, 3) && std::stoi(text) >= 1 && std::stoi(text) <= 100; }
+bool isMegabytes(const std::string& text) { return allDigits(text, 9); }
 
 bool isColour(const std::string& text) {
     std::vector<std::string> parts = split(text, ',');
@@ -100,6 +102,8 @@ const ValueForm kAppType{isAppType, "an application type 0 to 5 (1 windowed, 5 c
 const ValueForm kFlavour{isFlavour, "e (standalone) or i (suite)"};
 const ValueForm kCount{isCount, "a number of files"};
 const ValueForm kCodePage{isCodePage, "a Windows code page number such as 1252"};
+const ValueForm kPercent{isPercent, "a percentage 1 to 100"};
+const ValueForm kMegabytes{isMegabytes, "a size in MB (digits only)"};
 const ValueForm kFileVersion{isFileVersion, "1 to 4 dot-separated numbers 0-65535"};
 const ValueForm kExecutionLevel{isExecutionLevel, "asInvoker, highestAvailable or requireAdministrator"};
 
@@ -147,6 +151,11 @@ const ValueForm* narrowForm(int32_t key) {
             return &kFlavour;
         case key::kIncludedFileCount:
             return &kCount;
+        case key::kVmHeapPercent:
+            return &kPercent;
+        case key::kVmHeapFloor:
+        case key::kVmHeapCeiling:
+            return &kMegabytes;
         default:
             return nullptr;
     }
@@ -201,6 +210,9 @@ std::vector<std::string> uselessKeyWarnings(const PackPlan& plan) {
                                (key == key::kMainPath1 ? "main.path1" : "main.path2") + ".enabled = 1");
         if (key == key::kSwitchesConsole && !isOn(plan, key::kSwitchesQuiet))
             warnings.push_back(origin + ": has no effect without switches.quiet = 1");
+        if ((key == key::kVmHeapFloor || key == key::kVmHeapCeiling) &&
+            (!plan.narrow.count(key::kVmHeapPercent) || plan.narrow.at(key::kVmHeapPercent).empty()))
+            warnings.push_back(origin + ": has no effect without vm.heap.percent");
     }
     return warnings;
 }
