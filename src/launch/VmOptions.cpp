@@ -11,6 +11,7 @@
 #include "launch/ClassPath.h"
 #include "launch/Expansion.h"
 #include "launch/HeapSize.h"
+#include "launch/UserVmOptions.h"
 #include "paths/Paths.h"
 #include "paths/SearchPath.h"
 #include "platform/Platform.h"
@@ -178,6 +179,7 @@ void buildVmInitArgs(const std::vector<std::string>& properties, const LaunchArg
     std::FILE* defaultFile = openDefaultVmOptionsFile(defaultPath);
     logDebug("default vmoptions file: %p", static_cast<void*>(defaultFile));
     readVmOptionsFile(state, defaultFile, defaultPath);
+    readUserVmOptionsFile(state);
     state.options.push_back(composeClassPath(state));
 
     std::vector<JavaVMOption>& options = optionArray();

@@ -101,16 +101,17 @@ TEST_F(LaunchOnLinux, LauncherPropertiesComeFirstInTheirOrder) {
     ProcessResult r = start({}, {{"LANG", "C.UTF-8"}, {"LC_ALL", ""}, {"LC_CTYPE", ""}, {"MANPATH", ""}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> options = vmOptions();
-    ASSERT_EQ(options.size(), 7u) << log();
+    ASSERT_EQ(options.size(), 8u) << log();
     std::string semaphoreName = launcher + "0";
     std::replace(semaphoreName.begin(), semaphoreName.end(), '/', '_');
     EXPECT_EQ(options[0], "-Dzelto.semaphoreName=" + semaphoreName);
     EXPECT_EQ(options[1], "-Dzelto.moduleName=" + launcher);
     EXPECT_EQ(options[2].rfind("-Dzelto.tempDir=" + ws->launcherTempDir().string() + "/zto", 0), 0u) << options[2];
     EXPECT_EQ(options[3], "-Dzelto.unextractedPosition=" + std::to_string(std::filesystem::file_size(launcher)));
-    EXPECT_EQ(options[4], "-Dzelto.consoleCodepage=cp65001");
-    EXPECT_EQ(options[5], "-Dtest.option=1");
-    EXPECT_EQ(options[6].rfind("-Djava.class.path=" + ws->launcherTempDir().string(), 0), 0u) << options[6];
+    EXPECT_EQ(options[4], "-Dzelto.userVmOptions=" + (ws->dir() / "config" / "app" / "app.vmoptions").string());
+    EXPECT_EQ(options[5], "-Dzelto.consoleCodepage=cp65001");
+    EXPECT_EQ(options[6], "-Dtest.option=1");
+    EXPECT_EQ(options[7].rfind("-Djava.class.path=" + ws->launcherTempDir().string(), 0), 0u) << options[7];
     EXPECT_TRUE(std::regex_match(classPath(), std::regex(".*/zto[^/]*\\.tmp_dir\\d+/testapp\\.jar"))) << classPath();
 }
 
@@ -144,6 +145,43 @@ TEST_F(LaunchOnLinux, TheHeapIsAShareOfTheMemoryUnlessAnOptionSetsIt) {
         EXPECT_TRUE(std::all_of(options.begin(), heap, [](const std::string& o) {
             return o.rfind("-Dzelto.", 0) == 0;
         })) << "only the launcher's properties come before it";
+    }
+}
+
+// The user's own options file (in a folder named for app.id, else the main class, else "app" as here) comes after the
+// one beside the launcher, so its -Xmx wins; one that another user could have written is passed over with a log line.
+TEST_F(LaunchOnLinux, TheUsersOwnOptionsFileComesLast) {
+    packWithJdk("vm.heap.percent = 100\nvm.heap.ceiling = 300\n");
+    writeFile(launcher + ".vmoptions", "-Xmx200m\n-Dtest.installed=1\n");
+    std::filesystem::path user = ws->dir() / "config" / "app" / "app.vmoptions";
+    std::filesystem::create_directories(user.parent_path());
+    std::filesystem::permissions(user.parent_path(), std::filesystem::perms::owner_all);
+    const struct {
+        std::filesystem::perms mode;
+        const char* xmx;
+        bool read;
+    } cases[] = {
+        {std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, "-Xmx160m", true},
+        {std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+             std::filesystem::perms::others_write,
+         "-Xmx200m", false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(record);
+        writeFile(user.string(), "# mine\n-Xmx160m\n-Dtest.user=1\n");
+        std::filesystem::permissions(user, c.mode);
+        ProcessResult r = start({});
+        ASSERT_EQ(r.exitCode, 0) << r.err << log();
+        std::vector<std::string> options = vmOptions();
+        std::vector<std::string> heaps;
+        for (const std::string& o : options)
+            if (o.rfind("-Xmx", 0) == 0) heaps.push_back(o);
+        ASSERT_FALSE(heaps.empty()) << log();
+        EXPECT_EQ(heaps.back(), c.xmx);
+        EXPECT_EQ(recordedProperty("test.user"), c.read ? "1" : "<absent>");
+        EXPECT_EQ(recordedProperty("test.installed"), "1");
+        EXPECT_EQ(log().find("user vmoptions file " + user.string() + " is not this user's own") != std::string::npos,
+                  !c.read);
     }
 }
 

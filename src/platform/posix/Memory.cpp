@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 uint64_t machineMemory() {
-    struct sysinfo info{};
+    struct sysinfo info {};
     if (sysinfo(&info) != 0) return 0;
     return static_cast<uint64_t>(info.totalram) * info.mem_unit;
 }

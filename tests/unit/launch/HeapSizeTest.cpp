@@ -52,8 +52,8 @@ TEST_P(HeapSize, TheOptionComesFromTheMemoryTheShareAndTheBounds) {
         std::string floor = logged(c.floor);
         std::string ceiling = logged(c.ceiling);
         EXPECT_TRUE(log.contains("heap: " + std::string(c.percent) + "% of " + std::to_string(c.memory / kMb) +
-                                 " MB memory, floor " + floor + " MB, ceiling " + ceiling + " MB: " +
-                                 std::string(c.option).substr(4, std::string(c.option).size() - 5) + " MB"))
+                                 " MB memory, floor " + floor + " MB, ceiling " + ceiling +
+                                 " MB: " + std::string(c.option).substr(4, std::string(c.option).size() - 5) + " MB"))
             << log.lines().back();
     }
 }
