@@ -39,7 +39,8 @@ void readUserVmOptionsFile(VmOptionState& state) {
     if (path.empty()) return;
     bool refused = false;
     std::FILE* file = platform::openUserConfigFile(path, refused);
-    if (refused) logError("user vmoptions file %s is not this user's own or others may write it: ignored", path.c_str());
+    if (refused)
+        logError("user vmoptions file %s is not this user's own or others may write it: ignored", path.c_str());
     if (!file) return;
     logDebug("user vmoptions file: %s", path.c_str());
     readVmOptionsFile(state, file, path);
