@@ -32,6 +32,11 @@ constexpr int32_t kJvmSearch = 128;
 constexpr int32_t kJavaPrerelease = 130;
 constexpr int32_t kJavaRequireJdk = 131;
 constexpr int32_t kJvmType = 152;
+// The maximum heap as a share of the memory the process may use (1-100), kept at or above the floor and at or below
+// the ceiling (both in MB); the resulting -Xmx comes before every configured option, so an explicit -Xmx wins.
+constexpr int32_t kVmHeapPercent = 20103;
+constexpr int32_t kVmHeapFloor = 20104;
+constexpr int32_t kVmHeapCeiling = 20105;
 
 // Start-up.
 constexpr int32_t kWorkingDirectory = 146;

@@ -26,6 +26,8 @@ enum class Form : uint8_t {
     CodePage,
     FileVersion,
     ExecutionLevel,
+    Percent,
+    Megabytes,
 };
 
 // A form's short name (in the key list) and what an error says was expected; indexed by Form.
@@ -48,6 +50,8 @@ inline constexpr FormText kForms[] = {
     {"codepage", "a Windows code page number such as 1252"},
     {"fileversion", "1 to 4 dot-separated numbers 0-65535"},
     {"executionlevel", "asInvoker, highestAvailable or requireAdministrator"},
+    {"percent", "a percentage 1 to 100"},
+    {"megabytes", "a size in MB (digits only)"},
 };
 
 constexpr const FormText& formText(Form form) { return kForms[static_cast<int>(form)]; }
@@ -122,6 +126,12 @@ inline constexpr Row kRows[] = {
     {K::Stored, key::kWorkingDirectory, "working.dir", nullptr, F::Text, P::Any, false, "working directory"},
     {K::Stored, key::kSplashTopmost, "splash.topmost", nullptr, F::Switch, P::Any, false, "splash stays on top"},
     {K::Stored, key::kJvmType, "jvm.type", nullptr, F::Text, P::Any, false, "preferred JVM type directory"},
+    {K::Stored, key::kVmHeapPercent, "vm.heap.percent", nullptr, F::Percent, P::Any, false,
+     "maximum heap as a share (1-100) of the memory the process may use: -Xmx before the configured options"},
+    {K::Stored, key::kVmHeapFloor, "vm.heap.floor", nullptr, F::Megabytes, P::Any, false,
+     "lowest maximum heap in MB that vm.heap.percent gives"},
+    {K::Stored, key::kVmHeapCeiling, "vm.heap.ceiling", nullptr, F::Megabytes, P::Any, false,
+     "highest maximum heap in MB that vm.heap.percent gives"},
     {K::Stored, key::kSwitchesQuiet, "switches.quiet", nullptr, F::Switch, P::Any, false,
      "accept \"-q\"/\"-c\"/\"-console\""},
     {K::Stored, key::kSwitchesConsole, "switches.console", nullptr, F::Switch, P::Any, false, "accept \"-console\""},

@@ -9,6 +9,7 @@
 #include "jvm/LoadDll.h"
 #include "launch/JavaCommand.h"
 #include "launch/MainInvocation.h"
+#include "launch/UserVmOptions.h"
 #include "launch/VmOptions.h"
 #include "paths/Installation.h"
 #include "paths/TempDir.h"
@@ -63,6 +64,9 @@ std::vector<std::string> launcherProperties() {
     // Only with the extraction cache: the included files are then there, no longer in the temp directory.
     if (!payloadCacheEntry().empty()) properties.push_back(property("zelto.payloadDir", payloadCacheEntry()));
     properties.push_back(property("zelto.unextractedPosition", std::to_string(unextractedPosition())));
+    // Where the runtime library reads and writes the user's own VM options for this application.
+    std::string userOptions = userVmOptionsPath();
+    if (!userOptions.empty()) properties.push_back(property("zelto.userVmOptions", userOptions));
     std::string manPath;
     unsigned codePage = 0;
     if (!platform::getEnvironmentVariable("MANPATH", manPath) && platform::consoleOutputCodePage(codePage))

@@ -10,6 +10,8 @@
 #include "config/ExePath.h"
 #include "launch/ClassPath.h"
 #include "launch/Expansion.h"
+#include "launch/HeapSize.h"
+#include "launch/UserVmOptions.h"
 #include "paths/Paths.h"
 #include "paths/SearchPath.h"
 #include "platform/Platform.h"
@@ -168,11 +170,16 @@ std::FILE* openDefaultVmOptionsFile(std::string& path) {
 void buildVmInitArgs(const std::vector<std::string>& properties, const LaunchArgs& launchArgs, JavaVMInitArgs& args) {
     VmOptionState state;
     state.options = properties;
+    // Before every configured option: the VM takes the last -Xmx, so one in key 123, a -J switch or a VM options
+    // file still wins over the share of the machine's memory.
+    std::string heap = heapSizeOption();
+    if (!heap.empty()) state.options.push_back(heap);
     addConfiguredOptions(state, launchArgs);
     std::string defaultPath;
     std::FILE* defaultFile = openDefaultVmOptionsFile(defaultPath);
     logDebug("default vmoptions file: %p", static_cast<void*>(defaultFile));
     readVmOptionsFile(state, defaultFile, defaultPath);
+    readUserVmOptionsFile(state);
     state.options.push_back(composeClassPath(state));
 
     std::vector<JavaVMOption>& options = optionArray();

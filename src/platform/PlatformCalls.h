@@ -17,6 +17,8 @@ namespace platform {
 struct SystemCalls {
     // Waits for a child (see waitForChild).
     uint32_t (*waitForChild)(ChildProcess& child, uint32_t milliseconds);
+    // The memory the process may use (see physicalMemoryBytes).
+    uint64_t (*physicalMemoryBytes)();
 };
 
 // The current table.

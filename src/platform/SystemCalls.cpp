@@ -1,14 +1,16 @@
 // The table of replaceable operations and the forwarders that go through it.
 #include "platform/PlatformCalls.h"
+#include "platform/PlatformMemory.h"
 
 namespace platform {
 
-// Each platform's own implementation, in its ChildProcess.cpp.
+// Each platform's own implementations (ChildProcess.cpp, Memory.cpp).
 uint32_t systemWaitForChild(ChildProcess& child, uint32_t milliseconds);
+uint64_t systemPhysicalMemoryBytes();
 
 namespace {
 
-const SystemCalls kOriginal = {systemWaitForChild};
+const SystemCalls kOriginal = {systemWaitForChild, systemPhysicalMemoryBytes};
 
 SystemCalls current = kOriginal;
 
@@ -21,5 +23,7 @@ const SystemCalls& originalSystemCalls() { return kOriginal; }
 void restoreSystemCalls() { current = kOriginal; }
 
 uint32_t waitForChild(ChildProcess& child, uint32_t milliseconds) { return current.waitForChild(child, milliseconds); }
+
+uint64_t physicalMemoryBytes() { return current.physicalMemoryBytes(); }
 
 }  // namespace platform

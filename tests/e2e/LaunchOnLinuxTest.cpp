@@ -101,17 +101,88 @@ TEST_F(LaunchOnLinux, LauncherPropertiesComeFirstInTheirOrder) {
     ProcessResult r = start({}, {{"LANG", "C.UTF-8"}, {"LC_ALL", ""}, {"LC_CTYPE", ""}, {"MANPATH", ""}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> options = vmOptions();
-    ASSERT_EQ(options.size(), 7u) << log();
+    ASSERT_EQ(options.size(), 8u) << log();
     std::string semaphoreName = launcher + "0";
     std::replace(semaphoreName.begin(), semaphoreName.end(), '/', '_');
     EXPECT_EQ(options[0], "-Dzelto.semaphoreName=" + semaphoreName);
     EXPECT_EQ(options[1], "-Dzelto.moduleName=" + launcher);
     EXPECT_EQ(options[2].rfind("-Dzelto.tempDir=" + ws->launcherTempDir().string() + "/zto", 0), 0u) << options[2];
     EXPECT_EQ(options[3], "-Dzelto.unextractedPosition=" + std::to_string(std::filesystem::file_size(launcher)));
-    EXPECT_EQ(options[4], "-Dzelto.consoleCodepage=cp65001");
-    EXPECT_EQ(options[5], "-Dtest.option=1");
-    EXPECT_EQ(options[6].rfind("-Djava.class.path=" + ws->launcherTempDir().string(), 0), 0u) << options[6];
+    EXPECT_EQ(options[4], "-Dzelto.userVmOptions=" + (ws->dir() / "config" / "app" / "app.vmoptions").string());
+    EXPECT_EQ(options[5], "-Dzelto.consoleCodepage=cp65001");
+    EXPECT_EQ(options[6], "-Dtest.option=1");
+    EXPECT_EQ(options[7].rfind("-Djava.class.path=" + ws->launcherTempDir().string(), 0), 0u) << options[7];
     EXPECT_TRUE(std::regex_match(classPath(), std::regex(".*/zto[^/]*\\.tmp_dir\\d+/testapp\\.jar"))) << classPath();
+}
+
+// A share of the machine's memory becomes -Xmx ahead of the configured options, so an explicit -Xmx still wins; the
+// VM really gets it (Runtime.maxMemory, within the collector's own rounding down).
+TEST_F(LaunchOnLinux, TheHeapIsAShareOfTheMemoryUnlessAnOptionSetsIt) {
+    const struct {
+        const char* config;
+        std::vector<std::string> extra;
+        long long megabytes;
+    } cases[] = {
+        {"vm.heap.percent = 100\nvm.heap.ceiling = 300\n", {}, 300},
+        {"vm.heap.percent = 100\nvm.heap.ceiling = 300\nvm.options = -Xmx128m\n", {}, 128},
+        {"vm.heap.percent = 1\nvm.heap.floor = 200000\nvm.heap.ceiling = 200\n", {}, 200},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(record);
+        packWithJdk(c.config, c.extra);
+        ProcessResult r = start({});
+        ASSERT_EQ(r.exitCode, 0) << c.config << r.err << log();
+        std::smatch match;
+        std::string text = recorded();
+        ASSERT_TRUE(std::regex_search(text, match, std::regex("maxMemory: (\\d+)\n"))) << text;
+        long long maxMemory = std::stoll(match[1].str());
+        EXPECT_LE(maxMemory, c.megabytes * 1024 * 1024) << c.config;
+        EXPECT_GE(maxMemory, c.megabytes * 1024 * 1024 * 9 / 10) << c.config;
+        std::vector<std::string> options = vmOptions();
+        auto heap =
+            std::find_if(options.begin(), options.end(), [](const std::string& o) { return o.rfind("-Xmx", 0) == 0; });
+        ASSERT_NE(heap, options.end()) << log();
+        EXPECT_TRUE(std::all_of(options.begin(), heap, [](const std::string& o) {
+            return o.rfind("-Dzelto.", 0) == 0;
+        })) << "only the launcher's properties come before it";
+    }
+}
+
+// The user's own options file (in a folder named for app.id, else the main class, else "app" as here) comes after the
+// one beside the launcher, so its -Xmx wins; one that another user could have written is passed over with a log line.
+TEST_F(LaunchOnLinux, TheUsersOwnOptionsFileComesLast) {
+    packWithJdk("vm.heap.percent = 100\nvm.heap.ceiling = 300\n");
+    writeFile(launcher + ".vmoptions", "-Xmx200m\n-Dtest.installed=1\n");
+    std::filesystem::path user = ws->dir() / "config" / "app" / "app.vmoptions";
+    std::filesystem::create_directories(user.parent_path());
+    std::filesystem::permissions(user.parent_path(), std::filesystem::perms::owner_all);
+    const struct {
+        std::filesystem::perms mode;
+        const char* xmx;
+        bool read;
+    } cases[] = {
+        {std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, "-Xmx160m", true},
+        {std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+             std::filesystem::perms::others_write,
+         "-Xmx200m", false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(record);
+        writeFile(user.string(), "# mine\n-Xmx160m\n-Dtest.user=1\n");
+        std::filesystem::permissions(user, c.mode);
+        ProcessResult r = start({});
+        ASSERT_EQ(r.exitCode, 0) << r.err << log();
+        std::vector<std::string> options = vmOptions();
+        std::vector<std::string> heaps;
+        for (const std::string& o : options)
+            if (o.rfind("-Xmx", 0) == 0) heaps.push_back(o);
+        ASSERT_FALSE(heaps.empty()) << log();
+        EXPECT_EQ(heaps.back(), c.xmx);
+        EXPECT_EQ(recordedProperty("test.user"), c.read ? "1" : "<absent>");
+        EXPECT_EQ(recordedProperty("test.installed"), "1");
+        EXPECT_EQ(log().find("user vmoptions file " + user.string() + " is not this user's own") != std::string::npos,
+                  !c.read);
+    }
 }
 
 // Monitoring tools (jps, jcmd VM.command_line) read sun.java.command: the application's main class or configured

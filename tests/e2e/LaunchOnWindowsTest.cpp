@@ -102,11 +102,13 @@ TEST_F(LaunchOnWindows, MainGetsTheLeadingArgumentsTheNameAndTheUserArguments) {
 }
 
 TEST_F(LaunchOnWindows, OptionsArePropertiesThenConfiguredThenClassPath) {
-    packWithRuntime("vm.options = -Xmx64m \"-Dtest.spaced=a b\"\nvm.jswitches = 1\nsingle.instance = 1\n");
+    packWithRuntime(
+        "vm.options = -Xmx64m \"-Dtest.spaced=a b\"\nvm.jswitches = 1\nsingle.instance = 1\n"
+        "vm.heap.percent = 100\nvm.heap.ceiling = 300\n");
     ProcessResult r = start("-J-Dtest.fromJ=1 one", "", {{"MANPATH", ""}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> got = options();
-    ASSERT_EQ(got.size(), 10u) << readFile(record);
+    ASSERT_EQ(got.size(), 12u) << readFile(record);
     std::string semaphoreName = windowsPath(launcher);  // single-instance mode: lower case, no number
     for (char& c : semaphoreName) c = c == '\\' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_EQ(got[0], "-Dzelto.semaphoreName=" + semaphoreName);
@@ -114,13 +116,18 @@ TEST_F(LaunchOnWindows, OptionsArePropertiesThenConfiguredThenClassPath) {
     EXPECT_TRUE(std::regex_match(got[2], std::regex("-Dzelto\\.processCommFile=.*zto_p\\d+\\.tmp"))) << got[2];
     EXPECT_TRUE(std::regex_match(got[3], std::regex("-Dzelto\\.tempDir=.*\\\\zto.*\\.tmp_dir\\d+"))) << got[3];
     EXPECT_EQ(got[4], "-Dzelto.unextractedPosition=" + std::to_string(std::filesystem::file_size(launcher)));
-    EXPECT_TRUE(std::regex_match(got[5], std::regex("-Dzelto\\.consoleCodepage=cp\\d+"))) << got[5];
-    EXPECT_EQ(got[6], "-Xmx64m");
-    EXPECT_EQ(got[7], "-Dtest.spaced=a b");
-    EXPECT_EQ(got[8], "-Dtest.fromJ=1");
-    EXPECT_TRUE(std::regex_match(got[9], std::regex("-Djava\\.class\\.path=.*\\\\app\\.jar"))) << got[9];
+    // The user's own options file lies in %APPDATA%, in a folder named for the application.
+    EXPECT_TRUE(std::regex_match(got[5], std::regex("-Dzelto\\.userVmOptions=.+\\\\[^\\\\]+\\\\app\\.vmoptions")))
+        << got[5];
+    EXPECT_TRUE(std::regex_match(got[6], std::regex("-Dzelto\\.consoleCodepage=cp\\d+"))) << got[6];
+    // The share of the machine's memory comes before every configured option, so the configured -Xmx wins.
+    EXPECT_EQ(got[7], "-Xmx300m");
+    EXPECT_EQ(got[8], "-Xmx64m");
+    EXPECT_EQ(got[9], "-Dtest.spaced=a b");
+    EXPECT_EQ(got[10], "-Dtest.fromJ=1");
+    EXPECT_TRUE(std::regex_match(got[11], std::regex("-Djava\\.class\\.path=.*\\\\app\\.jar"))) << got[11];
     EXPECT_EQ(mainArgs().back(), "one");  // the -J switch is withheld from main
-    EXPECT_NE(readFile(record).find("create version=0x00010002 ignoreUnrecognized=1 nOptions=10\n"), std::string::npos);
+    EXPECT_NE(readFile(record).find("create version=0x00010002 ignoreUnrecognized=1 nOptions=12\n"), std::string::npos);
 }
 
 TEST_F(LaunchOnWindows, ManpathLeavesOutTheCodePage) {

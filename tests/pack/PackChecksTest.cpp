@@ -73,6 +73,14 @@ TEST(PackChecks, KeysWithoutEffectAreWarnedAboutButPacked) {
 
     Packed quiet = pack(dir, pack_test::simpleElf(), "splash.enabled = 1\nsplash.title = T\n");
     EXPECT_EQ(quiet.result.standardError, "");
+
+    Packed heap = pack(dir, pack_test::simpleElf(), "vm.heap.floor = 512\nvm.heap.ceiling = 8192\n");
+    EXPECT_EQ(heap.result.standardError,
+              "zelto-pack: warning: app.conf:1: vm.heap.floor: has no effect without vm.heap.percent\n"
+              "zelto-pack: warning: app.conf:2: vm.heap.ceiling: has no effect without vm.heap.percent\n");
+    Packed shared = pack(dir, pack_test::simpleElf(), "vm.heap.percent = 25\nvm.heap.floor = 512\n");
+    EXPECT_EQ(shared.result.standardError, "");
+    EXPECT_EQ(shared.narrow.at(20103), "25");
 }
 
 // With a version bound set, a search entry that the launcher's relaxed pass takes whatever the runtime's version

@@ -89,10 +89,13 @@ bool isSearch(const std::string& text) { return isList(text, isSearchEntry); }
 bool isClassPath(const std::string& text) { return isList(text, isClassPathEntry); }
 
 bool isText(const std::string&) { return true; }
+bool isPercent(const std::string& text) { return allDigits(text, 3) && std::stoi(text) >= 1 && std::stoi(text) <= 100; }
+bool isMegabytes(const std::string& text) { return allDigits(text, 9); }
 
 // The matcher of each form, indexed by key_table::Form.
-const Matcher kMatchers[] = {isText,    isNumber,  isSwitch, isColour,   isVersion,     isSearch,        isClassPath,
-                             isAppType, isFlavour, isCount,  isCodePage, isFileVersion, isExecutionLevel};
+const Matcher kMatchers[] = {isText,     isNumber,      isSwitch,         isColour,  isVersion,
+                             isSearch,   isClassPath,   isAppType,        isFlavour, isCount,
+                             isCodePage, isFileVersion, isExecutionLevel, isPercent, isMegabytes};
 static_assert(std::size(kMatchers) == std::size(key_table::kForms), "a matcher for every value form");
 
 // The whole value must match the row's form.
@@ -138,6 +141,9 @@ std::vector<std::string> uselessKeyWarnings(const PackPlan& plan) {
                                (key == key::kMainPath1 ? "main.path1" : "main.path2") + ".enabled = 1");
         if (key == key::kSwitchesConsole && !isOn(plan, key::kSwitchesQuiet))
             warnings.push_back(origin + ": has no effect without switches.quiet = 1");
+        if ((key == key::kVmHeapFloor || key == key::kVmHeapCeiling) &&
+            (!plan.narrow.count(key::kVmHeapPercent) || plan.narrow.at(key::kVmHeapPercent).empty()))
+            warnings.push_back(origin + ": has no effect without vm.heap.percent");
     }
     return warnings;
 }

@@ -123,4 +123,17 @@ public final class Zelto {
     public static String launcherTempDirectory() {
         return LaunchState.property("zelto.tempDir");
     }
+
+    /**
+     * The user's own VM options for this application, read afresh from the file the
+     * launcher reads after its installed options file ({@code $XDG_CONFIG_HOME/<app>/<launcher>.vmoptions} on
+     * Linux, {@code %APPDATA%\<app>\<launcher>.vmoptions} on Windows; {@code <app>} is {@code app.id}, else the
+     * main class). Change it and {@link UserVmOptions#save()} it; the next start uses it.
+     *
+     * @return the options; when no launcher started the application they cannot be saved
+     * @throws java.io.IOException when the file exists but cannot be read
+     */
+    public static UserVmOptions userVmOptions() throws java.io.IOException {
+        return UserVmOptions.load(LaunchState.property("zelto.userVmOptions"));
+    }
 }

@@ -1,0 +1,88 @@
+package com.zelto.runtime;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNull;
+import static org.junit.jupiter.api.Assertions.assertThrows;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.attribute.PosixFilePermissions;
+import java.util.Arrays;
+import java.util.List;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.io.TempDir;
+
+class UserVmOptionsTest {
+    @TempDir Path dir;
+
+    private List<String> saved(Path file) throws IOException {
+        return Files.readAllLines(file, StandardCharsets.UTF_8);
+    }
+
+    @Test
+    void setsGetsAndRemovesByNameKeepingEveryOtherLine() throws IOException {
+        Path file = dir.resolve("app").resolve("app.vmoptions");
+        Files.createDirectories(file.getParent());
+        Files.write(file, Arrays.asList("# mine", "-Xmx1g", "-Dtheme=light", "-include-options extra.vmoptions",
+                "-Xmx2g", "-XX:+UseG1GC", "-Xms64m", "-XX:MaxMetaspaceSize=256m"), StandardCharsets.UTF_8);
+        UserVmOptions options = UserVmOptions.load(file.toString());
+        assertEquals("2g", options.get("-Xmx"), "the last line is the one the VM keeps");
+        assertEquals("light", options.get("-Dtheme"));
+        assertEquals("", options.get("-XX:+UseG1GC"));
+        assertEquals("256m", options.get("-XX:MaxMetaspaceSize"));
+        assertEquals("64m", options.get("-Xms"));
+        assertNull(options.get("-Dth"), "a prefix of a name is another name");
+        assertNull(options.get("-Xss"));
+
+        options.set("-Xmx", "4g");
+        options.set("-Dtheme", "dark mode");
+        options.set("-Dnew", "1");
+        options.remove("-XX:+UseG1GC");
+        options.save();
+        assertEquals(Arrays.asList("# mine", "-Xmx4g", "-Dtheme=dark mode", "-include-options extra.vmoptions",
+                "-Xms64m", "-XX:MaxMetaspaceSize=256m", "-Dnew=1"), saved(file));
+        assertEquals("4g", UserVmOptions.load(file.toString()).get("-Xmx"));
+    }
+
+    @Test
+    void theFirstSaveMakesAPrivateFolderAndFileAndLeavesNothingElse() throws IOException {
+        Path file = dir.resolve("cfg").resolve("com.example.App").resolve("app.vmoptions");
+        UserVmOptions options = UserVmOptions.load(file.toString());
+        assertNull(options.get("-Xmx"));
+        options.set("-Xmx", "512m");
+        options.save();
+        assertEquals(Arrays.asList("-Xmx512m"), saved(file));
+        assertEquals("rwx------", PosixFilePermissions.toString(Files.getPosixFilePermissions(file.getParent())));
+        assertEquals("rw-------", PosixFilePermissions.toString(Files.getPosixFilePermissions(file)));
+        assertEquals(1, file.getParent().toFile().list().length, "no staged file is left");
+    }
+
+    @Test
+    void badNamesAndValuesAreRefusedAndNothingIsSavedWithoutALauncher() throws IOException {
+        UserVmOptions options = UserVmOptions.load("");
+        assertThrows(IllegalArgumentException.class, () -> options.set("Xmx", "1g"));
+        assertThrows(IllegalArgumentException.class, () -> options.set("-Xmx", "1g\n-javaagent:evil.jar"));
+        assertThrows(IllegalArgumentException.class, () -> options.set("-ea", "yes"));
+        options.set("-Xmx", "1g");
+        assertEquals("1g", options.get("-Xmx"));
+        IOException refused = assertThrows(IOException.class, options::save);
+        assertTrue(refused.getMessage().contains("not started by a Zelto launcher"));
+    }
+
+    @Test
+    void theApiReadsTheFileTheLauncherNames() throws IOException {
+        Path file = dir.resolve("app.vmoptions");
+        Files.write(file, Arrays.asList("-Xmx3g"), StandardCharsets.UTF_8);
+        System.setProperty("zelto.userVmOptions", file.toString());
+        try {
+            assertEquals("3g", Zelto.userVmOptions().get("-Xmx"));
+            assertEquals(file.toString(), Zelto.userVmOptions().path());
+        } finally {
+            System.clearProperty("zelto.userVmOptions");
+        }
+        assertEquals("", Zelto.userVmOptions().path());
+    }
+}
