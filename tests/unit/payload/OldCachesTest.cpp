@@ -54,7 +54,7 @@ TEST(OldCaches, RemovesOnlyWhatWasUnusedLongEnoughByTheClock) {
             timed = entry / cache_names::kCompleteMarker;
             testing_support::writeBytes(timed.string(), "");
         }
-        fs::last_write_time(timed, fs::file_time_type::clock::now() - c.age);
+        testing_support::setLastWriteAge(timed.string(), c.age);
 
         removeOldCaches(cache.path().string(), kStem, kKept);
         EXPECT_EQ(fs::exists(entry), !c.removed) << c.what;
