@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <random>
 #include <regex>
@@ -32,6 +33,14 @@ FileId idOf(const fs::path& path) {
     struct stat st {};
     lstat(path.c_str(), &st);
     return {st.st_ino, static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// Every file of an entry but its marker (whose time each use moves on), with what shows a file made anew.
+std::map<std::string, FileId> fileIdsIn(const fs::path& entry) {
+    std::map<std::string, FileId> ids;
+    for (const auto& file : fs::directory_iterator(entry))
+        if (file.path().filename() != kMarker) ids[file.path().filename().string()] = idOf(file.path());
+    return ids;
 }
 
 void setAge(const fs::path& path, std::chrono::hours age) {
@@ -156,18 +165,37 @@ TEST_F(CacheOnLinux, FirstStartFillsTheCacheALaterStartReusesItUntouched) {
     EXPECT_EQ(tempDir.rfind((ws->launcherTempDir() / "zto").string(), 0), 0u) << tempDir;
     EXPECT_FALSE(fs::exists(fs::path(tempDir) / "probe.jar"));
 
-    std::map<std::string, FileId> before;
-    for (const char* name : {"testapp.jar", "probe.jar", "other.jar"}) before[name] = idOf(cached / name);
+    std::map<std::string, FileId> before = fileIdsIn(cached);
+    EXPECT_EQ(before.size(), 3u);
     setAge(cached / kMarker, std::chrono::hours(48));
     auto markerAged = fs::last_write_time(cached / kMarker);
 
     ProcessResult second = start();
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(entry(), cached);
-    for (const auto& [name, id] : before) EXPECT_TRUE(idOf(cached / name) == id) << name << " was extracted again";
+    EXPECT_TRUE(fileIdsIn(cached) == before) << "the entry was extracted again";
     EXPECT_GT(fs::last_write_time(cached / kMarker), markerAged) << "the use was not recorded";
     EXPECT_TRUE(probeFound()) << recorded();
     EXPECT_EQ(fs::path(classPath()[0]).parent_path(), cached);
+}
+
+// A record of 0 bytes makes no file, in the cache as in a per-start directory; the entry is complete without it.
+TEST_F(CacheOnLinux, AnEmptyIncludedFileMakesNoFileAndTheEntryIsStillReused) {
+    std::string empty = (ws->dir() / "empty.txt").string();
+    writeFile(empty, "");
+    pack("payload.cache = 1\n", {empty});
+    ProcessResult first = start();
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    fs::path cached = entry();
+    expectCompleteEntry(cached);
+    EXPECT_FALSE(fs::exists(cached / "empty.txt"));
+    std::map<std::string, FileId> before = fileIdsIn(cached);
+
+    ProcessResult second = start();
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(entry(), cached) << ::testing::PrintToString(cacheNames());
+    EXPECT_TRUE(fileIdsIn(cached) == before) << "the entry was extracted again";
+    EXPECT_TRUE(probeFound()) << recorded();
 }
 
 // With the real Java side the per-start directory is made and removed as without the cache; the entry stays.

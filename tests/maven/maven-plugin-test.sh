@@ -4,7 +4,7 @@
 # repository; the launchers it writes are run for real (the JDK on Linux, Wine for Windows).
 #
 #   maven-plugin-test.sh CASE     (sample, lib-layout, config-errors, reproducible, skip, other-host,
-#                                 windows-keys, config-file-keys)
+#                                 windows-keys, config-file-keys, config-file)
 set -uo pipefail
 test_case=$1
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -209,6 +209,22 @@ case_config_file_keys() {
   done
   expect_equal "internal name" "$(json_query "$target/hello.exe" \
     '[r["strings"].get("InternalName") for r in d["resources"] if r["type"] == "VERSION"]')" "['hello-internal']"
+# A caption the configFile sets, by name or by number, is the caption of both launchers:
+# the one the plugin derives from the POM's <name> does not override it.
+case_config_file() {
+  local -a cases=('message.caption = From The File|From The File' '1000 = Numbered In The File|Numbered In The File')
+  local entry setting expected launcher
+  for entry in "${cases[@]}"; do
+    setting=${entry%%|*} expected=${entry#*|}
+    make_project '<configFile>app.conf</configFile>'
+    printf '# the product'"'"'s own settings\n%s\n' "$setting" >"$work/hello/app.conf"
+    maven package || { cat "$work/mvn.log"; fail "$setting: mvn package failed"; continue; }
+    for launcher in hello hello.exe; do
+      expect_equal "$setting: caption of $launcher" \
+        "$(json_query "$work/hello/target/$launcher" '[n["value"] for n in d["narrow"] if n["key"] == 1000]')" \
+        "['$expected']"
+    done
+  done
 }
 
 # On a machine the plugin carries no builder for (here: what Maven's JVM takes for one),
@@ -232,6 +248,7 @@ case "$test_case" in
   other-host) case_other_host ;;
   windows-keys) case_windows_keys ;;
   config-file-keys) case_config_file_keys ;;
+  config-file) case_config_file ;;
   *) echo "unknown case $test_case" >&2; exit 2 ;;
 esac
 [ "$failures" -eq 0 ] && echo "PASS: $test_case"

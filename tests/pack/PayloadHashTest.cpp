@@ -8,6 +8,7 @@
 #include "PackTestFiles.h"
 #include "TemplateFixtures.h"
 #include "output/TemplateEnd.h"
+#include "payload/CacheEntryName.h"
 
 namespace {
 
@@ -86,13 +87,51 @@ TEST(PayloadHash, RefusedWhenGivenByHandOrWhenAFileTakesTheMarkersName) {
          "b.jar",
          "payload.hash is computed by the builder"},
         {{"payload.hash=abc"}, "b.jar", "payload.hash is computed by the builder"},
-        {{"payload.cache=1"}, ".zelto-complete", "the extraction cache's own marker"},
         {{"payload.cache=yes"}, "b.jar", "payload.cache"},
     };
     for (const Case& c : cases) {
         Packed packed = pack("a", "b", c.settings, c.secondName);
         EXPECT_EQ(packed.exitCode, 1) << c.message;
         EXPECT_NE(packed.standardError.find(c.message), std::string::npos) << packed.standardError;
+    }
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The launcher takes any spelling of its marker's name for the marker (so it would never use such an entry): the
+// builder refuses every one, first or last in the list, and only with the cache on.
+TEST(PayloadHash, AFileNamedAsTheCachesMarkerInAnyCaseIsRefusedWithTheCache) {
+    const struct {
+        std::string name;
+        bool first;
+        bool refused;
+    } cases[] = {
+        {".zelto-complete", false, true}, {".Zelto-Complete", false, true},   {".ZELTO-COMPLETE", true, true},
+        {".Zelto-Complete", true, true},  {".zelto-completed", false, false}, {"x.zelto-complete", false, false},
+        {"zelto-complete", false, false},
+    };
+    for (const auto& c : cases) {
+        // The launcher's own marker name, in the case the row gives.
+        EXPECT_EQ(lowerCase(c.name) == cache_names::kCompleteMarker, c.refused) << c.name;
+        TempDir dir;
+        pack_test::writeBytes(dir.file("launcher"), pack_test::simpleElf());
+        pack_test::writeBytes(dir.file("a.jar"), "a");
+        pack_test::writeBytes(dir.file(c.name), "marker");
+        std::vector<std::string> files = {"a.jar", c.name};
+        if (c.first) std::swap(files[0], files[1]);
+        for (const char* cache : {"payload.cache=1", "payload.cache=0"}) {
+            pack_test::ProcessResult result = pack_test::runPackProcess(
+                {"--template", "launcher", "--out", "packed", "--file", files[0], "--file", files[1], "--set", cache},
+                dir.path().string());
+            bool refused = c.refused && std::string(cache) == "payload.cache=1";
+            EXPECT_EQ(result.exitCode, refused ? 1 : 0) << c.name << " " << cache << ": " << result.standardError;
+            EXPECT_EQ(result.standardError.find("the extraction cache's own marker") != std::string::npos, refused)
+                << c.name << " " << cache << ": " << result.standardError;
+        }
     }
 }
 

@@ -1,8 +1,14 @@
 #include "TestFiles.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace testing_support {
 
@@ -31,6 +37,26 @@ void unsetEnv(const std::string& name) {
     _putenv_s(name.c_str(), "");
 #else
     unsetenv(name.c_str());
+#endif
+}
+
+void setLastWriteAge(const std::string& path, std::chrono::hours age) {
+#ifdef _WIN32
+    // The runtime library cannot set a directory's time here: a directory opens only for backup semantics.
+    HANDLE file =
+        CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path + " to set its time");
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    uint64_t ticks = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    ticks -= static_cast<uint64_t>(static_cast<int64_t>(age.count()) * 36000000000LL);
+    FILETIME time{static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(ticks >> 32)};
+    bool done = SetFileTime(file, nullptr, nullptr, &time) != FALSE;
+    CloseHandle(file);
+    if (!done) throw std::runtime_error("cannot set the time of " + path);
+#else
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - age);
 #endif
 }
 

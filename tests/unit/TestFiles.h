@@ -1,6 +1,7 @@
 // Small helpers for tests that need real files and environment variables.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,8 @@ public:
 
 void writeBytes(const std::string& path, const std::string& bytes);
 std::string readBytes(const std::string& path);
+// Sets the last-write time of a file or directory `age` before now (after now when negative).
+void setLastWriteAge(const std::string& path, std::chrono::hours age);
 void setEnv(const std::string& name, const std::string& value);
 void unsetEnv(const std::string& name);
 

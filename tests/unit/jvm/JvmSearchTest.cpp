@@ -251,7 +251,7 @@ TEST_F(JvmSearch, AnEnvironmentEntryTakesForwardSlashes) {
 }
 
 // How people set a Java home: in double quotes (as in a script), with a
-// trailing separator, with trailing blanks, or all of it.
+// trailing separator, with trailing blanks inside or outside the quotes, or all of it.
 struct SpelledHomeCase {
     const char* name;
     const char* before;
@@ -273,12 +273,16 @@ TEST_P(SpelledHome, NamesTheDirectoryAndIsLoggedCleaned) {
 
 const std::string kSeparator(1, platform::kPathSeparator);
 const std::string kQuotedEnd = kSeparator + "\" ";
+const std::string kSeparatorAndBlankInQuotes = kSeparator + " \"";
 INSTANTIATE_TEST_SUITE_P(Table, SpelledHome,
                          ::testing::Values(SpelledHomeCase{"Quoted", "\"", "\""},
                                            SpelledHomeCase{"TrailingSeparator", "", kSeparator.c_str()},
                                            SpelledHomeCase{"TrailingBlanks", "", "  \t"},
                                            SpelledHomeCase{"QuotedSeparatorAndBlanks", "\"", kQuotedEnd.c_str()},
-                                           SpelledHomeCase{"OpeningQuoteOnly", "\"", ""}),
+                                           SpelledHomeCase{"OpeningQuoteOnly", "\"", ""},
+                                           SpelledHomeCase{"BlankInsideTheQuotes", "\"", " \""},
+                                           SpelledHomeCase{"SeparatorAndBlankInsideTheQuotes", "\"",
+                                                           kSeparatorAndBlankInQuotes.c_str()}),
                          [](const ::testing::TestParamInfo<SpelledHomeCase>& info) { return info.param.name; });
 
 TEST_F(JvmSearch, TheFlavourVariableIsCleanedToo) {

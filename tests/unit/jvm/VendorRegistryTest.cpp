@@ -72,6 +72,8 @@ struct InstallCase {
     const char* key;  // the version key and the path below it
     const char* value;
     const char* printed;  // the version its java prints
+    const char* major;    // a lower bound the install meets
+    const char* above;    // the next lower bound, which it does not meet
 };
 
 class EachInstaller : public VendorRegistry, public ::testing::WithParamInterface<InstallCase> {};
@@ -81,39 +83,44 @@ TEST_P(EachInstaller, IsFoundThroughItsOwnKey) {
     fs::path home = install(c.hive, c.key, c.value, c.printed, "home");
     EXPECT_EQ(search(), javaIn(home));
     EXPECT_TRUE(found);
-    EXPECT_TRUE(
-        log.contains(std::string("Registry key ") + placeName(c.hive) + "\\" + c.key + " names " + home.string()));
+    std::string named = std::string("Registry key ") + placeName(c.hive) + "\\" + c.key + " names " + home.string();
+    EXPECT_TRUE(log.contains(named));
     EXPECT_EQ(fakeJavaRuns(home / "bin"), 1);
+    // The bounds are compared with the version the key names ("zulu-17" names 17), before its home is read.
+    EXPECT_EQ(search(c.major), javaIn(home)) << "lower bound " << c.major;
+    EXPECT_EQ(search(c.above), "") << "lower bound " << c.above;
+    EXPECT_EQ(log.count(named), 2) << "the key was not passed over for the lower bound " << c.above;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EachInstaller,
-    ::testing::Values(InstallCase{"TemurinJdk21Machine64", Hive::Machine64,
-                                  "SOFTWARE\\Eclipse Adoptium\\JDK\\21.0.1.12\\hotspot\\MSI", "Path", "21.0.1"},
-                      InstallCase{"TemurinJdk8Machine32", Hive::Machine32,
-                                  "SOFTWARE\\Eclipse Adoptium\\JDK\\8.0.392.8\\hotspot\\MSI", "Path", "1.8.0_392"},
-                      InstallCase{"TemurinJre17User", Hive::User,
-                                  "SOFTWARE\\Eclipse Adoptium\\JRE\\17.0.9.9\\hotspot\\MSI", "Path", "17.0.9"},
-                      InstallCase{"AdoptOpenJdkJdk11OpenJ9Machine64", Hive::Machine64,
-                                  "SOFTWARE\\AdoptOpenJDK\\JDK\\11.0.11.9\\openj9\\MSI", "Path", "11.0.11"},
-                      InstallCase{"AdoptOpenJdkJre8Machine32", Hive::Machine32,
-                                  "SOFTWARE\\AdoptOpenJDK\\JRE\\8.0.292.10\\hotspot\\MSI", "Path", "1.8.0_292"},
-                      InstallCase{"MicrosoftJdk17Machine64", Hive::Machine64,
-                                  "SOFTWARE\\Microsoft\\JDK\\17.0.9.8\\hotspot\\MSI", "Path", "17.0.9"},
-                      InstallCase{"MicrosoftJdk21User", Hive::User, "SOFTWARE\\Microsoft\\JDK\\21.0.1.12\\hotspot\\MSI",
-                                  "Path", "21.0.1"},
-                      InstallCase{"ZuluJdk17Machine64", Hive::Machine64, "SOFTWARE\\Azul Systems\\Zulu\\zulu-17",
-                                  "InstallationPath", "17.0.9"},
-                      InstallCase{"ZuluJre8Machine32", Hive::Machine32, "SOFTWARE\\Azul Systems\\Zulu\\zulu-8-jre",
-                                  "InstallationPath", "1.8.0_392"},
-                      InstallCase{"LibericaJdk21Machine64", Hive::Machine64,
-                                  "SOFTWARE\\BellSoft\\Liberica\\Liberica JDK 21", "InstallationPath", "21.0.1"},
-                      InstallCase{"LibericaJre11User", Hive::User, "SOFTWARE\\BellSoft\\Liberica\\Liberica JRE 11",
-                                  "InstallationPath", "11.0.21"},
-                      InstallCase{"SemeruJdk17Machine64", Hive::Machine64,
-                                  "SOFTWARE\\Semeru\\JDK\\17.0.8.1\\openj9\\MSI", "Path", "17.0.8.1"},
-                      InstallCase{"SemeruJre11User", Hive::User, "SOFTWARE\\Semeru\\JRE\\11.0.20.1\\openj9\\MSI",
-                                  "Path", "11.0.20.1"}),
+    ::testing::Values(
+        InstallCase{"TemurinJdk21Machine64", Hive::Machine64,
+                    "SOFTWARE\\Eclipse Adoptium\\JDK\\21.0.1.12\\hotspot\\MSI", "Path", "21.0.1", "21", "22"},
+        InstallCase{"TemurinJdk8Machine32", Hive::Machine32, "SOFTWARE\\Eclipse Adoptium\\JDK\\8.0.392.8\\hotspot\\MSI",
+                    "Path", "1.8.0_392", "1.8", "9"},
+        InstallCase{"TemurinJre17User", Hive::User, "SOFTWARE\\Eclipse Adoptium\\JRE\\17.0.9.9\\hotspot\\MSI", "Path",
+                    "17.0.9", "17", "18"},
+        InstallCase{"AdoptOpenJdkJdk11OpenJ9Machine64", Hive::Machine64,
+                    "SOFTWARE\\AdoptOpenJDK\\JDK\\11.0.11.9\\openj9\\MSI", "Path", "11.0.11", "11", "12"},
+        InstallCase{"AdoptOpenJdkJre8Machine32", Hive::Machine32,
+                    "SOFTWARE\\AdoptOpenJDK\\JRE\\8.0.292.10\\hotspot\\MSI", "Path", "1.8.0_292", "1.8", "9"},
+        InstallCase{"MicrosoftJdk17Machine64", Hive::Machine64, "SOFTWARE\\Microsoft\\JDK\\17.0.9.8\\hotspot\\MSI",
+                    "Path", "17.0.9", "17", "18"},
+        InstallCase{"MicrosoftJdk21User", Hive::User, "SOFTWARE\\Microsoft\\JDK\\21.0.1.12\\hotspot\\MSI", "Path",
+                    "21.0.1", "21", "22"},
+        InstallCase{"ZuluJdk17Machine64", Hive::Machine64, "SOFTWARE\\Azul Systems\\Zulu\\zulu-17", "InstallationPath",
+                    "17.0.9", "17", "18"},
+        InstallCase{"ZuluJre8Machine32", Hive::Machine32, "SOFTWARE\\Azul Systems\\Zulu\\zulu-8-jre",
+                    "InstallationPath", "1.8.0_392", "1.8", "9"},
+        InstallCase{"LibericaJdk21Machine64", Hive::Machine64, "SOFTWARE\\BellSoft\\Liberica\\Liberica JDK 21",
+                    "InstallationPath", "21.0.1", "21", "22"},
+        InstallCase{"LibericaJre11User", Hive::User, "SOFTWARE\\BellSoft\\Liberica\\Liberica JRE 11",
+                    "InstallationPath", "11.0.21", "11", "12"},
+        InstallCase{"SemeruJdk17Machine64", Hive::Machine64, "SOFTWARE\\Semeru\\JDK\\17.0.8.1\\openj9\\MSI", "Path",
+                    "17.0.8.1", "17", "18"},
+        InstallCase{"SemeruJre11User", Hive::User, "SOFTWARE\\Semeru\\JRE\\11.0.20.1\\openj9\\MSI", "Path", "11.0.20.1",
+                    "11", "12"}),
     [](const ::testing::TestParamInfo<InstallCase>& info) { return info.param.name; });
 
 TEST_F(VendorRegistry, TheHighestVersionWithinTheBoundsWinsAcrossVendorsAndPlaces) {

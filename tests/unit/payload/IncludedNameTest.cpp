@@ -1,20 +1,21 @@
 // The launcher refuses an included-file name exactly where the builder does:
-// both run the same table, the launcher with its own system's column.
+// both run the same table. Every launcher runs both columns, so a slip in the
+// Windows rules shows in the Linux tree's tests too, and the other way round.
 #include <gtest/gtest.h>
 
 #include "NameTable.h"
 #include "catalogue/IncludedFileName.h"
-#include "platform/Platform.h"
 
 namespace {
 
-TEST(IncludedName, FollowsTheTableTheBuilderShares) {
-    const bool windows = platform::kPathSeparator == '\\';
+TEST(IncludedName, FollowsBothColumnsOfTheTableTheBuilderShares) {
     std::vector<test_support::NameRow> rows = test_support::readNameTable(ZELTO_NAME_TABLE);
     ASSERT_FALSE(rows.empty()) << "cannot read " << ZELTO_NAME_TABLE;
     for (const test_support::NameRow& row : rows) {
-        bool accepts = included_names::problemWith(row.name, windows).empty();
-        EXPECT_EQ(accepts, windows ? row.windowsAccepts : row.linuxAccepts) << "'" << row.name << "'";
+        EXPECT_EQ(included_names::problemWith(row.name, false).empty(), row.linuxAccepts)
+            << "Linux: '" << row.name << "'";
+        EXPECT_EQ(included_names::problemWith(row.name, true).empty(), row.windowsAccepts)
+            << "Windows: '" << row.name << "'";
     }
 }
 
