@@ -52,6 +52,11 @@ protected:
     }
 
     std::string recorded() const { return readFile(record); }
+    // Each start writes a log of its own: a test that starts several times reads the latest only.
+    void removeLogs() const {
+        for (const auto& entry : std::filesystem::directory_iterator(ws->tmpDir()))
+            if (entry.path().filename().string().rfind("tvk_nlog_", 0) == 0) std::filesystem::remove(entry.path());
+    }
     std::string log() const {
         for (const auto& entry : std::filesystem::directory_iterator(ws->tmpDir()))
             if (entry.path().filename().string().rfind("tvk_nlog_", 0) == 0) return readFile(entry.path());
@@ -129,6 +134,7 @@ TEST_F(LaunchOnLinux, TheHeapIsAShareOfTheMemoryUnlessAnOptionSetsIt) {
     };
     for (const auto& c : cases) {
         std::filesystem::remove(record);
+        removeLogs();
         packWithJdk(c.config, c.extra);
         ProcessResult r = start({});
         ASSERT_EQ(r.exitCode, 0) << c.config << r.err << log();
@@ -168,6 +174,7 @@ TEST_F(LaunchOnLinux, TheUsersOwnOptionsFileComesLast) {
     };
     for (const auto& c : cases) {
         std::filesystem::remove(record);
+        removeLogs();
         writeFile(user.string(), "# mine\n-Xmx160m\n-Dtest.user=1\n");
         std::filesystem::permissions(user, c.mode);
         ProcessResult r = start({});
