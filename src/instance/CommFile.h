@@ -1,18 +1,34 @@
-// The process communication file of one hand-over: the tail and a line feed,
-// then this start's working directory and a line feed, in UTF-16 little-endian,
-// without byte-order mark or terminator. The directory comes second so that a
-// running instance that reads only the first line still gets exactly the tail.
+// The process communication file of one hand-over, in UTF-16 little-endian
+// without byte-order mark or terminator:
+//   line 1  the command-line tail, so that a reader of the first line alone
+//           gets the arguments (empty when they cannot stand on one line)
+//   line 2  this start's working directory (empty when unknown or when its
+//           name cannot stand on one line)
+//   line 3  ZELTO-EXACT/1
+//   then    a<n>:<n units> and a line feed for each argument, in order, and
+//           d<n>:<n units> and a line feed for the directory when it is known
+//   last    "end" and a line feed
+// The records carry every text exactly, line feeds and all, and take
+// precedence for the library's reader; "end" tells a whole file from a part.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-// An empty directory, or one whose name holds a line feed (it could not be
-// read back whole), leaves out the second line.
-std::string commFileBytes(const std::u16string& tail, const std::u16string& directory);
+// The largest file the running instance's reader takes (the library's
+// HandOverWatcher.MAX_BYTES, which explains the figure): far above what the
+// operating systems let one command line hold.
+constexpr size_t kMaxCommFileBytes = 32u * 1024 * 1024;
+
+// Whether a text can stand as one line of the file (no line feed, no carriage return).
+bool fitsOnOneLine(const std::u16string& text);
+
+std::string commFileBytes(const std::u16string& firstLine, const std::vector<std::u16string>& arguments,
+                          const std::u16string& directory);
 
 enum class CommFileResult { Written, NotCreated, NotWritten };
 // Creates the file as a new one (an existing file is never touched) and writes
 // the content in one call; `error` is the system's code of a failure.
-CommFileResult writeCommFile(const std::string& path, const std::u16string& tail, const std::u16string& directory,
-                             uint32_t& error);
+CommFileResult writeCommFile(const std::string& path, const std::string& bytes, uint32_t& error);

@@ -1,6 +1,8 @@
 #include "instance/CommandLineTail.h"
 
+#include "instance/CommFile.h"
 #include "platform/Platform.h"
+#include "text/Tokenizer.h"
 
 std::u16string tailOfCommandLine(const std::u16string& commandLine) {
     size_t start = 0;
@@ -49,4 +51,29 @@ bool handOverTail(std::u16string& tail, std::u16string& unwritable) {
     if (platform::kCommandLineIsSplit) return joinArgumentTail(platform::argumentsWide(), tail, unwritable);
     tail = tailOfCommandLine(platform::commandLineWide());
     return true;
+}
+
+std::vector<std::u16string> handOverArguments(const std::vector<std::u16string>& launchArgs, bool withholdJSwitches) {
+    std::vector<std::u16string> arguments;
+    for (size_t i = 1; i < launchArgs.size(); ++i)
+        if (!withholdJSwitches || launchArgs[i].rfind(u"-J", 0) != 0) arguments.push_back(launchArgs[i]);
+    return arguments;
+}
+
+namespace {
+
+bool standsFor(const std::u16string& line, const std::vector<std::u16string>& arguments) {
+    std::vector<std::u16string> split;
+    return fitsOnOneLine(line) && splitArguments(line, split) && split == arguments;
+}
+
+}  // namespace
+
+std::u16string firstLineFor(const std::u16string& tail, const std::vector<std::u16string>& arguments) {
+    if (standsFor(tail, arguments)) return tail;
+    std::vector<std::u16string> named{u""};
+    named.insert(named.end(), arguments.begin(), arguments.end());
+    std::u16string joined, unwritable;
+    if (joinArgumentTail(named, joined, unwritable) && standsFor(joined, arguments)) return joined;
+    return {};
 }

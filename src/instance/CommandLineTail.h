@@ -1,4 +1,5 @@
-// The command-line tail a second start hands to the running instance.
+// The command-line tail a second start hands to the running instance, and the
+// arguments it stands for.
 #pragma once
 
 #include <string>
@@ -15,3 +16,12 @@ std::u16string tailOfCommandLine(const std::u16string& commandLine);
 bool joinArgumentTail(const std::vector<std::u16string>& arguments, std::u16string& tail, std::u16string& unwritable);
 // This process's tail, by whichever of the two rules its platform needs.
 bool handOverTail(std::u16string& tail, std::u16string& unwritable);
+
+// What the running instance's listeners get: the command line's arguments from
+// the second on, as main gets them, so without the "-J" switches when those
+// become VM options.
+std::vector<std::u16string> handOverArguments(const std::vector<std::u16string>& launchArgs, bool withholdJSwitches);
+// The first line of the file: `tail` when the tokenizer splits it into exactly
+// `arguments` on one line, else the arguments joined as joinArgumentTail does
+// when that fits on one line, else empty (the exact records still carry them).
+std::u16string firstLineFor(const std::u16string& tail, const std::vector<std::u16string>& arguments);

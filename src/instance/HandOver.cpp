@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "catalogue/Catalogue.h"
+#include "config/ConfigStore.h"
 #include "config/StartupState.h"
 #include "desktop/TopWindows.h"
 #include "instance/CommFile.h"
@@ -14,34 +15,38 @@
 #include "paths/TempDir.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"
-#include "platform/PlatformSemaphore.h"
 #include "report/Log.h"
 #include "report/Messages.h"
 
 namespace {
 
-void releaseNotification(platform::SemaphoreHandle notification) {
-    if (!platform::releaseSemaphore(notification))
-        logDebug("release semaphore failed %d", static_cast<int>(platform::lastErrorCode()));
-}
+const char kNothingHandedOver[] = " Nothing was handed over.";
 
 // Gives the notification semaphore back before the process ends with a
 // message, so that starts waiting behind this one are not stuck for ever.
 [[noreturn]] void failHandOver(platform::SemaphoreHandle notification, const char* detail) {
-    releaseNotification(notification);
+    releaseHandOverTurn(notification);
     failWithMessage(message::kInternalError, detail);
 }
 
-// The tail to hand over; an argument the running instance could not get back
-// unchanged ends this start before anything is handed over.
-std::u16string checkedTail() {
+[[noreturn]] void refuseHandOver(platform::SemaphoreHandle notification, const std::string& text) {
+    if (notification != platform::kNoSemaphore) releaseHandOverTurn(notification);
+    logError("%s", text.c_str());
+    failWithText(text + kNothingHandedOver);
+}
+
+// The file's content; one the running instance would not read ends this start before anything is handed over.
+std::string fileContent(const std::vector<std::u16string>& launchArgs) {
+    std::vector<std::u16string> arguments = handOverArguments(launchArgs, getConfigInt(key::kVmJSwitches) != 0);
     std::u16string tail, unwritable;
-    if (handOverTail(tail, unwritable)) return tail;
-    std::string shown = platform::utf16ToFileText(unwritable, nullptr);
-    logError("argument holds both quote characters: %s", shown.c_str());
-    failWithText("The argument " + shown +
-                 " holds both a double and a single quote, so it cannot be handed over to the running "
-                 "application. Nothing was handed over.");
+    if (!handOverTail(tail, unwritable)) tail.clear();
+    std::string bytes = commFileBytes(firstLineFor(tail, arguments), arguments, startDirectory());
+    if (bytes.size() > kMaxCommFileBytes)
+        refuseHandOver(platform::kNoSemaphore,
+                       "The command line is too long to hand over to the running application (" +
+                           std::to_string(bytes.size()) + " bytes to write, at most " +
+                           std::to_string(kMaxCommFileBytes) + ").");
+    return bytes;
 }
 
 // The running instance has gone: a file an earlier start left for it will never be read, and a later instance
@@ -50,10 +55,27 @@ void removeUnreadFile(const std::string& file) {
     if (pathExists(file) && !platform::deleteFile(file)) logDebug("removing the unread file failed");
 }
 
-void writeAndAwaitPickUp(const std::string& file, const std::u16string& tail, const std::string& plainName,
+// Takes the file back from the running instance. True when it was still there: then nobody has the arguments.
+// The instance takes a file by moving it away, so only one of the two can have it.
+bool withdraw(const std::string& file) { return platform::deleteFile(file) || pathExists(file); }
+
+// The running instance as recorded now: a start that waited its turn may find that a new instance has replaced
+// the one it saw first.
+std::string currentCommFile(const std::string& pathKey, uint32_t& pid, std::string file) {
+    uint32_t now = readInstancePid(pathKey);
+    if (now == pid) return file;
+    pid = now;
+    logDebug("other pid %d", static_cast<int>(pid));
+    file = commFileName(pid);
+    logDebug("notification via %s", file.c_str());
+    return file;
+}
+
+// False when the running instance ended before it took the file (the file is withdrawn then).
+bool writeAndAwaitPickUp(const std::string& file, const std::string& bytes, const std::string& plainName,
                          platform::SemaphoreHandle notification) {
     uint32_t error = 0;
-    CommFileResult result = writeCommFile(file, tail, startDirectory(), error);
+    CommFileResult result = writeCommFile(file, bytes, error);
     if (result == CommFileResult::NotCreated) {
         logDebug("CreateFile failed %d", static_cast<int>(error));
         failHandOver(notification, message::detail::kCommFileCreate);
@@ -63,23 +85,31 @@ void writeAndAwaitPickUp(const std::string& file, const std::u16string& tail, co
         failHandOver(notification, message::detail::kCommFileWrite);
     }
     logDebug("waiting for file deletion");
-    // Nobody will read the file once the running instance has gone.
-    if (waitWhileFileExists(file, plainName)) platform::deleteFile(file);
+    FileWait waited = waitWhileFileExists(file, plainName);
+    if (waited == FileWait::FileGone || !withdraw(file)) return true;
+    if (waited == FileWait::InstanceEnded) return false;
+    refuseHandOver(notification, "The running application did not take the arguments within 10 seconds.");
 }
 
 }  // namespace
 
-void handOver(const std::string& pathKey, const std::string& plainName) {
-    std::u16string tail = checkedTail();
+void releaseHandOverTurn(platform::SemaphoreHandle notification) {
+    if (!platform::releaseSemaphore(notification))
+        logDebug("release semaphore failed %d", static_cast<int>(platform::lastErrorCode()));
+}
+
+platform::SemaphoreHandle handOver(const std::string& pathKey, const std::string& plainName,
+                                   const std::vector<std::u16string>& launchArgs) {
+    std::string bytes = fileContent(launchArgs);
     uint32_t pid = readInstancePid(pathKey);
     logDebug("other pid %d", static_cast<int>(pid));
     bringWindowsToFront(pid, true);
     std::string file = commFileName(pid);
     logDebug("notification via %s", file.c_str());
-    if (file.empty()) {
-        logError("no private directory for the hand-over: nothing handed over");
-        exitWithCode(0);
-    }
+    if (file.empty())
+        refuseHandOver(platform::kNoSemaphore,
+                       "There is no private directory through which to hand the arguments over to the running "
+                       "application.");
 
     platform::SemaphoreOpening opening = platform::createOrOpenSemaphore(notificationSemaphoreName(plainName));
     platform::SemaphoreHandle notification = opening.handle;
@@ -88,13 +118,16 @@ void handOver(const std::string& pathKey, const std::string& plainName) {
     logDebug("waiting for notification semaphore");
     int32_t waited = notification == platform::kNoSemaphore ? -1 : platform::waitForSemaphore(notification);
     logDebug("wait returned %d", static_cast<int>(waited));
+    file = currentCommFile(pathKey, pid, file);
 
-    if (!mainInstanceAlive(plainName) || waitWhileFileExists(file, plainName))
+    if (!mainInstanceAlive(plainName)) return notification;
+    if (waitWhileFileExists(file, plainName) == FileWait::InstanceEnded) {
         removeUnreadFile(file);
-    else
-        writeAndAwaitPickUp(file, tail, plainName, notification);
+        return notification;
+    }
+    if (!writeAndAwaitPickUp(file, bytes, plainName, notification)) return notification;
 
-    releaseNotification(notification);
+    releaseHandOverTurn(notification);
     logDebug("exiting");
     exitWithCode(0);
 }

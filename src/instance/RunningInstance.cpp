@@ -21,11 +21,11 @@ bool mainInstanceAlive(const std::string& plainName) {
     return false;
 }
 
-bool waitWhileFileExists(const std::string& file, const std::string& plainName) {
+FileWait waitWhileFileExists(const std::string& file, const std::string& plainName) {
     for (int round = 0; pathExists(file);) {
         platform::sleepMilliseconds(kSleepMs);
-        if (round % kCheckEvery == 0 && !mainInstanceAlive(plainName)) return true;
-        if (++round == kRounds) break;
+        if (round % kCheckEvery == 0 && !mainInstanceAlive(plainName)) return FileWait::InstanceEnded;
+        if (++round == kRounds) return pathExists(file) ? FileWait::TimedOut : FileWait::FileGone;
     }
-    return false;
+    return FileWait::FileGone;
 }

@@ -6,6 +6,7 @@
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "config/StartupState.h"
+#include "instance/CommandLineTail.h"
 #include "jvm/JavaRuntime.h"
 #include "launch/EntryClass.h"
 #include "launch/Expansion.h"
@@ -110,9 +111,9 @@ LaunchArgs mainArguments(const LaunchArgs& launchArgs) {
     std::string configured = getConfigString(key::kAppArguments);
     expandVariables(configured);
     tokenizeCommandLine(platform::ansiToUtf16(configured), arguments);
-    bool withholdJ = getConfigInt(key::kVmJSwitches) != 0;
-    for (size_t i = 1; i < launchArgs.size(); ++i)
-        if (!withholdJ || launchArgs[i].rfind(u"-J", 0) != 0) arguments.push_back(launchArgs[i]);
+    // The same rule gives a later start's listeners what main would get.
+    LaunchArgs user = handOverArguments(launchArgs, getConfigInt(key::kVmJSwitches) != 0);
+    arguments.insert(arguments.end(), user.begin(), user.end());
     return arguments;
 }
 

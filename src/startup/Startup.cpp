@@ -76,7 +76,7 @@ int runStartup(void* module, const std::string& entryTail, int showWindow) {
 
     LaunchArgs args = collectLaunchArgs();
     applySwitches(args);
-    setUpInstance();
+    setUpInstance(args);
     bool splash = getConfigInt(key::kSplashEnabled) != 0, librarySplash = getConfigInt(key::kSplashLibrary) != 0;
     if (splash && !librarySplash) splashControl(splashCommandFor(showWindow), showWindow);
 

@@ -9,13 +9,18 @@
 bool splitArguments(const std::u16string& text, LaunchArgs& args) {
     const size_t none = std::u16string::npos;
     size_t p = 0;
+    // The next quote of each kind, looked for again only once passed: a long line
+    // without quotes is not searched to its end for every token.
+    size_t nextDouble = text.find(u'"'), nextSingle = text.find(u'\'');
     while (p < text.size()) {
         size_t blank = text.find(u' ', p);
         if (blank == p) {
             ++p;
             continue;
         }
-        size_t quote = std::min(text.find(u'"', p), text.find(u'\'', p));
+        if (nextDouble != none && nextDouble < p) nextDouble = text.find(u'"', p);
+        if (nextSingle != none && nextSingle < p) nextSingle = text.find(u'\'', p);
+        size_t quote = std::min(nextDouble, nextSingle);
         if (blank != none && blank < quote) {
             args.push_back(text.substr(p, blank - p));
             p = blank + 1;

@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "HandOverFormat.h"
 #include "Harness.h"
 
 namespace e2e {
@@ -270,9 +271,8 @@ TEST_P(DamagedPidRecord, ReadsAsNoneAndIsRewritten) {
     LaunchCommand second = command("second", {"z"}, "");
     BackgroundProcess handingOver(second.argv, second.environment);
     fs::path commFile = ws->dir() / "run" / "zelto" / "zto_p0.tmp";  // the private lock directory
-    // The arguments' line, then the directory the start was made in (the test's own, ASCII here).
-    std::string expected("z\0\n\0", 4);
-    for (char c : fs::current_path().string() + "\n") expected += std::string{c, '\0'};
+    // The arguments' line, then the directory the start was made in (the test's own), then the exact records.
+    std::string expected = handOverFileBytes("z", {"z"}, fs::current_path().string());
     std::string handedOver;
     ASSERT_TRUE(eventually([&] {
         handedOver = readFile(commFile);

@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "HandOverFormat.h"
 #include "Harness.h"
 
 namespace e2e {
@@ -23,34 +24,6 @@ const char kHoldMs[] = "120000";
 // Polls until `done` holds; false when the hang guard ran out first.
 bool eventually(const std::function<bool()>& done) {
     return pollUntil(done, kHangGuardSeconds, std::chrono::milliseconds(20));
-}
-
-// UTF-16 little-endian bytes of UTF-8 text, then the line feed that ends each line of the file.
-std::string handOverBytes(const std::string& utf8) {
-    std::u32string points;
-    for (size_t i = 0; i < utf8.size();) {
-        unsigned char c = static_cast<unsigned char>(utf8[i]);
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        char32_t point = extra ? c & (0x3F >> extra) : c;
-        for (int k = 1; k <= extra; ++k) point = (point << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        points += point;
-        i += 1 + extra;
-    }
-    points += U'\n';
-    std::string bytes;
-    auto unit = [&bytes](char32_t u) {
-        bytes += static_cast<char>(u & 0xFF);
-        bytes += static_cast<char>((u >> 8) & 0xFF);
-    };
-    for (char32_t p : points) {
-        if (p < 0x10000) {
-            unit(p);
-        } else {
-            unit(0xD800 + ((p - 0x10000) >> 10));
-            unit(0xDC00 + ((p - 0x10000) & 0x3FF));
-        }
-    }
-    return bytes;
 }
 
 class Instance : public ::testing::TestWithParam<Platform> {
@@ -80,7 +53,7 @@ protected:
 
     // Type 2 is quiet: messages go to standard error; type 1 shows them.
     void pack(bool singleInstance, int appType = 2) {
-        std::string config = "app.type = " + std::to_string(appType) +
+        std::string config = "app.type = " + std::to_string(appType) + "\nvm.jswitches = 1" +
                              "\nmessage.1009 = Preparation failed {0}\nmessage.caption = " + std::string(kCaption) +
                              "\n" + ws->runtimeConfig();
         if (singleInstance) config += "single.instance = 1\n";
@@ -207,22 +180,23 @@ protected:
         return pid;
     }
 
+    // The directory a start was made in, as the launcher sees it.
+    std::string shownDirectory(const fs::path& directory) const {
+        return windows() ? windowsPath(directory) : directory.string();
+    }
+
+    // A hand-over file of one plain argument from a start made in the test's own directory.
+    std::string handOverFile(const std::string& argument) const {
+        return handOverFileBytes(argument, {argument}, shownDirectory(fs::current_path()));
+    }
+
     // The test as the running instance's Java side: waits for a complete file,
     // takes its bytes and deletes it. Fatal when none arrives.
-    // The second line of a hand-over: the directory the start was made in, as the launcher sees it.
-    std::string directoryLine(const fs::path& directory) const {
-        return handOverBytes(windows() ? windowsPath(directory) : directory.string());
-    }
-
-    // A hand-over file from a start made in the test's own directory.
-    std::string handOverFile(const std::string& tail) const {
-        return handOverBytes(tail) + directoryLine(fs::current_path());
-    }
-
     void takeHandOver(const fs::path& file, std::string& bytes) const {
+        const std::string end = utf16le("\nend\n");
         bool complete = eventually([&] {
             bytes = readFile(file);
-            return bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, std::string("\n\0", 2)) == 0;
+            return bytes.size() >= end.size() && bytes.compare(bytes.size() - end.size(), end.size(), end) == 0;
         });
         ASSERT_TRUE(complete) << "no hand-over arrived in " << file << logs();
         fs::remove(file);
@@ -294,9 +268,10 @@ TEST_P(Instance, NumberedStartsTakeTheLowestFreeNumber) {
 struct TailCase {
     const char* name;
     std::vector<std::string> linuxArgs;
-    std::string windowsTail;  // the command line after the quoted program path
-    std::string linuxExpected;
+    std::string windowsTail;    // the command line after the quoted program path
+    std::string linuxExpected;  // the first line
     std::string windowsExpected;
+    std::vector<std::string> arguments;  // the exact records: what main gets
 };
 
 class HandOver : public Instance {
@@ -318,9 +293,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(takeHandOver(commFile("first"), bytes));
         ProcessResult ended = second.wait(kHangGuardSeconds);
 
-        // Arguments first, so that a reader of the first line alone gets exactly them.
-        EXPECT_EQ(bytes, handOverBytes(windows() ? tail.windowsExpected : tail.linuxExpected) +
-                             directoryLine(fs::canonical(typedIn)));
+        // Arguments first, so that a reader of the first line alone gets exactly them when they fit on it.
+        EXPECT_EQ(bytes, handOverFileBytes(windows() ? tail.windowsExpected : tail.linuxExpected, tail.arguments,
+                                           shownDirectory(fs::canonical(typedIn))));
         EXPECT_EQ(ended.exitCode, 0) << ended.err << logs();
         EXPECT_FALSE(fs::exists(record("second"))) << "the second start ran Java";
         EXPECT_EQ(recordedPid(), firstPid);
@@ -341,12 +316,44 @@ TEST_P(HandOver, QuotedArgumentWithABlankAndOthersArriveAsTyped) {
              {"a b", "-x", "", "caf\xC3\xA9", "\xF0\x9D\x84\x9E"},
              "  \"a b\"  -x \"\" caf\xC3\xA9 \xF0\x9D\x84\x9E  ",
              "\"a b\" -x \"\" caf\xC3\xA9 \xF0\x9D\x84\x9E",
-             "\"a b\"  -x \"\" caf\xC3\xA9 \xF0\x9D\x84\x9E  "});
+             "\"a b\"  -x \"\" caf\xC3\xA9 \xF0\x9D\x84\x9E  ",
+             {"a b", "-x", "", "caf\xC3\xA9", "\xF0\x9D\x84\x9E"}});
 }
 
-TEST_P(HandOver, NoArgumentsGiveOnlyTheLineFeed) { runCase({"", {}, "", "", ""}); }
+TEST_P(HandOver, NoArgumentsGiveEmptyLinesAndNoRecords) { runCase({"", {}, "", "", "", {}}); }
 
-TEST_P(Instance, RunningInstanceGoneMidHandOverLeavesNothingBehind) {
+// No line of the tokenizer's rules can hold a line feed: the first line is left empty and
+// the records carry the arguments; the directory line stays the directory.
+TEST_P(HandOver, LineFeedsStayInsideTheirArguments) {
+    runCase({"",
+             {"line1\nline2", "other", "third arg"},
+             "\"line1\nline2\" other \"third arg\"",
+             "",
+             "",
+             {"line1\nline2", "other", "third arg"}});
+}
+
+TEST_P(HandOver, ALineFeedInAnArgumentCannotChooseTheDirectory) {
+    runCase({"", {"notes\n/tmp/mal"}, "\"notes\n/tmp/mal\"", "", "", {"notes\n/tmp/mal"}});
+}
+
+TEST_P(HandOver, CarriageReturnsTabsBlanksAndQuotesArriveExactly) {
+    runCase({"",
+             {"cr\rmid", "tab\there", "  ", "", "say \"hi\""},
+             "\"cr\rmid\" tab\there \"  \" \"\" 'say \"hi\"'",
+             "",
+             "",
+             {"cr\rmid", "tab\there", "  ", "", "say \"hi\""}});
+}
+
+// Switches that become VM options reach neither main nor the listeners.
+TEST_P(HandOver, JSwitchesAreWithheldAsFromMain) {
+    runCase({"", {"-J-Xmx64m", "doc.txt"}, "-J-Xmx64m doc.txt", "doc.txt", "doc.txt", {"doc.txt"}});
+}
+
+// The arguments were not taken, and nobody else will take them: the start takes its file back and runs
+// the application itself, as the new instance.
+TEST_P(Instance, RunningInstanceGoneMidHandOverMakesTheStartTheNewInstance) {
     pack(true);
     BackgroundProcess* first = nullptr;
     ASSERT_NO_FATAL_FAILURE(startRunningInstance("first", &first));
@@ -357,16 +364,31 @@ TEST_P(Instance, RunningInstanceGoneMidHandOverLeavesNothingBehind) {
     ProcessResult ended = second.wait(kHangGuardSeconds);
     EXPECT_EQ(ended.exitCode, 0) << ended.err << logs();
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_FALSE(fs::exists(record("second"))) << "the second start ran Java";
+    EXPECT_TRUE(inMain("second")) << "the second start did not run as the new instance" << logs();
     EXPECT_EQ(logsWith("main process already released semaphore\\."), 1) << logs();
-    // The name went with the ended instance: the next start runs as the first.
-    ProcessResult next = ws->run(launcher, {}, environment("next", false));
-    EXPECT_EQ(next.exitCode, 0) << next.err;
-    EXPECT_TRUE(inMain("next")) << logs();
+    EXPECT_EQ(logsWith("the running instance ended before it took the arguments: this start runs as the new "
+                       "instance"),
+              1)
+        << logs();
+}
+
+// A file nobody takes while the instance runs: the start takes it back, says so and ends with exit code 1,
+// never 0 for arguments that went nowhere.
+TEST_P(Instance, ArgumentsNotTakenInTimeAreTakenBackAndReported) {
+    pack(true);
+    ASSERT_NO_FATAL_FAILURE(startRunningInstance("first"));
+    fs::path file = commFile("first");
+    ProcessResult second = ws->run(launcher, {"x"}, environment("second", false));
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(second.err.find("did not take the arguments within 10 seconds. Nothing was handed over."),
+              std::string::npos)
+        << second.err << logs();
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(record("second"))) << "the second start ran Java";
 }
 
 // A file left for the running instance (its start gave up waiting) when the instance ends instead: the start
-// waiting behind it removes it and ends quietly, as the start that wrote it would have.
+// waiting behind it removes it and runs as the new instance.
 TEST_P(Instance, FileLeftForAnInstanceThatEndsIsRemovedByTheStartBehindIt) {
     pack(true);
     BackgroundProcess* first = nullptr;
@@ -379,7 +401,7 @@ TEST_P(Instance, FileLeftForAnInstanceThatEndsIsRemovedByTheStartBehindIt) {
     ProcessResult ended = behind.wait(kHangGuardSeconds);
     EXPECT_EQ(ended.exitCode, 0) << ended.err << logs();
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_FALSE(fs::exists(record("behind"))) << "the start behind the file ran Java";
+    EXPECT_TRUE(inMain("behind")) << "the start behind the file did not run as the new instance" << logs();
 }
 
 // An earlier file that nobody takes: the start behind it gives up with "21" and

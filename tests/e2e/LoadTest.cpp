@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <regex>
 #include <set>
 #include <thread>
 
+#include "HandOverFormat.h"
 #include "Harness.h"
 
 namespace e2e {
@@ -165,6 +167,23 @@ std::vector<std::string> secondArguments(int i) {
     return {"s" + std::to_string(i), std::string(600, static_cast<char>('a' + i % 26)) + std::to_string(i)};
 }
 
+// A file's text as the running instance's Java side records it: ASCII, each control character as a backslash,
+// "u" and four hex digits.
+std::string recordedFile(const std::string& utf16) {
+    std::string text;
+    for (size_t i = 0; i + 1 < utf16.size(); i += 2) {
+        char c = utf16[i];
+        if (static_cast<unsigned char>(c) >= 0x20) {
+            text += c;
+            continue;
+        }
+        char code[8];
+        std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned char>(c));
+        text += code;
+    }
+    return text;
+}
+
 // Each text by its first word and its length, for failure messages.
 std::string abbreviated(const std::vector<std::string>& texts) {
     std::string out;
@@ -187,7 +206,7 @@ TEST_P(Load, SimultaneousSecondStartsHandOverEachTextOnceAndWhole) {
         std::vector<std::string> args = secondArguments(i);
         std::string tail = args[0] + " " + args[1];
         start(windows() ? std::vector<std::string>{tail} : args, environment("second" + std::to_string(i)));
-        expected.push_back(tail + "\\u000A" + startDirectory + "\\u000A");
+        expected.push_back(recordedFile(handOverFileBytes(tail, args, startDirectory)));
     }
     for (int i = 1; i <= kStarts; ++i) {
         ProcessResult ended = finish(*starts[i]);
@@ -205,9 +224,10 @@ TEST_P(Load, SimultaneousSecondStartsHandOverEachTextOnceAndWhole) {
     EXPECT_FALSE(fs::exists(ws->hostPath(property("first", "zelto\\.processCommFile"))));
 }
 
-// The running instance ends (as in a crash) while its hand-overs queue up: every
-// waiting start gives up with exit code 0, none starts Java, nothing is left.
-TEST_P(Load, SecondStartsQueuedBehindAnEndedInstanceAllGiveUp) {
+// The running instance ends (as in a crash) while its hand-overs queue up: the
+// waiting starts run the application in turn (each ends at once here), each as the
+// new instance or handing over to one and then taking its place; nothing is left.
+TEST_P(Load, SecondStartsQueuedBehindAnEndedInstanceEachStartInTurn) {
     pack(true);
     BackgroundProcess& first = start({}, environment("first", ws->dir() / "never"));
     ASSERT_TRUE(eventually([&] { return inMain("first") || first.finished(); }));
@@ -229,7 +249,7 @@ TEST_P(Load, SecondStartsQueuedBehindAnEndedInstanceAllGiveUp) {
         ProcessResult ended = finish(*starts[i]);
         EXPECT_FALSE(ended.timedOut) << "second start " << i - 1 << " waited for ever";
         EXPECT_EQ(ended.exitCode, 0) << ended.err;
-        EXPECT_FALSE(fs::exists(record("second" + std::to_string(i - 1)))) << "a second start ran Java";
+        EXPECT_TRUE(inMain("second" + std::to_string(i - 1))) << "a queued start did not run";
     }
     EXPECT_FALSE(fs::exists(commFile));
 }

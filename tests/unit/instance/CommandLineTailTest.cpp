@@ -64,22 +64,83 @@ TEST(JoinArgumentTail, AnArgumentWithBothQuotesCannotBeWritten) {
     EXPECT_EQ(unwritable, u"it's \"x\"");
 }
 
-TEST(CommFileBytes, AreLittleEndianUnitsAndALineFeedWithoutTerminator) {
-    EXPECT_EQ(commFileBytes(u"", u""), std::string("\n\0", 2));
-    EXPECT_EQ(commFileBytes(u"a \u00e9\U0001D11E", u""), std::string("a\0 \0\xE9\0\x34\xD8\x1E\xDD\n\0", 12));
+// The file's text, read back unit by unit.
+std::u16string units(const std::string& bytes) {
+    std::u16string text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        text +=
+            static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+    return text;
 }
 
-// The first line stays exactly the tail, so a reader of that line alone is unaffected.
-TEST(CommFileBytes, TheWorkingDirectoryIsASecondLine) {
-    std::string first("a\0 \0\xE9\0\n\0", 8);
-    EXPECT_EQ(commFileBytes(u"a \u00e9", u"/h\U0001D11E"), first + std::string("/\0h\0\x34\xD8\x1E\xDD\n\0", 10));
-    EXPECT_EQ(commFileBytes(u"", u"C:\\w d"), std::string("\n\0C\0:\0\\\0w\0 \0d\0\n\0", 16));
+TEST(CommFileBytes, AreLittleEndianUnitsWithoutTerminator) {
+    std::string bytes = commFileBytes(u"\u00e9\U0001D11E", {u"\u00e9\U0001D11E"}, u"");
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\xE9\0\x34\xD8\x1E\xDD\n\0", 8));
+    EXPECT_EQ(bytes.size() % 2, 0u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 8), std::string("e\0n\0d\0\n\0", 8));
 }
 
-TEST(CommFileBytes, ADirectoryThatCannotBeReadBackWholeIsLeftOut) {
-    std::string first("a\0\n\0", 4);
-    EXPECT_EQ(commFileBytes(u"a", u"/tmp/two\nlines"), first);
-    EXPECT_EQ(commFileBytes(u"a", u"/tmp/ends\n"), first);
+struct FileCase {
+    const char16_t* firstLine;
+    std::vector<std::u16string> arguments;
+    const char16_t* directory;
+    const char16_t* text;
+};
+
+class CommFileText : public ::testing::TestWithParam<FileCase> {};
+
+// The first line stays the tail and the second the directory, so a reader of the first line alone is
+// unaffected; the records after the mark carry every text exactly, also what cannot stand on a line.
+TEST_P(CommFileText, HoldsTheLinesThenTheExactRecords) {
+    const FileCase& c = GetParam();
+    EXPECT_EQ(units(commFileBytes(c.firstLine, c.arguments, c.directory)), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommFileText,
+    ::testing::Values(
+        FileCase{u"", {}, u"", u"\n\nZELTO-EXACT/1\nend\n"},
+        FileCase{u"\"a b\" \u00e9",
+                 {u"a b", u"\u00e9"},
+                 u"/h\U0001D11E",
+                 u"\"a b\" \u00e9\n/h\U0001D11E\nZELTO-EXACT/1\na3:a b\na1:\u00e9\nd4:/h\U0001D11E\nend\n"},
+        FileCase{u"",
+                 {u"line1\nline2", u"other", u"third arg"},
+                 u"C:\\w d",
+                 u"\nC:\\w d\nZELTO-EXACT/1\na11:line1\nline2\na5:other\na9:third arg\nd6:C:\\w d\nend\n"},
+        // A directory whose name holds a line feed cannot rewrite the first lines.
+        FileCase{
+            u"notes", {u"notes"}, u"/tmp/two\nlines", u"notes\n\nZELTO-EXACT/1\na5:notes\nd14:/tmp/two\nlines\nend\n"},
+        FileCase{u"a\rb", {u"a\rb", u""}, u"", u"\n\nZELTO-EXACT/1\na3:a\rb\na0:\nend\n"}));
+
+struct FirstLineCase {
+    const char16_t* tail;
+    std::vector<std::u16string> arguments;
+    const char16_t* line;
+};
+
+class FirstLine : public ::testing::TestWithParam<FirstLineCase> {};
+
+TEST_P(FirstLine, IsTheTailWhenItSplitsIntoExactlyTheArguments) {
+    EXPECT_EQ(firstLineFor(GetParam().tail, GetParam().arguments), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FirstLine,
+    ::testing::Values(FirstLineCase{u"\"a b\"  -x  ", {u"a b", u"-x"}, u"\"a b\"  -x  "}, FirstLineCase{u"", {}, u""},
+                      // A withheld switch is not among the arguments: they are written anew.
+                      FirstLineCase{u"-J-Xmx64m doc.txt", {u"doc.txt"}, u"doc.txt"},
+                      FirstLineCase{u"one", {u"x", u"one"}, u"x one"},  // text glued to the program's quote
+                      FirstLineCase{u"\"line1\nline2\" other", {u"line1\nline2", u"other"}, u""},
+                      FirstLineCase{u"", {u"fine", u"it's \"x\""}, u""}, FirstLineCase{u"a\rb", {u"a\rb"}, u""},
+                      FirstLineCase{u"'say \"hi\"' \"it's\"", {u"say \"hi\"", u"it's"}, u"'say \"hi\"' \"it's\""}));
+
+TEST(HandOverArguments, AreMainsArgumentsFromTheCommandLine) {
+    std::vector<std::u16string> launch{u"app", u"-J-Xmx64m", u"doc.txt", u"-Jx", u"-j", u""};
+    EXPECT_EQ(handOverArguments(launch, true), (std::vector<std::u16string>{u"doc.txt", u"-j", u""}));
+    EXPECT_EQ(handOverArguments(launch, false),
+              (std::vector<std::u16string>{u"-J-Xmx64m", u"doc.txt", u"-Jx", u"-j", u""}));
+    EXPECT_TRUE(handOverArguments({}, true).empty());
 }
 
 }  // namespace

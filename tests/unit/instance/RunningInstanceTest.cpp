@@ -36,7 +36,7 @@ TEST_F(RunningInstance, IsGoneWhenNobodyHoldsTheNameAndTheNameStaysFree) {
 }
 
 TEST_F(RunningInstance, AnAbsentFileEndsTheWaitAtOnceWithoutLookingForTheInstance) {
-    EXPECT_FALSE(waitWhileFileExists(file, name));
+    EXPECT_EQ(waitWhileFileExists(file, name), FileWait::FileGone);
     EXPECT_EQ(log.count("main process already released semaphore."), 0);
 }
 
@@ -47,7 +47,7 @@ TEST_F(RunningInstance, AFileTakenWhileTheInstanceLivesEndsTheWaitWithTheInstanc
         platform::sleepMilliseconds(300);
         std::remove(file.c_str());
     });
-    EXPECT_FALSE(waitWhileFileExists(file, name));
+    EXPECT_EQ(waitWhileFileExists(file, name), FileWait::FileGone);
     taker.join();
     EXPECT_EQ(log.count("main process already released semaphore."), 0);
     platform::closeSemaphore(held.handle);
@@ -60,10 +60,19 @@ TEST_F(RunningInstance, WaitEndsWhenTheInstanceGoes) {
         platform::sleepMilliseconds(300);
         platform::closeSemaphore(held.handle);
     });
-    EXPECT_TRUE(waitWhileFileExists(file, name));
+    EXPECT_EQ(waitWhileFileExists(file, name), FileWait::InstanceEnded);
     ender.join();
     EXPECT_EQ(log.count("main process already released semaphore."), 1);
     EXPECT_EQ(testing_support::readBytes(file), "x");  // the waiting leaves the file alone
+}
+
+// A file nobody takes while the instance lives: the wait ends after its last round and says so.
+TEST_F(RunningInstance, AFileNobodyTakesEndsTheWaitAsTimedOut) {
+    platform::SemaphoreOpening held = platform::createOrOpenSemaphore(name);
+    testing_support::writeBytes(file, "x");
+    EXPECT_EQ(waitWhileFileExists(file, name), FileWait::TimedOut);
+    EXPECT_EQ(testing_support::readBytes(file), "x");
+    platform::closeSemaphore(held.handle);
 }
 
 }  // namespace

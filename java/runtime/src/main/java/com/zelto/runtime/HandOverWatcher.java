@@ -5,7 +5,9 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.nio.file.Files;
 import java.nio.file.LinkOption;
+import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
+import java.nio.file.StandardCopyOption;
 import java.nio.file.attribute.BasicFileAttributes;
 import java.util.ArrayList;
 import java.util.Arrays;
@@ -13,42 +15,62 @@ import java.util.List;
 
 /**
  * Watches for the file through which later starts hand their arguments over:
- * reads it whole, deletes it, splits it with the launcher's rules and passes the
- * arguments on.
+ * reads it whole, takes it (the later start waits for it to go), and passes the
+ * arguments on. Once the VM has begun to end it takes nothing more: the later start
+ * then sees this process end and starts the application itself.
  */
 final class HandOverWatcher implements Runnable {
     static final long POLL_MILLIS = 50;
     // A writer that has not finished a file in this time has stopped for good.
     static final long STALL_MILLIS = 5000;
-    // Far above what a command line can hold; a larger file is planted, never read whole.
-    static final long MAX_BYTES = 2 * 1024 * 1024;
-    // File times and process start times are not exact to the millisecond.
-    static final long START_TOLERANCE_MILLIS = 2000;
+    /**
+     * The largest file read. Linux accepts at most 6 MiB of arguments and environment for a
+     * start; each byte of an argument can become one UTF-16 code unit (two bytes), and the
+     * file holds every argument twice (its first line and its exact record), with a few units
+     * per argument besides: four times the largest command line, and room to spare. Windows
+     * command lines are far shorter. The launcher refuses to write a larger file.
+     */
+    static final long MAX_BYTES = 32L * 1024 * 1024;
+    /** Where a file is moved to be taken: only one of reader and withdrawing writer can have it. */
+    static final String TAKEN_SUFFIX = ".taken";
 
     /** Where the arguments of a hand-over go. */
     interface Receiver {
         void receive(HandOver handOver);
     }
 
+    /** Tells whether the VM has begun to end. */
+    interface Ending {
+        boolean begun();
+    }
+
     private final Path file;
+    private final Path taken;
     private final Receiver receiver;
     private final long stallMillis;
-    private final long instanceStartMillis;
+    private final Ending ending;
     private byte[] unfinished;
     private long unfinishedSince;
     private boolean foreignReported;
     private boolean undeletableReported;
     private boolean failureReported;
+    private boolean endingReported;
 
-    /**
-     * @param instanceStartMillis when this instance started; a file last written well
-     *     before it was left by a start that handed over to an earlier process
-     */
-    HandOverWatcher(Path file, Receiver receiver, long stallMillis, long instanceStartMillis) {
+    HandOverWatcher(Path file, Receiver receiver, long stallMillis, Ending ending) {
         this.file = file;
+        this.taken = file.resolveSibling(file.getFileName() + TAKEN_SUFFIX);
         this.receiver = receiver;
         this.stallMillis = stallMillis;
-        this.instanceStartMillis = instanceStartMillis;
+        this.ending = ending;
+    }
+
+    HandOverWatcher(Path file, Receiver receiver, long stallMillis) {
+        this(file, receiver, stallMillis, new Ending() {
+            @Override
+            public boolean begun() {
+                return vmEnding();
+            }
+        });
     }
 
     /** Starts watching on a daemon thread. */
@@ -58,10 +80,31 @@ final class HandOverWatcher implements Runnable {
             public void receive(HandOver handOver) {
                 dispatcher.submit(handOver);
             }
-        }, STALL_MILLIS, ProcessStart.millis());
+        }, STALL_MILLIS);
         Thread thread = new Thread(watcher, "zelto-hand-over");
         thread.setDaemon(true);
         thread.start();
+    }
+
+    /**
+     * Whether the VM has begun to end: from then on no shutdown hook can be added (the
+     * documented behaviour of {@link Runtime#addShutdownHook}), also while the hooks run.
+     */
+    static boolean vmEnding() {
+        Thread probe = new Thread();
+        try {
+            Runtime.getRuntime().addShutdownHook(probe);
+        } catch (IllegalStateException e) {
+            return true;
+        } catch (SecurityException e) {
+            return false;
+        }
+        try {
+            Runtime.getRuntime().removeShutdownHook(probe);
+            return false;
+        } catch (IllegalStateException e) {
+            return true; // the empty probe then runs among the hooks and ends at once
+        }
     }
 
     @Override
@@ -97,42 +140,95 @@ final class HandOverWatcher implements Runnable {
             foreignReported = true;
             return;
         }
-        if (attributes.lastModifiedTime().toMillis() < instanceStartMillis - START_TOLERANCE_MILLIS) {
-            if (delete()) report("was written before this application started; it was removed unread");
-            return;
-        }
         byte[] bytes;
         try {
-            bytes = readAtMost(MAX_BYTES);
+            bytes = readAtMost(file, MAX_BYTES);
         } catch (IOException e) {
             return; // gone again, or not readable yet: the next look decides
         }
         if (bytes == null) {
-            if (delete()) report("is larger than " + MAX_BYTES + " bytes; it was removed unread");
+            if (delete(file)) report("is larger than " + MAX_BYTES + " bytes; it was removed unread");
             return;
         }
-        HandOverFile.Content handOver = HandOverFile.read(bytes);
-        if (handOver == null) {
+        HandOverFile.Content content;
+        try {
+            content = HandOverFile.read(bytes);
+        } catch (HandOverFile.Malformed e) {
+            forget();
+            if (delete(file)) report("is damaged (" + e.getMessage() + "); it was removed unread");
+            return;
+        }
+        if (content == null) {
             awaitRest(bytes);
             return;
         }
-        forget();
-        // Deleting is the acknowledgement the later start waits for: deliver only once it is gone,
-        // and try again at the next look when it could not be deleted yet.
-        if (!delete()) return;
-        List<String> arguments = new ArrayList<String>();
-        if (!ArgumentSplitter.split(handOver.line, arguments)) {
-            report("holds a quote that is not closed; the arguments were ignored: " + handOver.line);
+        // An older launcher's file has no end mark, and the first lines of any file look like one: it is
+        // taken only once a second look finds it unchanged, so that no writer is read in the middle.
+        if (content.arguments == null && !Arrays.equals(unfinished, bytes)) {
+            remember(bytes);
             return;
         }
-        receiver.receive(new HandOver(arguments.toArray(new String[0]), handOver.workingDirectory));
+        forget();
+        if (ending.begun()) {
+            if (!endingReported) report("was left for the later start: this application is ending");
+            endingReported = true;
+            return;
+        }
+        HandOver handOver = take(bytes, content);
+        if (handOver != null) receiver.receive(handOver);
+    }
+
+    /**
+     * Moves the file aside and makes sure it is the one that was read: the later start takes
+     * its file back once it has waited too long, and another start may then write a new one.
+     * Null when the file is not this reader's (taken back, or not movable yet).
+     */
+    private HandOver take(byte[] bytes, HandOverFile.Content content) {
+        try {
+            Files.move(file, taken, StandardCopyOption.ATOMIC_MOVE);
+            undeletableReported = false;
+        } catch (NoSuchFileException e) {
+            return null;
+        } catch (IOException e) {
+            if (!undeletableReported) report("cannot be taken yet; its arguments are taken once it can be: " + e);
+            undeletableReported = true;
+            return null;
+        }
+        HandOverFile.Content held = content;
+        try {
+            byte[] moved = readAtMost(taken, MAX_BYTES);
+            if (moved == null)
+                held = null;
+            else if (!Arrays.equals(moved, bytes))
+                held = HandOverFile.read(moved); // taken back and written anew in between: this is the new one
+        } catch (IOException | HandOverFile.Malformed e) {
+            held = null;
+        } finally {
+            delete(taken);
+        }
+        if (held == null) {
+            report("changed while it was taken; its arguments were ignored");
+            return null;
+        }
+        return handOverOf(held);
+    }
+
+    private HandOver handOverOf(HandOverFile.Content content) {
+        if (content.arguments != null) return new HandOver(content.arguments, content.workingDirectory);
+        List<String> arguments = new ArrayList<String>();
+        if (!ArgumentSplitter.split(content.line, arguments)) {
+            report("holds a quote that is not closed; the arguments were ignored: " + content.line);
+            return null;
+        }
+        return new HandOver(arguments.toArray(new String[0]), content.workingDirectory);
     }
 
     /** The whole file, or null when it holds more than {@code limit} bytes. */
-    private byte[] readAtMost(long limit) throws IOException {
-        try (InputStream in = Files.newInputStream(file, LinkOption.NOFOLLOW_LINKS)) {
-            byte[] buffer = new byte[8192];
-            ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+    private static byte[] readAtMost(Path path, long limit) throws IOException {
+        try (InputStream in = Files.newInputStream(path, LinkOption.NOFOLLOW_LINKS)) {
+            byte[] buffer = new byte[64 * 1024];
+            // Sized for the file as it is now: a large hand-over is not copied over and over as it is read.
+            ByteArrayOutputStream bytes = new ByteArrayOutputStream((int) Math.min(limit, Files.size(path)) + 1);
             for (int n; (n = in.read(buffer)) > 0;) {
                 if (bytes.size() + (long) n > limit) return null;
                 bytes.write(buffer, 0, n);
@@ -144,22 +240,26 @@ final class HandOverWatcher implements Runnable {
     private void awaitRest(byte[] bytes) {
         long now = System.currentTimeMillis();
         if (unfinished == null || !Arrays.equals(unfinished, bytes)) {
-            unfinished = bytes;
-            unfinishedSince = now;
+            remember(bytes);
             if (stallMillis > 0) return;
         }
         if (now - unfinishedSince < stallMillis) return;
         forget();
-        if (delete()) report("was never finished by its writer; it was removed");
+        if (delete(file)) report("was never finished by its writer; it was removed");
+    }
+
+    private void remember(byte[] bytes) {
+        unfinished = bytes;
+        unfinishedSince = System.currentTimeMillis();
     }
 
     private void forget() {
         unfinished = null;
     }
 
-    private boolean delete() {
+    private boolean delete(Path path) {
         try {
-            Files.deleteIfExists(file);
+            Files.deleteIfExists(path);
             undeletableReported = false;
             return true;
         } catch (IOException e) {

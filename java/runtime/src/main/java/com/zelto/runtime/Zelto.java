@@ -28,7 +28,10 @@ public final class Zelto {
      * launcher while this application runs hands its arguments over instead of starting
      * a second copy. Arguments that arrived before the first listener was registered
      * are delivered to it, in order. All listeners are called on one daemon thread, in
-     * the order the starts arrived, exactly once for each start.
+     * the order the starts arrived, exactly once for each start, with the arguments the
+     * later start's main would have got (see {@link StartupListener}). Once this VM has
+     * begun to end, later starts are no longer handed over: they start the application
+     * anew when this process has ended.
      *
      * @param listener receives the arguments of each later start
      */

@@ -11,6 +11,7 @@ import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.attribute.FileTime;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
@@ -44,18 +45,48 @@ class HandOverWatcherTest {
 
     private final List<String> directories = new ArrayList<String>();
 
-    private HandOverWatcher watcher(long stallMillis) {
-        return watcher(stallMillis, 0);
-    }
+    private boolean ending;
 
-    private HandOverWatcher watcher(long stallMillis, long instanceStartMillis) {
+    private HandOverWatcher watcher(long stallMillis) {
         return new HandOverWatcher(file, new HandOverWatcher.Receiver() {
             @Override
             public void receive(HandOver handOver) {
                 received.add(Arrays.asList(handOver.arguments));
                 directories.add(handOver.workingDirectory);
             }
-        }, stallMillis, instanceStartMillis);
+        }, stallMillis, new HandOverWatcher.Ending() {
+            @Override
+            public boolean begun() {
+                return ending;
+            }
+        });
+    }
+
+    /** Two looks: a file of an older launcher is taken once a second look finds it unchanged. */
+    private static void look(HandOverWatcher watcher) {
+        watcher.check();
+        watcher.check();
+    }
+
+    /** A file as the launcher writes it: the first line, the directory line and the exact records. */
+    static byte[] exactFile(String line, String directory, String... arguments) {
+        StringBuilder text = new StringBuilder(line).append('\n');
+        text.append(directory == null || directory.indexOf('\n') >= 0 ? "" : directory).append('\n');
+        text.append(HandOverFile.EXACT_MARKER).append('\n');
+        for (String argument : arguments) text.append('a').append(argument.length()).append(':').append(argument).append('\n');
+        if (directory != null) text.append('d').append(directory.length()).append(':').append(directory).append('\n');
+        text.append("end\n");
+        return unitBytes(text.toString());
+    }
+
+    // Unit by unit: an unpaired surrogate stays itself (the charset would replace it).
+    private static byte[] unitBytes(String text) {
+        byte[] bytes = new byte[2 * text.length()];
+        for (int i = 0; i < text.length(); i++) {
+            bytes[2 * i] = (byte) text.charAt(i);
+            bytes[2 * i + 1] = (byte) (text.charAt(i) >> 8);
+        }
+        return bytes;
     }
 
     private static byte[] utf16le(String text) {
@@ -69,7 +100,7 @@ class HandOverWatcherTest {
     @Test
     void aCompleteFileIsSplitWithTheLaunchersRulesAndDeleted() throws Exception {
         Files.write(file, utf16le("open \"my file.txt\" 'say \"hi\"' C:\\dir\\ \u00e9t\u00e9 \ud83d\ude00\n"));
-        watcher(NEVER_STALLS).check();
+        look(watcher(NEVER_STALLS));
         assertEquals(Arrays.asList(Arrays.asList("open", "my file.txt", "say \"hi\"", "C:\\dir\\", "\u00e9t\u00e9",
                 "\ud83d\ude00")), received);
         assertFalse(Files.exists(file));
@@ -80,20 +111,20 @@ class HandOverWatcherTest {
     void theFileIsGoneBeforeItsArgumentsAreDelivered() throws Exception {
         // A receiver that is slow or throws must not find the file again on the next look.
         final List<Boolean> fileThere = new ArrayList<Boolean>();
-        Files.write(file, utf16le("once\n"));
+        Files.write(file, exactFile("once", null, "once"));
         new HandOverWatcher(file, new HandOverWatcher.Receiver() {
             @Override
             public void receive(HandOver handOver) {
                 fileThere.add(Files.exists(file));
             }
-        }, NEVER_STALLS, 0).check();
+        }, NEVER_STALLS).check();
         assertEquals(Arrays.asList(false), fileThere);
     }
 
     @Test
     void anEmptyLineHandsOverNoArguments() throws Exception {
         Files.write(file, utf16le("\n"));
-        watcher(NEVER_STALLS).check();
+        look(watcher(NEVER_STALLS));
         assertEquals(1, received.size());
         assertTrue(received.get(0).isEmpty());
     }
@@ -109,7 +140,7 @@ class HandOverWatcherTest {
             assertTrue(received.isEmpty());
         }
         Files.write(file, utf16le("a b\n"));
-        watcher.check();
+        look(watcher);
         assertEquals(Arrays.asList(Arrays.asList("a", "b")), received);
         assertFalse(Files.exists(file));
     }
@@ -136,7 +167,7 @@ class HandOverWatcherTest {
         assertTrue(report.contains("it's"), report);
         assertEquals(report.indexOf("Zelto:"), report.lastIndexOf("Zelto:"), report);
         Files.write(file, utf16le("next\n"));
-        watcher.check();
+        look(watcher);
         assertEquals(Arrays.asList(Arrays.asList("next")), received);
     }
 
@@ -144,7 +175,7 @@ class HandOverWatcherTest {
     void invalidUtf16BecomesReplacementCharacters() throws Exception {
         byte[] bytes = {'a', 0, 0x00, (byte) 0xD8, ' ', 0, 0x00, (byte) 0xDC, 'b', 0, '\n', 0};
         Files.write(file, bytes);
-        watcher(NEVER_STALLS).check();
+        look(watcher(NEVER_STALLS));
         assertEquals(Arrays.asList(Arrays.asList("a\ufffd", "\ufffdb")), received);
     }
 
@@ -154,7 +185,7 @@ class HandOverWatcherTest {
         while (line.length() < 512 * 1024) line.append("word").append(line.length() % 7 == 0 ? " " : "");
         String text = line.toString();
         Files.write(file, utf16le(text + "\n"));
-        watcher(NEVER_STALLS).check();
+        look(watcher(NEVER_STALLS));
         List<String> expected = new ArrayList<String>();
         ArgumentSplitter.split(text, expected);
         assertEquals(Arrays.asList(expected), received);
@@ -169,7 +200,7 @@ class HandOverWatcherTest {
         Files.delete(file);
         watcher.check();
         Files.write(file, utf16le("whole\n"));
-        watcher.check();
+        look(watcher);
         assertEquals(Arrays.asList(Arrays.asList("whole")), received);
         assertEquals("", reportText());
     }
@@ -205,11 +236,11 @@ class HandOverWatcherTest {
         byte[] bytes = utf16le("open \"my file.txt\"\n/home/\u00e9t\u00e9/docs\n");
         assertEquals("open \"my file.txt\"", HandOverFile.line(bytes));
         Files.write(file, bytes);
-        watcher(NEVER_STALLS).check();
+        look(watcher(NEVER_STALLS));
         assertEquals(Arrays.asList(Arrays.asList("open", "my file.txt")), received);
         assertEquals(Arrays.asList("/home/\u00e9t\u00e9/docs"), directories);
         Files.write(file, utf16le("older launcher\n"));
-        watcher(NEVER_STALLS).check();
+        look(watcher(NEVER_STALLS));
         assertEquals(Arrays.asList("/home/\u00e9t\u00e9/docs", null), directories);
     }
 
@@ -248,17 +279,93 @@ class HandOverWatcherTest {
         assertTrue(reportText().contains("larger than"), reportText());
     }
 
+    // Neither a clock set back nor a file time from long ago makes a hand-over stale: a file left for an
+    // earlier process with this one's id is removed by the launcher before this process can be reached.
     @Test
-    void aFileFromBeforeThisInstanceStartedIsRemovedUnread() throws Exception {
-        Files.write(file, utf16le("meant for an earlier process\n"));
-        long written = Files.getLastModifiedTime(file).toMillis();
-        watcher(NEVER_STALLS, written + HandOverWatcher.START_TOLERANCE_MILLIS + 60000).check();
-        assertTrue(received.isEmpty());
+    void aFileWithATimeLongBeforeThisInstanceStartedIsStillTaken() throws Exception {
+        Files.write(file, exactFile("written before the clock was set back", "/w", "written", "back"));
+        Files.setLastModifiedTime(file, FileTime.fromMillis(System.currentTimeMillis() - 24L * 3600 * 1000));
+        watcher(NEVER_STALLS).check();
+        assertEquals(Arrays.asList(Arrays.asList("written", "back")), received);
         assertFalse(Files.exists(file));
-        assertTrue(reportText().contains("before this application started"), reportText());
-        Files.write(file, utf16le("fresh\n"));
-        watcher(NEVER_STALLS, written - 1000).check();
-        assertEquals(Arrays.asList(Arrays.asList("fresh")), received);
+        assertEquals("", reportText());
+    }
+
+    @Test
+    void exactRecordsDeliverEveryArgumentAndTheDirectoryAsTheyWere() throws Exception {
+        String[][] table = {
+            {"line1\nline2", "other", "third arg"},
+            {"cr\rlf\r\n", "\ttab", " ", "", "both \"kinds\" of 'quote'"},
+            {"\u00e9t\u00e9 \u4e2d", "\ud83d\ude00", "lone \ud800 high", "lone \udc00 low", "C:\\dir\\"},
+            {"notes\n/tmp/mal"},
+            {},
+        };
+        String[] places = {"/home/u/docs", "/tmp/two\nlines", "C:\\w d", null, ""};
+        for (int i = 0; i < table.length; i++) {
+            // The first line says something else: the records take precedence.
+            Files.write(file, exactFile("decoy", places[i], table[i]));
+            watcher(NEVER_STALLS).check();
+            assertArrayEquals(table[i], received.get(i).toArray(new String[0]), "case " + i);
+            assertEquals(places[i], directories.get(i), "case " + i);
+            assertFalse(Files.exists(file));
+            assertFalse(Files.exists(dir.resolve(file.getFileName() + HandOverWatcher.TAKEN_SUFFIX)));
+        }
+        assertEquals("", reportText());
+    }
+
+    @Test
+    void everyPrefixOfAnExactFileWaitsForTheRestAndTheWholeIsTakenAtOnce() throws Exception {
+        byte[] whole = exactFile("a \"b c\"", "/d\ne", "a", "b c", "x\ny");
+        HandOverWatcher watcher = watcher(NEVER_STALLS);
+        for (int n = 0; n < whole.length; n++) {
+            Files.write(file, Arrays.copyOf(whole, n));
+            watcher.check();
+            assertTrue(received.isEmpty(), "prefix of " + n + " bytes");
+            assertTrue(Files.exists(file), "prefix of " + n + " bytes");
+        }
+        Files.write(file, whole);
+        watcher.check();
+        assertEquals(Arrays.asList(Arrays.asList("a", "b c", "x\ny")), received);
+        assertEquals(Arrays.asList("/d\ne"), directories);
+        assertEquals("", reportText());
+    }
+
+    @Test
+    void aDamagedExactFileIsRemovedUnreadAndReported() throws Exception {
+        String head = "x\n\n" + HandOverFile.EXACT_MARKER + "\n";
+        String[] damaged = {head + "a5:abc\nend\n", head + "q1:x\nend\n", head + "a1:x\nend\nmore\n",
+            head + "ax:1\nend\n", head + "d1:a\nd1:b\nend\n", head + "a1:x\nenx\n"};
+        for (String text : damaged) {
+            Files.write(file, utf16le(text));
+            watcher(NEVER_STALLS).check();
+            assertFalse(Files.exists(file), text);
+        }
+        assertTrue(received.isEmpty());
+        assertTrue(reportText().contains("damaged"), reportText());
+    }
+
+    @Test
+    void aHandOverIsLeftInPlaceOnceTheVmHasBegunToEnd() throws Exception {
+        Files.write(file, exactFile("late", null, "late"));
+        HandOverWatcher watcher = watcher(NEVER_STALLS);
+        ending = true;
+        watcher.check();
+        watcher.check();
+        assertTrue(received.isEmpty());
+        assertTrue(Files.exists(file));
+        String report = reportText();
+        assertTrue(report.contains("ending"), report);
+        assertEquals(report.indexOf("Zelto:"), report.lastIndexOf("Zelto:"), report);
+    }
+
+    @Test
+    void theVmIsNotEndingWhileItRuns() {
+        assertFalse(HandOverWatcher.vmEnding());
+    }
+
+    @Test
+    void aReaderOfTheFirstLineGetsItFromAnExactFile() throws Exception {
+        assertEquals("open \"my file\"", HandOverFile.line(exactFile("open \"my file\"", "/w", "open", "my file")));
     }
 
     @Test
@@ -272,7 +379,7 @@ class HandOverWatcherTest {
                     taken.add(Arrays.asList(handOver.arguments));
                 }
             }
-        }, NEVER_STALLS, 0);
+        }, NEVER_STALLS);
         Thread thread = new Thread(watcher, "watcher under test");
         thread.setDaemon(true);
         thread.start();
