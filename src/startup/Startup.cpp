@@ -11,6 +11,7 @@
 #include "launch/JavaVMLauncher.h"
 #include "launch/VmOptions.h"
 #include "paths/Paths.h"
+#include "paths/SearchPath.h"
 #include "payload/IncludedFiles.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"
@@ -80,6 +81,7 @@ int runStartup(void* module, const std::string& entryTail, int showWindow) {
     bool splash = getConfigInt(key::kSplashEnabled) != 0, librarySplash = getConfigInt(key::kSplashLibrary) != 0;
     if (splash && !librarySplash) splashControl(splashCommandFor(showWindow), showWindow);
 
+    cleanInheritedSearchPaths();
     if (extractIncludedFiles() != kCopyOk) failWithMessage(message::kInternalError, message::detail::kExtraction);
     addNativeLibraryPath();
     if (!LoadDLL()) exitWithCode(83);

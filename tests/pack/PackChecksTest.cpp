@@ -199,4 +199,45 @@ TEST(PackChecks, ThePeChecksumCoversTheWholeWrittenFile) {
     }
 }
 
+// An empty or relative native library directory would have the launcher's loader search the directory the user
+// starts from: such an entry is refused, in the list form each platform's loader reads.
+struct NativePathCase {
+    const char* value;
+    bool linuxPacks;
+    bool windowsPacks;
+};
+
+TEST(PackChecks, NativeLibraryPathTakesOnlyAbsoluteEntries) {
+    const NativePathCase cases[] = {
+        {"/opt/myapp/native", true, false},
+        {"/opt/myapp/native:", false, false},
+        {"lib:", false, false},
+        {"lib", false, false},
+        {"/opt/nl:.", false, false},
+        {"/a;;/b", false, false},
+        {"\"/usr/lib", false, false},
+        {"${NLP}", true, true},
+        {"${launcher:sys.launcherDirectory}natives:/opt/x", true, true},
+        {"%ZELTO_EXEDIR%natives", true, true},
+        {"${ZELTO_EXEDIR}natives:", false, true},
+        {"C:\\app\\native;D:/x;\\\\server\\share", false, true},
+        {"C:\\app\\native;natives", false, false},
+        {"C:native", false, false},
+    };
+    TempDir dir;
+    for (const NativePathCase& c : cases) {
+        for (bool windows : {false, true}) {
+            Packed packed = pack(dir, windows ? pack_test::simplePe() : pack_test::simpleElf(),
+                                 "main.class = M\nnative.library.path = " + std::string(c.value) + "\n");
+            bool packs = windows ? c.windowsPacks : c.linuxPacks;
+            EXPECT_EQ(packed.result.exitCode, packs ? 0 : 1)
+                << c.value << (windows ? " (Windows)" : " (Linux)") << ": " << packed.result.standardError;
+            if (!packs)
+                EXPECT_NE(packed.result.standardError.find("search the directory the user starts from"),
+                          std::string::npos)
+                    << packed.result.standardError;
+        }
+    }
+}
+
 }  // namespace

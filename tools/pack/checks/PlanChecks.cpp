@@ -4,6 +4,7 @@
 #include "checks/IncludedNames.h"
 #include "checks/InputChecks.h"
 #include "checks/MainClassCheck.h"
+#include "checks/NativeLibraryPathCheck.h"
 #include "checks/ValueChecks.h"
 #include "checks/VmOptionChecks.h"
 #include "input/BuilderDefaults.h"
@@ -15,6 +16,7 @@ namespace pack {
 
 std::vector<std::string> checkPlan(PackPlan& plan, const PackOptions& options, bool windows) {
     checkValues(plan);
+    checkNativeLibraryPath(plan, windows);
     checkIncludedNames(plan, windows);
     checkInputFiles(plan);
     checkOutputIsNoInput(options, plan);
