@@ -5,6 +5,7 @@
 #include "checks/InputChecks.h"
 #include "checks/MainClassCheck.h"
 #include "checks/NativeLibraryPathCheck.h"
+#include "checks/OptionWarnings.h"
 #include "checks/ValueChecks.h"
 #include "checks/VmOptionChecks.h"
 #include "input/BuilderDefaults.h"
@@ -23,6 +24,8 @@ std::vector<std::string> checkPlan(PackPlan& plan, const PackOptions& options, b
     takeSplashSizeFromBitmap(plan);
     std::vector<std::string> warnings = uselessKeyWarnings(plan);
     for (std::string& warning : checkVmOptions(plan)) warnings.push_back(std::move(warning));
+    for (std::string& warning : relativeIncludeWarnings(plan, windows)) warnings.push_back(std::move(warning));
+    for (std::string& warning : variableWarnings(plan)) warnings.push_back(std::move(warning));
     for (const std::string& warning : checkClassPath(plan, windows)) warnings.push_back(warning);
     if (!options.noRuntime)
         for (const std::string& warning : checkMainClass(plan)) warnings.push_back(warning);
