@@ -64,6 +64,8 @@ void applySwitches(const LaunchArgs& args) {
 }
 
 int runStartup(void* module, const std::string& entryTail, int showWindow) {
+    // Before any child (a message box's helper, the unpack tool, the version probe) and the VM.
+    cleanInheritedSearchPaths();
     hideSplashBeforeMessages();
     platform::initCommonControls();
     handleRebootRequest(entryTail);
@@ -81,7 +83,6 @@ int runStartup(void* module, const std::string& entryTail, int showWindow) {
     bool splash = getConfigInt(key::kSplashEnabled) != 0, librarySplash = getConfigInt(key::kSplashLibrary) != 0;
     if (splash && !librarySplash) splashControl(splashCommandFor(showWindow), showWindow);
 
-    cleanInheritedSearchPaths();
     if (extractIncludedFiles() != kCopyOk) failWithMessage(message::kInternalError, message::detail::kExtraction);
     addNativeLibraryPath();
     if (!LoadDLL()) exitWithCode(83);

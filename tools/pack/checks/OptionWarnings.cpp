@@ -80,7 +80,7 @@ std::vector<std::string> relativeIncludeWarnings(const PackPlan& plan, bool wind
 std::vector<std::string> variableWarnings(const PackPlan& plan) {
     std::vector<std::string> warnings;
     const std::pair<int32_t, const char*> keys[] = {{key::kVmOptions, "vm.options"},
-                                                     {key::kAppArguments, "app.arguments"}};
+                                                    {key::kAppArguments, "app.arguments"}};
     for (const auto& [number, name] : keys) {
         auto value = plan.narrow.find(number);
         if (value == plan.narrow.end()) continue;

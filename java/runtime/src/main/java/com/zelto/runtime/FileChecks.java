@@ -128,6 +128,11 @@ final class FileChecks {
 
     /** The rule of {@link #groupIsUsersPrivate} on the lines of /etc/passwd and /etc/group. */
     static boolean isPrivateGroup(int uid, int gid, List<String> passwd, List<String> groups) {
+        // "+" and "-" lines bring in accounts from elsewhere (NSS compat): who else has the group is unknown.
+        for (String line : passwd)
+            if (line.startsWith("+") || line.startsWith("-")) return false;
+        for (String line : groups)
+            if (line.startsWith("+") || line.startsWith("-")) return false;
         String userName = null;
         for (String line : passwd) {
             String[] fields = line.split(":", -1);

@@ -318,5 +318,7 @@ class OutputRedirectionTest {
         assertPrivate(false, "ann:x:1000:100::/home/ann:/bin/sh\n", "ann:x:1000:\n");
         assertPrivate(false, ann + "ann:x:1000:1000::/home/ann:/bin/sh\n", "ann:x:1000:\n");
         assertPrivate(false, "bob:x:1001:1001::/home/bob:/bin/sh\n", "ann:x:1000:\n");
+        assertPrivate(false, ann + "+::::::\n", "ann:x:1000:\n");
+        assertPrivate(false, ann, "ann:x:1000:\n+:::\n");
     }
 }
