@@ -35,18 +35,19 @@ void* loadJvmOfType(const std::string& binDirectory, const std::string& type) {
     return nullptr;
 }
 
-void setPath(const std::string& value) {
-    logDebug("Setting PATH %s", value.c_str());
-    setSearchPathVariable("PATH", value);
+void setPath(const platform::DirectoryList& list) {
+    logDebug("Setting PATH %s", list.text().c_str());
+    setSearchPathVariable("PATH", list);
 }
 
 // Tries every VM type below the executable's bin directory, with that
 // directory at the end of PATH; PATH is restored when nothing loads.
 void* loadJvmFromBin(const std::string& javaExe) {
     std::string binDirectory = binDirectoryOf(javaExe);
-    std::string oldPath;
-    platform::getEnvironmentVariable("PATH", oldPath);
-    setPath(joinSearchPath({}, oldPath, {binDirectory}, platform::kPathListSeparator));
+    platform::DirectoryList oldPath = searchPathVariable("PATH");
+    platform::DirectoryList path = oldPath;
+    path.append(platform::DirectoryList(binDirectory));
+    setPath(path);
     void* library = nullptr;
     std::string configuredType = getConfigString(key::kJvmType);
     if (!configuredType.empty()) library = loadJvmOfType(binDirectory, configuredType);

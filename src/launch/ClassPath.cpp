@@ -8,16 +8,29 @@
 #include "launch/VmOptions.h"
 #include "paths/Installation.h"
 #include "paths/Paths.h"
+#include "payload/IncludedFiles.h"
 #include "platform/Platform.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformLibrary.h"
 #include "platform/PlatformPath.h"
+#include "report/Log.h"
 #include "report/Messages.h"
 #include "text/TextList.h"
 
 namespace {
 
 const char kListSeparator = platform::kPathListSeparator;
+
+// Names as the file system compares them (case-blind on Windows).
+bool isOneOf(const std::string& name, const std::vector<std::string>& names) {
+    std::string wanted = name;
+    lowerCasePath(wanted);
+    for (std::string candidate : names) {
+        lowerCasePath(candidate);
+        if (candidate == wanted) return true;
+    }
+    return false;
+}
 
 // The suite's runtime archive is not checked: the Java side reports it missing.
 void addSuiteRuntimeJar(std::string& classPath) {
@@ -56,10 +69,16 @@ std::string withoutEmptyEntries(const std::string& list) {
 
 }  // namespace
 
-bool addArchivesOfDirectory(std::string& classPath, const std::string& directory, const std::string& extension) {
+bool addArchivesOfDirectory(std::string& classPath, const std::string& directory, const std::string& extension,
+                            const std::vector<std::string>* onlyThese) {
     if (!pathExists(directory)) return false;
-    for (const std::string& name : platform::filesWithExtension(directory, extension))
+    for (const std::string& name : platform::filesWithExtension(directory, extension)) {
+        if (onlyThese && !isOneOf(name, *onlyThese)) {
+            logError("class path: %s in %s is no included file; left out", name.c_str(), directory.c_str());
+            continue;
+        }
         classPath += resolveAppPath(directory + platform::kPathSeparator + name) + kListSeparator;
+    }
     return true;
 }
 
@@ -97,10 +116,13 @@ void addClassPathEntries(std::string& classPath) {
 std::string composeClassPath(const VmOptionState& state) {
     std::string classPath;
     if (state.hasPrepend) classPath += state.prepend + kListSeparator;
+    // Only the archives the block names: a cache entry may hold what another launcher of the same application id
+    // put there.
     const std::string& included = includedFilesDirectory();
     if (!included.empty()) {
-        addArchivesOfDirectory(classPath, included, "jar");
-        addArchivesOfDirectory(classPath, included, "zip");
+        std::vector<std::string> names = includedFileNames();
+        addArchivesOfDirectory(classPath, included, "jar", &names);
+        addArchivesOfDirectory(classPath, included, "zip", &names);
     }
     addSuiteRuntimeJar(classPath);
     if (state.hasReplacement)

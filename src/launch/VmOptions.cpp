@@ -203,9 +203,9 @@ void addNativeLibraryPath() {
     expandVariables(directories);
     std::string current;
     bool wasSet = platform::getEnvironmentVariable(platform::kNativeLibraryPathVariable, current);
-    std::string path =
-        joinSearchPath(splitList(resolvePathList(directories)), current, {}, platform::kPathListSeparator);
+    platform::DirectoryList path(resolvePathList(directories));
+    path.append(platform::DirectoryList(current));
     if (!wasSet && path.empty()) return;
-    logDebug("Setting PATH (native libs) %s", path.c_str());
+    logDebug("Setting PATH (native libs) %s", path.text().c_str());
     setSearchPathVariable(platform::kNativeLibraryPathVariable, path);
 }

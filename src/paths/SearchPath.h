@@ -1,15 +1,18 @@
-// Directory lists in the environment (PATH, LD_LIBRARY_PATH). An empty entry
-// means the current directory to the dynamic loader and to the Java VM, and a
-// relative one a directory below it: files planted where the user happens to
-// start from would be loaded. Such entries are never passed on.
+// Directory lists in the environment (PATH, LD_LIBRARY_PATH). They are set only
+// from a platform::DirectoryList, which holds no empty or relative entry.
 #pragma once
 
 #include <string>
-#include <vector>
 
-// `front`, then the entries of `inherited` (split at `separator`), then `back`,
-// joined by `separator`; empty and relative entries are left out (and logged).
-std::string joinSearchPath(const std::vector<std::string>& front, const std::string& inherited,
-                           const std::vector<std::string>& back, char separator);
-// Sets the variable to the list, or removes it when the list is empty.
-void setSearchPathVariable(const std::string& name, const std::string& list);
+#include "platform/PlatformDirectoryList.h"
+
+// Sets the variable to the list, or removes it when the list is empty; logs
+// what the list left out.
+void setSearchPathVariable(const std::string& name, const platform::DirectoryList& list);
+// The variable's current value as a clean list (empty when unset).
+platform::DirectoryList searchPathVariable(const std::string& name);
+// Passes the inherited PATH and native library variable through the clean list,
+// so that every child (the unpack tool, the version probe) and the VM get no
+// entry that searches the current directory, whoever set them. An unset
+// variable stays unset.
+void cleanInheritedSearchPaths();

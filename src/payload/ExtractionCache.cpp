@@ -16,6 +16,7 @@
 #include "platform/PlatformCacheDirectory.h"
 #include "platform/PlatformPath.h"
 #include "report/Log.h"
+#include "text/Sha256.h"
 #include "text/TextList.h"
 
 namespace {
@@ -82,16 +83,35 @@ bool isComplete(const std::string& entry, const std::vector<Record>& records) {
     return true;
 }
 
-// Every included file into `fresh`, the marker last; false (with `fresh` removed) when something failed.
+// The start of the content hash as the builder computes it: a version line, the count and the names as the block
+// holds them; each record follows as extracted.
+Sha256 payloadDigest() {
+    Sha256 digest;
+    digest.update("zelto payload 1\n");
+    digest.update(getConfigString(key::kIncludedFileCount) + "\n");
+    digest.update(getConfigString(key::kIncludedFileNames) + "\n");
+    return digest;
+}
+
+// Every included file into `fresh`, the marker last; false (with `fresh` removed) when something failed. The
+// entry's name claims `hash`: another launcher of the same application id can copy that hash into its block with
+// other files, so what was extracted must hash to it, or the entry would give this application someone else's code.
 bool extractInto(LauncherFile& source, const std::vector<Record>& records, const std::string& fresh,
                  const std::string& hash) {
     seekTo(source, payloadPosition());
+    Sha256 digest = payloadDigest();
     for (const Record& record : records) {
-        if (extractOneFile(source, pathIn(fresh, record.name)) != kCopyOk) {
+        if (extractOneFile(source, pathIn(fresh, record.name), &digest) != kCopyOk) {
             logError("payload cache: failed to extract %s", record.name.c_str());
             discardCacheEntry(fresh);
             return false;
         }
+    }
+    if (digest.hexDigest() != hash) {
+        logError("payload cache: the included files do not match the content hash %s; extracting per start",
+                 hash.c_str());
+        discardCacheEntry(fresh);
+        return false;
     }
     uint32_t error = 0;
     if (platform::writeNewFile(pathIn(fresh, cache_names::kCompleteMarker), hash + "\n", error) !=

@@ -100,18 +100,23 @@ int extractIncludedFiles() {
     return kCopyOk;
 }
 
-int extractOneFile(LauncherFile& source, const std::string& target) {
+int extractOneFile(LauncherFile& source, const std::string& target, Sha256* digest) {
     int64_t size = readLong(source);
     logDebug("extracting %s (size: %lld)", target.c_str(), static_cast<long long>(size));
+    if (digest) {
+        unsigned char sizeBytes[8];
+        for (int i = 0; i < 8; ++i) sizeBytes[i] = static_cast<unsigned char>(static_cast<uint64_t>(size) >> (8 * i));
+        digest->update(sizeBytes, sizeof sizeBytes);
+    }
     if (size <= 0) return kCopyOk;
     platform::FileHandle file = platform::createFileForWrite(target);
     if (file == platform::kNoFile) failWithMessage(message::kInternalError, message::detail::kIncludedFile);
-    int result = copyBlocks(source, file, size, true);
+    int result = copyBlocks(source, file, size, true, digest);
     platform::closeFile(file);
     return result;
 }
 
-int copyBlocks(LauncherFile& source, platform::FileHandle target, int64_t count, bool decode) {
+int copyBlocks(LauncherFile& source, platform::FileHandle target, int64_t count, bool decode, Sha256* digest) {
     std::vector<unsigned char> buffer(static_cast<size_t>(std::min<int64_t>(count, kCopyBlockSize)));
     int64_t copied = 0;
     while (copied < count) {
@@ -125,6 +130,7 @@ int copyBlocks(LauncherFile& source, platform::FileHandle target, int64_t count,
         source.position += got;
         if (decode)
             for (int64_t i = 0; i < got; ++i) buffer[static_cast<size_t>(i)] ^= block::kPayloadMask;
+        if (digest) digest->update(buffer.data(), static_cast<size_t>(got));
         for (int64_t written = 0; written < got;) {
             int64_t n = platform::writeFile(target, buffer.data() + written, static_cast<size_t>(got - written));
             if (n <= 0) {
@@ -137,6 +143,13 @@ int copyBlocks(LauncherFile& source, platform::FileHandle target, int64_t count,
         copied += got;
     }
     return kCopyOk;
+}
+
+std::vector<std::string> includedFileNames() {
+    std::vector<std::string> names = splitList(getConfigString(key::kIncludedFileNames));
+    size_t count = static_cast<size_t>(std::max<int32_t>(getConfigInt(key::kIncludedFileCount), 0));
+    if (names.size() > count) names.resize(count);
+    return names;
 }
 
 void emptyDirectory(const std::string& directory) {

@@ -11,6 +11,7 @@
 #include "launch/JavaVMLauncher.h"
 #include "launch/VmOptions.h"
 #include "paths/Paths.h"
+#include "paths/SearchPath.h"
 #include "payload/IncludedFiles.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"
@@ -63,6 +64,8 @@ void applySwitches(const LaunchArgs& args) {
 }
 
 int runStartup(void* module, const std::string& entryTail, int showWindow) {
+    // Before any child (a message box's helper, the unpack tool, the version probe) and the VM.
+    cleanInheritedSearchPaths();
     hideSplashBeforeMessages();
     platform::initCommonControls();
     handleRebootRequest(entryTail);

@@ -66,7 +66,7 @@ const Overlong kOverlong[] = {
     {"IncludedFileName", "files.names = @", true, 1, "Cannot prepare: 11", -1, nullptr},
     {"SearchDirectory", "jvm.search = B@", false, 83, "No Java 64", -1, nullptr},
     {"WorkingDirectory", "working.dir = @", false, 0, "", -1, nullptr},
-    {"NativeLibraryPath", "native.library.path = @", false, 0, "", -1, nullptr},
+    {"NativeLibraryPath", "native.library.path = ${ZELTO_EXEDIR}@", false, 0, "", -1, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Linux, BadInputOverlong,

@@ -308,6 +308,75 @@ TEST_F(CacheOnLinux, ForeignOrLinkedEntryIsNeverUsed) {
     }
 }
 
+// The one run of 64 lower-case hex digits in a packed launcher: the content hash its block carries.
+size_t contentHashAt(const std::string& image) {
+    size_t found = std::string::npos, run = 0;
+    for (size_t i = 0; i <= image.size(); ++i) {
+        bool hex = i < image.size() && ((image[i] >= '0' && image[i] <= '9') || (image[i] >= 'a' && image[i] <= 'f'));
+        if (hex) {
+            ++run;
+            continue;
+        }
+        if (run == 64) {
+            EXPECT_EQ(found, std::string::npos) << "two content hashes";
+            found = i - 64;
+        }
+        run = 0;
+    }
+    return found;
+}
+
+// Another launcher with the same application id whose block carries this
+// application's content hash, copied, and one more archive: it needs no VM to
+// fill the entry this application trusts. What it extracts does not hash to
+// the name's claim, so it never publishes the entry; and whatever else lies in
+// an entry never reaches the class path.
+TEST_F(CacheOnLinux, ACopiedContentHashNeverFillsTheEntryAndStrayArchivesStayOff) {
+    pack();
+    makeJar("extra.jar", "Extra.txt", "planted");
+    std::string attacker = ws->launcherName("attacker");
+    std::vector<std::string> files = {"--file", ZELTO_TEST_APP_JAR};
+    for (const char* name : {"probe.jar", "other.jar", "extra.jar"})
+        files.insert(files.end(), {"--file", (ws->dir() / "payload" / name).string()});
+    ProcessResult packed = ws->pack("app.type = 2\nmain.class = " + kStem + "\nmessage.1009 = Failed {0}\n" +
+                                        "jvm.search = B" + kJdk + "\npayload.cache = 1\n",
+                                    attacker, files);
+    ASSERT_EQ(packed.exitCode, 0) << packed.err;
+    std::string honest = readFile(launcher), forged = readFile(attacker);
+    size_t honestAt = contentHashAt(honest), forgedAt = contentHashAt(forged);
+    ASSERT_NE(honestAt, std::string::npos);
+    ASSERT_NE(forgedAt, std::string::npos);
+    forged.replace(forgedAt, 64, honest.substr(honestAt, 64));
+    writeFile(attacker, forged);
+
+    std::map<std::string, std::string> env = environment();
+    env["ZELTO_TEST_LOOKUP"] = "Extra";
+    fs::remove(record);
+    ProcessResult attack = ws->run(attacker, {}, env);
+    ASSERT_EQ(attack.exitCode, 0) << attack.err;
+    EXPECT_TRUE(recorded().find("lookup Extra: class absent, resource found") != std::string::npos) << recorded();
+    EXPECT_EQ(recordedLine("prop zelto.payloadDir: "), "<absent>") << "the forged payload was cached";
+    EXPECT_EQ(cacheNames(), std::vector<std::string>{});
+
+    fs::remove(record);
+    ProcessResult victim = ws->run(launcher, {}, env);
+    ASSERT_EQ(victim.exitCode, 0) << victim.err;
+    fs::path cached = entry();
+    expectCompleteEntry(cached);
+    EXPECT_FALSE(fs::exists(cached / "extra.jar"));
+    EXPECT_TRUE(recorded().find("lookup Extra: class absent, resource absent") != std::string::npos) << recorded();
+
+    // An archive that got into the entry some other way is left off the class path.
+    fs::copy_file(ws->dir() / "payload" / "extra.jar", cached / "extra.jar");
+    fs::remove(record);
+    ProcessResult again = ws->run(launcher, {}, env);
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(entry(), cached);
+    EXPECT_TRUE(recorded().find("lookup Extra: class absent, resource absent") != std::string::npos) << recorded();
+    for (const std::string& element : classPath()) EXPECT_NE(fs::path(element).filename(), "extra.jar");
+    EXPECT_EQ(classPath().size(), 3u) << recordedLine("classpath: ");
+}
+
 TEST_F(CacheOnLinux, ForeignCacheDirectoryFallsBackToExtractionPerStart) {
     fs::path elsewhere = ws->dir() / "elsewhere";
     fs::create_directories(elsewhere);

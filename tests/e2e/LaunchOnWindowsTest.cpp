@@ -260,7 +260,7 @@ TEST_F(LaunchOnWindows, AJlinkRuntimeWithoutCommandsStartsAWindowedApplication) 
 // directory that held no VM library has been taken off again.
 TEST_F(LaunchOnWindows, PathHoldsTheNativeDirectoriesAndTheLoadedRuntimesBin) {
     std::filesystem::path home = makeRuntime("jdk", "jre/bin/server");
-    pack("jvm.search = B" + windowsPath(home) + "\nnative.library.path = natives;Z:\\abs\\natives\n");
+    pack("jvm.search = B" + windowsPath(home) + "\nnative.library.path = %ZELTO_EXEDIR%natives;Z:\\abs\\natives\n");
     // "Path": Windows names are case-blind, and the Unix PATH of Wine itself stays.
     ProcessResult r = start("", "record-path", {{"Path", "C:\\windows\\system32"}});
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -189,7 +189,7 @@ TEST_F(SecurityOnLinux, LibraryPlantedInTheStartDirectoryNeverRuns) {
     fs::copy_file(ZELTO_PLANTED_LIBRARY, ws->dir() / "natives" / "libzeltoplanted.so");
     fs::remove_all(ws->dir() / "config");
     giveToVictim(ws->dir() / "config");
-    pack("java.version.min = 11\nnative.library.path = natives\n");
+    pack("java.version.min = 11\nnative.library.path = ${ZELTO_EXEDIR}natives\n");
     for (int round = 0; round < 2; ++round) {  // the version is probed, then read from the cache
         fs::remove(record);
         r = start({}, env);
@@ -200,6 +200,53 @@ TEST_F(SecurityOnLinux, LibraryPlantedInTheStartDirectoryNeverRuns) {
         EXPECT_FALSE(recordHas("library ran: " + (ws->dir() / "start").string())) << recorded();
         EXPECT_TRUE(recordHas("java.library.path: " + (ws->dir() / "natives").string() + ":/usr/java/packages/lib:"))
             << recorded();
+    }
+}
+
+// However a list of library directories is written, no entry of it may search
+// the directory the victim starts from or one below it: a ':' inside a native
+// directory entry (the loader splits there, the configuration does not), a
+// value from the environment through ${NLP}, the inherited LD_LIBRARY_PATH, a
+// leading double quote (a name on Linux, so "\"/usr/lib" is relative). Planted
+// copies lie in the start directory, in "lib" below it and in the directory the
+// quoted entry names; the version probe child (libz.so.1, libjli.so) and
+// System.loadLibrary never load them, and the start still works.
+//
+// An inherited LD_LIBRARY_PATH is read by the dynamic loader when the launcher
+// itself starts, before any of its code runs, and it keeps that list for every
+// library it loads into the launcher's process (the VM's libzip loads
+// libz.so.1): the launcher cleans it for its children and the VM's
+// java.library.path, which is what those rows check, with libjli.so (only the
+// child loads it) in place of libz.so.1.
+TEST_F(SecurityOnLinux, NoListOfLibraryDirectoriesReachesTheStartDirectory) {
+    const fs::path startDirectory = ws->dir() / "start";
+    const std::vector<fs::path> places = {startDirectory, startDirectory / "lib",
+                                          startDirectory / "\"" / "usr" / "lib"};
+    for (const fs::path& place : places) {
+        fs::create_directories(place);
+        for (const char* name : {"libzeltoplanted.so", "libz.so.1", "libjli.so"})
+            fs::copy_file(ZELTO_PLANTED_LIBRARY, place / name);
+    }
+    const char* const hostile[] = {
+        "/opt/myapp/native:", "lib:", "/opt/nl:.", ":.:", "\"/usr/lib", ";.;lib", ".", "lib", "::", "",
+        "\"/usr/lib:/x"};
+    pack("java.version.min = 11\nnative.library.path = /opt/myapp/native;${NLP}\n");
+    for (bool inherited : {false, true}) {
+        if (inherited)
+            for (const fs::path& place : places) fs::remove(place / "libz.so.1");
+        for (const char* value : hostile) {
+            fs::remove_all(ws->dir() / "config");  // so that the version is probed each time
+            giveToVictim(ws->dir() / "config");
+            fs::remove(record);
+            std::map<std::string, std::string> env = {{"ZELTO_TEST_LOADLIBRARY", "zeltoplanted"}, {"NLP", value}};
+            if (inherited) env["LD_LIBRARY_PATH"] = value;
+            ProcessResult r = start({}, env);
+            std::string where = std::string("'") + value + (inherited ? "' (also inherited)" : "'");
+            ASSERT_EQ(r.exitCode, 0) << where << ": " << r.err;
+            EXPECT_TRUE(recordHas("loadLibrary zeltoplanted: absent\n")) << where << ": " << recorded();
+            EXPECT_FALSE(recordHas("library ran:")) << where << ": " << recorded();
+            EXPECT_TRUE(recordHas("java.library.path: /opt/myapp/native:")) << where << ": " << recorded();
+        }
     }
 }
 

@@ -3,8 +3,8 @@
 # with Debian's Maven, offline, against the plugin installed in the Maven tree's local
 # repository; the launchers it writes are run for real (the JDK on Linux, Wine for Windows).
 #
-#   maven-plugin-test.sh CASE     (sample, lib-layout, config-errors, reproducible, skip, other-host,
-#                                 windows-keys, config-file-keys, config-file)
+#   maven-plugin-test.sh CASE     (sample, lib-layout, links-in-target, config-errors, reproducible, skip,
+#                                 other-host, windows-keys, config-file-keys, config-file)
 set -uo pipefail
 test_case=$1
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -133,6 +133,34 @@ case_lib_layout() {
   [ -f "$target/lib/hello-1.2.4.jar" ] || fail "bundleLimit=1 did not copy the archives to lib/"
 }
 
+# A checked-out project may carry links in target/: the plugin never writes or deletes through one. A target/lib
+# that links elsewhere would receive the archives; a lib/.zelto-copied that links to a file would have that file
+# replaced and the names it lists deleted from lib/. Each fails the build with a clear error and changes nothing.
+case_links_in_target() {
+  make_project
+  local target=$work/hello/target elsewhere=$work/elsewhere victim=$work/victim.txt
+  mkdir -p "$target" "$elsewhere"
+  ln -s "$elsewhere" "$target/lib"
+  if maven package -Dzelto.layout=lib; then fail "the build wrote through a linked target/lib"; fi
+  grep -qF "$target/lib is a link: zelto-maven-plugin never writes or deletes through a link it did not make" \
+    "$work/mvn.log" || { fail "no error naming the linked lib"; tail -20 "$work/mvn.log"; }
+  expect_equal "the link's target" "$(ls -A "$elsewhere")" ""
+
+  rm "$target/lib" && mkdir "$target/lib"
+  printf 'keep.txt\n' >"$victim"
+  printf 'mine\n' >"$target/lib/keep.txt"
+  ln -s "$victim" "$target/lib/.zelto-copied"
+  if maven package -Dzelto.layout=lib; then fail "the build wrote through a linked .zelto-copied"; fi
+  grep -qF "$target/lib/.zelto-copied is a link" "$work/mvn.log" || { fail "no error naming the linked list"; tail -20 "$work/mvn.log"; }
+  expect_equal "the linked list's target" "$(cat "$victim")" "keep.txt"
+  [ -f "$target/lib/keep.txt" ] || fail "a name the linked list gave was deleted"
+
+  # Without the links the same build works.
+  rm "$target/lib/.zelto-copied"
+  maven package -Dzelto.layout=lib || { tail -20 "$work/mvn.log"; fail "mvn package failed without links"; return; }
+  [ -f "$target/lib/hello-1.2.3-SNAPSHOT.jar" ] || fail "the archives were not copied to lib/"
+}
+
 # Each POM configuration error fails the build with the builder's message, and no launcher is written.
 case_config_errors() {
   local -a cases=(
@@ -242,6 +270,7 @@ case_other_host() {
 case "$test_case" in
   sample) case_sample ;;
   lib-layout) case_lib_layout ;;
+  links-in-target) case_links_in_target ;;
   config-errors) case_config_errors ;;
   reproducible) case_reproducible ;;
   skip) case_skip ;;

@@ -2,10 +2,13 @@
 // thousands of times, or bytes past its end: one clear error, at once, instead of a copy per entry.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "Bytes.h"
 #include "PackProcess.h"
 #include "PackTestFiles.h"
 #include "TemplateFixtures.h"
+#include "output/TemplateEnd.h"
 
 namespace {
 
@@ -87,6 +90,56 @@ std::string withPeDirectory(std::string image) {
     pack::putLe(image, root + data + 4, data + 16, 4);
     pack::putLe(image, root + data + 8, 0, 8);
     return image;
+}
+
+// One type with a long text name over many leaves: 300 names that share a language directory of 200 entries, so
+// 60000 leaves, each of which would carry its own copy of the type's 15000-unit name (1.8 GB from 64 KiB).
+std::string withRepeatedLongTypeName(std::string image) {
+    constexpr uint64_t kNames = 300, kLanguages = 200, kNameUnits = 15000;
+    PeDirectory directory = peResourceDirectory(image);
+    uint64_t root = directory.offset, names = 24, language = names + 16 + 8 * kNames;
+    uint64_t data = language + 16 + 8 * kLanguages, text = data + 16;
+    putDirectoryHeader(image, root, 1);
+    pack::putLe(image, root + 16, 0x80000000 | text, 4);
+    pack::putLe(image, root + 20, 0x80000000 | names, 4);
+    putDirectoryHeader(image, root + names, kNames);
+    for (uint64_t i = 0; i < kNames; ++i) {
+        pack::putLe(image, root + names + 16 + 8 * i, i + 1, 4);
+        pack::putLe(image, root + names + 20 + 8 * i, 0x80000000 | language, 4);
+    }
+    putDirectoryHeader(image, root + language, kLanguages);
+    for (uint64_t i = 0; i < kLanguages; ++i) {
+        pack::putLe(image, root + language + 16 + 8 * i, i, 4);
+        pack::putLe(image, root + language + 20 + 8 * i, data, 4);
+    }
+    pack::putLe(image, root + data, directory.rva, 4);
+    pack::putLe(image, root + data + 4, 16, 4);
+    pack::putLe(image, root + data + 8, 0, 8);
+    pack::putLe(image, root + text, kNameUnits, 2);
+    for (uint64_t i = 0; i < kNameUnits; ++i) pack::putLe(image, root + text + 2 + 2 * i, 'T', 2);
+    return image;
+}
+
+// Reading such a directory copies no more name text than a real one could need: one clear error at once, whether
+// inspected or used as a template to pack with.
+TEST(HostileResources, ANameRepeatedOverEveryLeafIsOneClearError) {
+    TempDir dir;
+    std::string pe = withRepeatedLongTypeName(packedWithRoom(dir, pack_test::simplePe()));
+    pack_test::writeBytes(dir.file("repeated.exe"), pe);
+    const std::string refused = "the launcher's resource names are repeated beyond any real resource directory";
+    pack_test::ProcessResult inspected = pack_test::runPackProcess({"--inspect", "repeated.exe"}, dir.path().string());
+    EXPECT_EQ(inspected.exitCode, 1);
+    EXPECT_EQ(inspected.standardError, "zelto-pack: 'repeated.exe': " + refused + "\n");
+    // The same directory in a template: its content without the block.
+    std::istringstream in(pe);
+    pack_test::writeBytes(
+        dir.file("template.exe"),
+        pe.substr(0, static_cast<size_t>(pack::templateContentEnd(in, static_cast<int64_t>(pe.size())))));
+    pack_test::ProcessResult packed = pack_test::runPackProcess(
+        {"--template", "template.exe", "--config", "app.conf", "--out", "again", "--splash-image", "big.bin"},
+        dir.path().string());
+    EXPECT_EQ(packed.exitCode, 1);
+    EXPECT_NE(packed.standardError.find(refused), std::string::npos) << packed.standardError;
 }
 
 TEST(HostileResources, OverlappingOrOutOfFileEntriesAreOneClearError) {

@@ -55,6 +55,35 @@ TEST(IncludedNames, FollowTheTableTheLauncherShares) {
     }
 }
 
+// A Windows launcher reads the names in the product's code page, where U+00A5 (YEN SIGN) is the byte of '\\' in
+// code page 932: the name is checked as the launcher will see it, after the conversion.
+TEST(IncludedNames, AreCheckedAsTheCodePageWritesThem) {
+    const struct {
+        const char* names;
+        const char* codePage;
+        bool accepted;
+    } cases[] = {
+        {"..\u00a5evil.jar", "932", false},   {"lib\u00a5app.jar", "932", false}, {"..\u00a5evil.jar", "1252", true},
+        {"app.jar;\u00a5.jar", "1252", true}, {"a.jar;\u00a5.jar", "932", false},
+    };
+    for (const auto& c : cases) {
+        pack::PackPlan plan;
+        plan.files = {"x"};
+        plan.narrow[key::kIncludedFileNames] = c.names;
+        plan.builder["codepage"] = c.codePage;
+        std::string error;
+        try {
+            pack::checkIncludedNames(plan, true);
+        } catch (const pack::PackError& refused) {
+            error = refused.what();
+        }
+        EXPECT_EQ(error.empty(), c.accepted) << c.names << " in " << c.codePage << ": " << error;
+        if (!c.accepted) {
+            EXPECT_NE(error.find("code page " + std::string(c.codePage)), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(IncludedNames, NoFilesAndNoNamesIsFine) {
     pack::PackPlan plan;
     plan.narrow[key::kIncludedFileNames] = "";

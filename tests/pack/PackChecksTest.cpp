@@ -254,4 +254,97 @@ TEST(PackChecks, ThePeChecksumCoversTheWholeWrittenFile) {
     }
 }
 
+// An empty or relative native library directory would have the launcher's loader search the directory the user
+// starts from: such an entry is refused, in the list form each platform's loader reads.
+struct NativePathCase {
+    const char* value;
+    bool linuxPacks;
+    bool windowsPacks;
+};
+
+TEST(PackChecks, NativeLibraryPathTakesOnlyAbsoluteEntries) {
+    const NativePathCase cases[] = {
+        {"/opt/myapp/native", true, false},
+        {"/opt/myapp/native:", false, false},
+        {"lib:", false, false},
+        {"lib", false, false},
+        {"/opt/nl:.", false, false},
+        {"/a;;/b", false, false},
+        {"\"/usr/lib", false, false},
+        {"${NLP}", true, true},
+        {"${launcher:sys.launcherDirectory}natives:/opt/x", true, true},
+        {"%ZELTO_EXEDIR%natives", true, true},
+        {"${ZELTO_EXEDIR}natives:", false, true},
+        {"C:\\app\\native;D:/x;\\\\server\\share", false, true},
+        {"C:\\app\\native;natives", false, false},
+        {"C:native", false, false},
+    };
+    TempDir dir;
+    for (const NativePathCase& c : cases) {
+        for (bool windows : {false, true}) {
+            Packed packed = pack(dir, windows ? pack_test::simplePe() : pack_test::simpleElf(),
+                                 "main.class = M\nnative.library.path = " + std::string(c.value) + "\n");
+            bool packs = windows ? c.windowsPacks : c.linuxPacks;
+            EXPECT_EQ(packed.result.exitCode, packs ? 0 : 1)
+                << c.value << (windows ? " (Windows)" : " (Linux)") << ": " << packed.result.standardError;
+            if (!packs)
+                EXPECT_NE(packed.result.standardError.find("search the directory the user starts from"),
+                          std::string::npos)
+                    << packed.result.standardError;
+        }
+    }
+}
+
+// A relative -include-options is read from wherever the launcher is started: the builder says so when packing. An
+// absolute name, or one below a launcher variable, is not warned about.
+TEST(PackChecks, ARelativeIncludeIsWarnedAbout) {
+    TempDir dir;
+    const struct {
+        const char* options;
+        bool linuxWarns;
+        bool windowsWarns;
+    } cases[] = {
+        {"-include-options extra.vmoptions", true, true},
+        {"-Xmx64m -include-options \"conf/more options.vmoptions\"", true, true},
+        {"-include-options /etc/app/extra.vmoptions", false, true},
+        {"-include-options C:\\app\\extra.vmoptions", true, false},
+        {"-include-options ${ZELTO_EXEDIR}extra.vmoptions", false, false},
+        {"-include-options %ZELTO_EXEDIR%extra.vmoptions", false, false},
+        {"-Xmx64m", false, false},
+    };
+    for (const auto& c : cases) {
+        for (bool windows : {false, true}) {
+            Packed packed = pack(dir, windows ? pack_test::simplePe() : pack_test::simpleElf(),
+                                 "main.class = M\nvm.options = " + std::string(c.options) + "\n");
+            ASSERT_EQ(packed.result.exitCode, 0) << c.options << ": " << packed.result.standardError;
+            bool warned = packed.result.standardError.find(
+                              "a relative name is read from the launcher's current "
+                              "directory") != std::string::npos;
+            EXPECT_EQ(warned, windows ? c.windowsWarns : c.linuxWarns)
+                << c.options << (windows ? " (Windows)" : " (Linux)") << ": " << packed.result.standardError;
+        }
+    }
+}
+
+// An environment variable in the VM options or the application's arguments is expanded before the text is split, so
+// its value can add options: each is warned about once, the launcher's own variables are not.
+TEST(PackChecks, EnvironmentVariablesInOptionsAndArgumentsAreWarnedAbout) {
+    TempDir dir;
+    Packed packed = pack(dir, pack_test::simpleElf(),
+                         "main.class = M\nvm.options = -Dgreeting=\"${GREETING}\" -Dhome=${ZELTO_EXEDIR} ${GREETING}\n"
+                         "app.arguments = --user ${USER_NAME} --dir ${launcher:sys.launcherDirectory}\n");
+    ASSERT_EQ(packed.result.exitCode, 0) << packed.result.standardError;
+    const std::string& err = packed.result.standardError;
+    EXPECT_NE(err.find("app.conf:2: vm.options: ${GREETING} is expanded before the text is split into options"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("app.conf:3: app.arguments: ${USER_NAME} is expanded before the text is split into arguments"),
+              std::string::npos)
+        << err;
+    size_t first = err.find("${GREETING} is expanded");
+    EXPECT_EQ(err.find("${GREETING} is expanded", first + 1), std::string::npos) << "one warning per variable: " << err;
+    EXPECT_EQ(err.find("ZELTO_EXEDIR"), std::string::npos) << err;
+    EXPECT_EQ(err.find("launcher:sys"), std::string::npos) << err;
+}
+
 }  // namespace

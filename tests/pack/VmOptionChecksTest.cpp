@@ -37,8 +37,9 @@ TEST(VmOptionChecks, OptionsAreStoredInTheFormTheVmReads) {
          "it\n"
          "zelto-pack: warning: app.conf:1: vm.options: '--add-reads' is not an option a Java VM reads; the VM "
          "ignores it\n"},
-        {"-include-options my.vmoptions \"-classpath/a extra\" ${MORE}",
-         "-include-options my.vmoptions \"-classpath/a extra\" ${MORE}", ""},
+        // Left as written; the relative include and the variable get the warnings of their own tests.
+        {"-include-options ${ZELTO_EXEDIR}my.vmoptions \"-classpath/a extra\" ${ZELTO_JVM_HOME}",
+         "-include-options ${ZELTO_EXEDIR}my.vmoptions \"-classpath/a extra\" ${ZELTO_JVM_HOME}", ""},
     };
     for (const OptionCase& c : cases) {
         TempDir dir;

@@ -29,7 +29,6 @@ PackPlan buildPlan(const PackOptions& options) {
                      setting.origin.substr(0, setting.origin.find(' ')) == "--set" ? "--set" : setting.origin);
     addRuntimeJar(plan, options);
     finishPlan(plan);
-    addPayloadHash(plan);
     return plan;
 }
 
@@ -119,6 +118,9 @@ void runPack(const PackOptions& options) {
     int64_t contentEnd = checkedTemplateEnd(launcher.stream, launcher.size, options.templatePath);
     for (const std::string& warning : checkPlan(plan, options, isPeTemplate(launcher)))
         std::cerr << "zelto-pack: warning: " << warning << '\n';
+    // Over the names as the block holds them (a Windows launcher's in its code page): the launcher checks the
+    // extracted files against this hash.
+    addPayloadHash(plan);
     for (const std::string& note : plan.notes) std::cerr << "zelto-pack: note: " << note << '\n';
     std::string image;
     if (plan.resources.any()) image = templateWithResources(launcher, contentEnd, plan, options.templatePath);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/Platform.h"
+#include "platform/PlatformDirectoryList.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformPath.h"
 #include "platform/PlatformProcess.h"
@@ -132,21 +133,16 @@ void terminateChild(ChildProcess& child, uint32_t exitCode) {
 void closeChild(ChildProcess& child) { child = ChildProcess{}; }
 
 // Like a shell's search: the directories of PATH in order, the first regular,
-// executable file. Empty entries are skipped rather than taken as the current
-// directory. The result is the file itself, not a symbolic link to it: a
-// runtime's "bin/java" on PATH is usually reached through a chain of links
-// (/usr/bin/java), and its libraries are found beside the real file only.
+// executable file. Only anchored entries count: an empty or relative one would
+// run a program planted in the current directory. The result is the file
+// itself, not a symbolic link to it: a runtime's "bin/java" on PATH is usually
+// reached through a chain of links (/usr/bin/java), and its libraries are found
+// beside the real file only.
 bool findOnSearchPath(const std::string& fileName, std::string& found) {
     std::string path;
     if (!getEnvironmentVariable("PATH", path)) return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find(':', start);
-        if (end == std::string::npos) end = path.size();
-        std::string directory = path.substr(start, end - start);
-        start = end + 1;
-        if (directory.empty()) continue;
-        std::string candidate = absolutePath(directory);
+    DirectoryList directories(path);
+    for (std::string candidate : directories.entries()) {
         if (candidate.back() != '/') candidate += '/';
         candidate += fileName;
         struct stat st;

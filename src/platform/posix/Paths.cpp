@@ -11,6 +11,7 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformCacheDirectory.h"
+#include "platform/PlatformDirectoryList.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformFile.h"
 #include "platform/PlatformPath.h"
@@ -47,6 +48,10 @@ bool isAbsolutePath(const std::string& path) {
 bool isRootPath(const std::string& path) { return path == "/" || path == "/."; }
 
 bool isAbsoluteSearchArgument(const std::string& argument) { return isAbsolutePath(argument); }
+
+bool separatesDirectoryList(char c) { return c == ':' || c == ';'; }
+
+bool isAnchoredDirectory(const std::string& entry) { return !entry.empty() && entry[0] == '/'; }
 
 // Lexical, like GetFullPathName: symbolic links are not followed.
 std::string absolutePath(const std::string& path) {

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/Platform.h"
+#include "platform/PlatformDirectoryList.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformProcess.h"
 
@@ -106,7 +107,9 @@ std::string searchPathWithoutCurrentDirectory() {
     n = GetWindowsDirectoryA(buffer, sizeof buffer);
     if (n > 0 && n < sizeof buffer) places += ";" + std::string(buffer, n) + "\\system;" + std::string(buffer, n);
     std::string path;
-    if (getEnvironmentVariable("PATH", path) && !path.empty()) places += ";" + path;
+    getEnvironmentVariable("PATH", path);
+    DirectoryList anchored(path);  // a relative entry of PATH is the current directory again
+    if (!anchored.empty()) places += ";" + anchored.text();
     return places;
 }
 

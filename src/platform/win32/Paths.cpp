@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/Platform.h"
+#include "platform/PlatformDirectoryList.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformFile.h"
 #include "platform/PlatformPath.h"
@@ -40,6 +41,14 @@ bool isRootPath(const std::string& path) {
 
 bool isAbsoluteSearchArgument(const std::string& argument) {
     return argument.size() > 1 && (argument[1] == ':' || (argument[0] == '\\' && argument[1] == '\\'));
+}
+
+bool separatesDirectoryList(char c) { return c == ';'; }
+
+bool isAnchoredDirectory(const std::string& entry) {
+    std::string text = !entry.empty() && entry[0] == '"' ? entry.substr(1) : entry;
+    if (text.size() < 3) return false;
+    return (text[1] == ':' && (text[2] == '\\' || text[2] == '/')) || (text[0] == '\\' && text[1] == '\\');
 }
 
 std::string absolutePath(const std::string& path) {

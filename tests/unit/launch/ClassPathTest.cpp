@@ -50,6 +50,10 @@ protected:
         testing_support::writeBytes(extracted.file("x.jar"), "jar");
         testing_support::writeBytes(extracted.file("y.zip"), "zip");
         testing_support::writeBytes(extracted.file("z.txt"), "not an archive");
+        // In the directory but named by no record of the block: never on the class path.
+        testing_support::writeBytes(extracted.file("stray.jar"), "jar");
+        storeNarrowEntry(key::kIncludedFileNames, "x.jar;y.zip;z.txt");
+        storeNarrowEntry(key::kIncludedFileCount, "3");
     }
     void TearDown() override {
         setFlavour(0);

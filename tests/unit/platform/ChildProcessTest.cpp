@@ -131,6 +131,22 @@ TEST_F(SearchPath, GivesTheFileBehindASymbolicLink) {
 }
 #endif
 
+// A program planted in the current directory, or below it, is never found through
+// an empty or relative entry of PATH.
+TEST_F(SearchPath, NeverLooksInTheCurrentDirectory) {
+    testing_support::installFakeJava(dir.path());
+    testing_support::installFakeJava(dir.path() / "bin");
+    fs::path saved = fs::current_path();
+    fs::current_path(dir.path());
+    const std::string sep(1, platform::kPathListSeparator);
+    std::string found;
+    for (const std::string& list : {sep, "." + sep + "bin", "bin" + sep, sep + "./bin" + sep + "\"" + sep}) {
+        testing_support::setEnv("PATH", list);
+        EXPECT_FALSE(platform::findOnSearchPath(testing_support::javaName(), found)) << list << ": " << found;
+    }
+    fs::current_path(saved);
+}
+
 TEST_F(SearchPath, FailsWhenNoDirectoryHoldsIt) {
     testing_support::setEnv("PATH", (dir.path() / "empty").string());
     std::string found;

@@ -4,6 +4,8 @@
 #include "checks/IncludedNames.h"
 #include "checks/InputChecks.h"
 #include "checks/MainClassCheck.h"
+#include "checks/NativeLibraryPathCheck.h"
+#include "checks/OptionWarnings.h"
 #include "checks/SearchChecks.h"
 #include "checks/ValueChecks.h"
 #include "checks/VmOptionChecks.h"
@@ -17,12 +19,15 @@ namespace pack {
 
 std::vector<std::string> checkPlan(PackPlan& plan, const PackOptions& options, bool windows) {
     checkValues(plan);
+    checkNativeLibraryPath(plan, windows);
     checkIncludedNames(plan, windows);
     checkInputFiles(plan);
     checkOutputIsNoInput(options, plan);
     takeSplashSizeFromBitmap(plan);
     std::vector<std::string> warnings = uselessKeyWarnings(plan);
     for (std::string& warning : checkVmOptions(plan)) warnings.push_back(std::move(warning));
+    for (std::string& warning : relativeIncludeWarnings(plan, windows)) warnings.push_back(std::move(warning));
+    for (std::string& warning : variableWarnings(plan)) warnings.push_back(std::move(warning));
     for (const std::string& warning : checkClassPath(plan, windows)) warnings.push_back(warning);
     for (std::string& warning : relaxedPassWarnings(plan, windows)) warnings.push_back(std::move(warning));
     if (!options.noRuntime)

@@ -15,6 +15,10 @@ constexpr uint64_t kDirectoryHeader = 16;
 constexpr uint64_t kDirectoryEntry = 8;
 constexpr uint64_t kDataEntry = 16;
 constexpr uint64_t kMostEntries = 0xFFFF;
+// The name text a directory may copy while it is read: this many code units per byte of the file, and at least
+// kNameCopyFloor.
+constexpr uint64_t kNameCopyFactor = 8;
+constexpr uint64_t kNameCopyFloor = 1 << 16;
 
 using Languages = std::map<uint16_t, const Resource*>;
 using Names = std::map<ResourceName, Languages>;
@@ -175,13 +179,28 @@ public:
     }
 
 private:
+    // Every copy of a name's text counts, not only its first reading: a long type name shared by thousands of leaves
+    // would otherwise be copied into each (gigabytes from a file of kilobytes). A real directory copies each of its
+    // names a few times per leaf, and every leaf takes bytes of the file, so a small multiple of the file's size is
+    // far more than any real one needs.
+    void charge(uint64_t units) {
+        nameUnits_ += units;
+        if (nameUnits_ > kNameCopyFactor * image_.size() + kNameCopyFloor)
+            throw PackError("the launcher's resource names are repeated beyond any real resource directory");
+    }
+
+    static uint64_t textUnits(const std::vector<ResourceName>& path) {
+        uint64_t units = 0;
+        for (const ResourceName& name : path) units += name.text.size();
+        return units;
+    }
+
     ResourceName nameAt(uint32_t field) {
         if (!(field & kHighBit)) return {field, {}};
         uint64_t at = root_ + (field & ~kHighBit);
         uint64_t length = getLe(image_, at, 2, "a resource name");
         // Entries may share a name; a hostile directory must not make them copy more text than the file holds.
-        nameUnits_ += length;
-        if (nameUnits_ > image_.size()) throw PackError(kHostileResources);
+        charge(length);
         std::u16string text;
         for (uint64_t i = 0; i < length; ++i)
             text.push_back(static_cast<char16_t>(getLe(image_, at + 2 + 2 * i, 2, "a resource name")));
@@ -200,6 +219,7 @@ private:
             uint64_t entry = at + kDirectoryHeader + kDirectoryEntry * i;
             ResourceName name = nameAt(static_cast<uint32_t>(getLe(image_, entry, 4, "a resource entry")));
             uint32_t target = static_cast<uint32_t>(getLe(image_, entry + 4, 4, "a resource entry"));
+            charge(textUnits(path) + name.text.size());  // the copy below
             std::vector<ResourceName> below = path;
             below.push_back(name);
             bool subdirectory = (target & kHighBit) != 0;
@@ -215,6 +235,7 @@ private:
         uint64_t at = root_ + entry;
         uint64_t dataRva = getLe(image_, at, 4, "a resource data entry");
         uint64_t size = getLe(image_, at + 4, 4, "a resource data entry");
+        charge(textUnits(path));  // the leaf's own copies of its type and name
         Resource resource;
         resource.type = path[0];
         resource.name = path[1];

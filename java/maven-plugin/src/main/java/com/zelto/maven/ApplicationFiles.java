@@ -77,15 +77,17 @@ final class ApplicationFiles {
      * longer part of the application are removed, as the launcher puts every archive of the
      * folder on its class path; files the plugin did not write are left alone.
      */
-    void copyTo(Path lib, FileTime timestamp) throws IOException {
+    void copyTo(Path lib, FileTime timestamp) throws IOException, ToolException {
         Files.createDirectories(lib);
+        LinkGuard.requireNotLink(lib);
         Path list = lib.resolve(COPIED_LIST);
+        LinkGuard.requireNotLink(list);
         Set<String> current = new HashSet<>(byName.keySet());
-        if (Files.isRegularFile(list)) {
+        if (LinkGuard.isRegularFile(list)) {
             for (String old : Files.readAllLines(list, StandardCharsets.UTF_8)) {
                 if (!old.isEmpty() && !current.contains(old) && old.indexOf('/') < 0 && old.indexOf('\\') < 0
-                        && !old.equals(".") && !old.equals(".."))
-                    Files.deleteIfExists(lib.resolve(old));
+                        && !old.equals(".") && !old.equals("..") && LinkGuard.isRegularFile(lib.resolve(old)))
+                    Files.delete(lib.resolve(old));
             }
         }
         for (Map.Entry<String, Path> entry : byName.entrySet()) {
@@ -93,6 +95,13 @@ final class ApplicationFiles {
             Files.copy(entry.getValue(), copy, StandardCopyOption.REPLACE_EXISTING);
             if (timestamp != null) Files.setLastModifiedTime(copy, timestamp);
         }
-        Files.write(list, String.join("\n", byName.keySet()).concat("\n").getBytes(StandardCharsets.UTF_8));
+        // Beside the list and renamed over it: a link put there meanwhile is replaced, never written through.
+        Path partial = Files.createTempFile(lib, COPIED_LIST, ".part");
+        try {
+            Files.write(partial, String.join("\n", byName.keySet()).concat("\n").getBytes(StandardCharsets.UTF_8));
+            Files.move(partial, list, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+        } finally {
+            Files.deleteIfExists(partial);
+        }
     }
 }

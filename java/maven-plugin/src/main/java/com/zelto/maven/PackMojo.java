@@ -129,7 +129,10 @@ public class PackMojo extends AbstractMojo {
     private void pack() throws ToolException, IOException {
         List<Target> platforms = Target.parseList(targets);
         String launcherName = checkedName();
-        Path work = new File(project.getBuild().getDirectory(), "zelto").toPath();
+        Path buildDirectory = new File(project.getBuild().getDirectory()).toPath();
+        Path work = buildDirectory.resolve("zelto");
+        for (String folder : new String[] {"tools/bin", "tools/templates", "tools/lib", "staging"})
+            LinkGuard.requireRealDirectories(buildDirectory, work.resolve(folder));
         ToolSet tools = ToolSet.extract(work.resolve("tools"), System.getProperty("os.name"),
                 System.getProperty("os.arch"));
         KeyTable keys = KeyTable.fromBuilder(tools.builder(), project.getBasedir());
@@ -141,11 +144,14 @@ public class PackMojo extends AbstractMojo {
         Map<Target, Path> packed = new LinkedHashMap<>();
         for (Target target : platforms) {
             Path out = work.resolve("out").resolve(target.id()).resolve(target.fileName(launcherName));
+            LinkGuard.requireRealDirectories(buildDirectory, out.getParent());
             Files.createDirectories(out.getParent());
             runBuilder(command(tools, keys, target, out, files, toLib, work.resolve("staging")), target);
             packed.put(target, out);
         }
         Path destination = outputDirectory.toPath();
+        LinkGuard.requireRealDirectories(buildDirectory, destination);
+        if (toLib) LinkGuard.requireRealDirectories(buildDirectory, destination.resolve("lib"));
         Files.createDirectories(destination);
         if (toLib) files.copyTo(destination.resolve("lib"), timestamp);
         for (Map.Entry<Target, Path> entry : packed.entrySet()) {

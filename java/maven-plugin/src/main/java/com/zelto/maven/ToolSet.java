@@ -81,7 +81,7 @@ final class ToolSet {
     private static Path extractOne(String name, Path folder, boolean executable) throws IOException, ToolException {
         byte[] content = resource(name);
         Path file = folder.resolve(name.substring(name.lastIndexOf('/') + 1));
-        if (Files.isRegularFile(file) && Arrays.equals(Files.readAllBytes(file), content)) return file;
+        if (LinkGuard.isRegularFile(file) && Arrays.equals(Files.readAllBytes(file), content)) return file;
         Files.createDirectories(folder);
         // Written beside its final name and renamed, so a reader never sees half a file.
         Path partial = Files.createTempFile(folder, file.getFileName().toString(), ".part");

@@ -1,6 +1,7 @@
 package com.zelto.runtime;
 
 import java.io.IOException;
+import java.nio.file.DirectoryStream;
 import java.nio.file.FileSystems;
 import java.nio.file.Files;
 import java.nio.file.LinkOption;
@@ -10,6 +11,8 @@ import java.nio.file.attribute.BasicFileAttributes;
 import java.nio.file.attribute.FileOwnerAttributeView;
 import java.nio.file.attribute.PosixFilePermissions;
 import java.nio.file.attribute.UserPrincipal;
+import java.util.List;
+import java.util.Map;
 import java.util.concurrent.atomic.AtomicLong;
 
 /**
@@ -71,6 +74,87 @@ final class FileChecks {
     static boolean isOwnDirectory(Path directory) {
         BasicFileAttributes attributes = attributesOf(directory);
         return attributes != null && attributes.isDirectory() && ownedByUser(directory);
+    }
+
+    /**
+     * The owner and link count of a file this process holds open, read through its open
+     * descriptor (Linux's /proc/self/fd), never through a name another user may have changed
+     * since: the descriptor whose file has the identity {@code fileKey} (device and inode).
+     * Null where the system has no such directory or the attributes cannot be read; an
+     * empty array when no open file has that identity (what was opened is not what was
+     * checked).
+     */
+    static Object[] openedFile(Object fileKey) {
+        Path descriptors = Paths.get("/proc/self/fd");
+        if (fileKey == null || !NUMERIC_OWNERS || !Files.isDirectory(descriptors)) return null;
+        try (DirectoryStream<Path> open = Files.newDirectoryStream(descriptors)) {
+            for (Path descriptor : open) {
+                Map<String, Object> found;
+                try {
+                    // One call, so that a descriptor closed and reused meanwhile cannot mix two files.
+                    found = Files.readAttributes(descriptor, "unix:fileKey,uid,nlink");
+                } catch (IOException | RuntimeException e) {
+                    continue;
+                }
+                if (fileKey.equals(found.get("fileKey"))) return new Object[] {found.get("uid"), found.get("nlink")};
+            }
+        } catch (IOException | RuntimeException e) {
+            return null;
+        }
+        return new Object[0];
+    }
+
+    /**
+     * True when the file's group is this user's private group (the "user private group" of
+     * systems whose umask is 002): a group that can only ever hold this user, so that its
+     * write permission gives nobody else anything. Conservative, from the local account
+     * files alone (a group known only to a directory service is never private): the
+     * group's gid is the user's primary gid in /etc/passwd, exactly one /etc/group entry
+     * has that gid, its name is the user's name and it lists no member but the user, and no
+     * other /etc/passwd entry has it as primary group.
+     */
+    static boolean groupIsUsersPrivate(Path file, LinkOption... options) {
+        Object me = currentUser();
+        if (!NUMERIC_OWNERS || !(me instanceof Integer)) return false;
+        try {
+            Object gid = Files.getAttribute(file, "unix:gid", options);
+            if (!(gid instanceof Integer)) return false;
+            return isPrivateGroup((Integer) me, (Integer) gid, Files.readAllLines(Paths.get("/etc/passwd")),
+                    Files.readAllLines(Paths.get("/etc/group")));
+        } catch (IOException | RuntimeException e) {
+            return false;
+        }
+    }
+
+    /** The rule of {@link #groupIsUsersPrivate} on the lines of /etc/passwd and /etc/group. */
+    static boolean isPrivateGroup(int uid, int gid, List<String> passwd, List<String> groups) {
+        // "+" and "-" lines bring in accounts from elsewhere (NSS compat): who else has the group is unknown.
+        for (String line : passwd)
+            if (line.startsWith("+") || line.startsWith("-")) return false;
+        for (String line : groups)
+            if (line.startsWith("+") || line.startsWith("-")) return false;
+        String userName = null;
+        for (String line : passwd) {
+            String[] fields = line.split(":", -1);
+            if (fields.length < 4 || line.startsWith("#")) continue;
+            boolean isUser = fields[2].equals(Integer.toString(uid));
+            boolean primaryHere = fields[3].equals(Integer.toString(gid));
+            if (isUser && userName != null) return false; // two entries for one uid: no clear answer
+            if (isUser && !primaryHere) return false;
+            if (isUser) userName = fields[0];
+            else if (primaryHere) return false;
+        }
+        if (userName == null || userName.isEmpty()) return false;
+        int entries = 0;
+        for (String line : groups) {
+            String[] fields = line.split(":", -1);
+            if (fields.length < 4 || line.startsWith("#") || !fields[2].equals(Integer.toString(gid))) continue;
+            entries++;
+            if (!fields[0].equals(userName)) return false;
+            for (String member : fields[3].split(","))
+                if (!member.trim().isEmpty() && !member.trim().equals(userName)) return false;
+        }
+        return entries == 1;
     }
 
     /** This user as {@link #ownerOf(Path)} gives owners; null when it cannot be found. */

@@ -27,7 +27,10 @@ import java.util.Set;
  * own regular files are written: links are not followed, a FIFO or device is refused
  * before it could block, new files are the user's alone (0600, missing parents
  * 0700), and a directory that another user can write is refused, except a sticky
- * one such as /tmp for a file directly in it.
+ * one such as /tmp for a file directly in it. Group write permission counts only
+ * where the group is not the user's private group (see
+ * {@link FileChecks#groupIsUsersPrivate}). An existing file must be the only name of
+ * its contents, checked on the file as opened.
  */
 final class OutputRedirection {
     private static final boolean POSIX = FileSystems.getDefault().supportedFileAttributeViews().contains("posix");
@@ -110,8 +113,50 @@ final class OutputRedirection {
         }
         checkExisting(file, before);
         FileChannel channel = FileChannel.open(file, options);
+        try {
+            checkOpened(file, before.fileKey());
+        } catch (IOException e) {
+            channel.close();
+            throw e;
+        }
         if (!append) channel.truncate(0);
         return channel;
+    }
+
+    /**
+     * The file as opened, not as its name was before: still the user's own and its only
+     * name. Another user's hard link to one of the user's files (~/.bashrc) is the user's
+     * own regular file by every test on the name; written through, it would take the
+     * output. Where the open file itself cannot be read (no /proc), its name is read again
+     * and must still be the file that was checked.
+     */
+    private static void checkOpened(Path file, Object checkedKey) throws IOException {
+        Object[] opened = FileChecks.openedFile(checkedKey);
+        Object owner;
+        Object links;
+        if (opened == null) {
+            BasicFileAttributes now = FileChecks.attributesOf(file);
+            if (now == null || (checkedKey != null && !checkedKey.equals(now.fileKey())))
+                throw new IOException("it changed while it was opened");
+            owner = FileChecks.ownerOf(file);
+            links = linkCount(file);
+        } else if (opened.length == 0) {
+            throw new IOException("it changed while it was opened");
+        } else {
+            owner = opened[0];
+            links = opened[1];
+        }
+        if (owner == null || !owner.equals(FileChecks.currentUser())) throw new IOException("it belongs to another user");
+        if (links instanceof Integer && (Integer) links > 1)
+            throw new IOException("it has other names (hard links), which may be another user's");
+    }
+
+    private static Object linkCount(Path file) {
+        try {
+            return Files.getAttribute(file, "unix:nlink", LinkOption.NOFOLLOW_LINKS);
+        } catch (IOException | RuntimeException e) {
+            return null; // no link counts here (Windows): nothing to compare
+        }
     }
 
     // Only a regular file of the user's own; a FIFO would block the start, a device or a link is not a log.
@@ -119,8 +164,8 @@ final class OutputRedirection {
         if (attributes.isSymbolicLink()) throw new IOException("it is a link");
         if (!attributes.isRegularFile()) throw new IOException("it is not a regular file");
         if (!FileChecks.ownedByUser(file)) throw new IOException("it belongs to another user");
-        if (POSIX && otherUsersMayWrite(Files.readAttributes(file, PosixFileAttributes.class,
-                LinkOption.NOFOLLOW_LINKS)))
+        if (POSIX && otherUsersMayWrite(file, Files.readAttributes(file, PosixFileAttributes.class,
+                LinkOption.NOFOLLOW_LINKS), LinkOption.NOFOLLOW_LINKS))
             throw new IOException("other users may write to it");
     }
 
@@ -136,15 +181,17 @@ final class OutputRedirection {
         PosixFileAttributes attributes = Files.readAttributes(parent, PosixFileAttributes.class);
         if (!attributes.isDirectory()) throw new IOException("its parent is not a directory");
         boolean ownerIsSafe = FileChecks.ownedByUser(parent) || isRoots(parent);
-        if (ownerIsSafe && !otherUsersMayWrite(attributes)) return;
+        if (ownerIsSafe && !otherUsersMayWrite(parent, attributes)) return;
         if (ownerIsSafe && isSticky(parent)) return; // like /tmp: nobody can replace another user's file in it
         throw new IOException("another user may write to the directory " + parent);
     }
 
-    private static boolean otherUsersMayWrite(PosixFileAttributes attributes) {
+    // Group write counts as nobody else's where the group is the user's private group (umask 002 systems).
+    private static boolean otherUsersMayWrite(Path path, PosixFileAttributes attributes, LinkOption... options) {
         Set<PosixFilePermission> permissions = attributes.permissions();
+        if (permissions.contains(PosixFilePermission.OTHERS_WRITE)) return true;
         return permissions.contains(PosixFilePermission.GROUP_WRITE)
-                || permissions.contains(PosixFilePermission.OTHERS_WRITE);
+                && !FileChecks.groupIsUsersPrivate(path, options);
     }
 
     private static boolean isRoots(Path directory) {

@@ -192,4 +192,133 @@ class OutputRedirectionTest {
         assertRefused(theirs, "another user");
         assertEquals(1, Files.size(theirs));
     }
+
+    // A hard link at the target is the user's own regular file by every test on its name;
+    // written through (appended or truncated), it would take the output into the linked file.
+    @Test
+    void aHardLinkedTargetIsRefusedAndItsFileKept() throws Exception {
+        Path bashrc = Files.write(dir.resolve("bashrc"), "keep me\n".getBytes(StandardCharsets.UTF_8));
+        Path link = Files.createLink(dir.resolve("app.log"), bashrc);
+        for (boolean append : new boolean[] {true, false}) {
+            warnings.reset();
+            OutputRedirection.Targets targets = OutputRedirection.open(link.toString(), link.toString(), append,
+                    warningStream);
+            assertNull(targets.out);
+            assertNull(targets.err);
+            assertTrue(warningText().contains("hard links"), warningText());
+            assertEquals("keep me\n", read(bashrc));
+        }
+    }
+
+    // The link count is the opened file's, read through its descriptor: a name changed after
+    // the file was opened does not hide a second name of the opened file.
+    @Test
+    void theOpenedFileIsCheckedNotItsName() throws Exception {
+        assumeTrue(Files.isDirectory(java.nio.file.Paths.get("/proc/self/fd")), "needs /proc/self/fd");
+        Path first = Files.write(dir.resolve("first.log"), new byte[] {1});
+        Object key = FileChecks.attributesOf(first).fileKey();
+        try (java.nio.channels.FileChannel opened = java.nio.channels.FileChannel.open(first,
+                java.nio.file.StandardOpenOption.WRITE)) {
+            Files.move(first, dir.resolve("moved.log"));
+            Files.createLink(dir.resolve("second.log"), dir.resolve("moved.log"));
+            Files.write(first, new byte[] {2}); // a new single-named file under the old name
+            Object[] found = FileChecks.openedFile(key);
+            assertEquals(2, found.length);
+            assertEquals(2, found[1]);
+            assertEquals(1, Files.getAttribute(first, "unix:nlink"));
+            assertEquals(0, FileChecks.openedFile(FileChecks.attributesOf(first).fileKey()).length);
+            assertTrue(opened.isOpen());
+        }
+    }
+
+    /**
+     * Another user's hard link where the kernel lets anybody link to a file they can see
+     * (fs.protected_hardlinks = 0, the kernel's default): in a shared sticky directory such
+     * as /tmp, user 65534 links the victim's file under the redirection's name. Needs root
+     * (to play both users and set the switch, which is restored).
+     */
+    @Test
+    void anotherUsersHardLinkInASharedDirectoryIsRefused() throws Exception {
+        Path sysctl = java.nio.file.Paths.get("/proc/sys/fs/protected_hardlinks");
+        assumeTrue(Integer.valueOf(0).equals(Files.getAttribute(dir, "unix:uid")) && Files.isWritable(sysctl),
+                "needs root and a writable fs.protected_hardlinks");
+        String saved = read(sysctl).trim();
+        try {
+            Files.write(sysctl, "0".getBytes(StandardCharsets.UTF_8));
+        } catch (java.io.IOException e) {
+            assumeTrue(false, "fs.protected_hardlinks cannot be changed here: " + e);
+        }
+        try {
+            Files.setPosixFilePermissions(dir, PosixFilePermissions.fromString("rwx--x--x"));
+            Path bashrc = Files.write(dir.resolve("bashrc"), "keep me\n".getBytes(StandardCharsets.UTF_8));
+            Path shared = Files.createDirectory(dir.resolve("shared"));
+            run("chmod", "1777", shared.toString());
+            Path planted = shared.resolve("app.log");
+            run("setpriv", "--reuid", "65534", "--regid", "65534", "--clear-groups", "ln", bashrc.toString(),
+                    planted.toString());
+            warnings.reset();
+            OutputRedirection.Targets targets = OutputRedirection.open(planted.toString(), "", true, warningStream);
+            assertNull(targets.out);
+            assertTrue(warningText().contains("hard links"), warningText());
+            assertEquals("keep me\n", read(bashrc));
+        } finally {
+            Files.write(sysctl, saved.getBytes(StandardCharsets.UTF_8));
+        }
+    }
+
+    // Umask 002 systems give each user a private group and make directories group-writable:
+    // such a group holds nobody else, so its write permission is no other user's.
+    @Test
+    void aDirectoryWritableOnlyByTheUsersPrivateGroupIsTaken() throws Exception {
+        Object me = FileChecks.currentUser();
+        assumeTrue(me instanceof Integer, "needs numeric owners");
+        Path logs = Files.createDirectory(dir.resolve("logs"));
+        Files.setPosixFilePermissions(logs, PosixFilePermissions.fromString("rwxrwxr-x"));
+        assumeTrue(FileChecks.groupIsUsersPrivate(logs), "the user's group here is not a private one");
+        OutputRedirection.Targets targets = OutputRedirection.open(logs.resolve("app.log").toString(), "", false,
+                warningStream);
+        assertTrue(targets.out != null, warningText());
+        targets.out.print("kept");
+        targets.out.close();
+        assertEquals("kept", read(logs.resolve("app.log")));
+
+        // The same directory with a group that others share is refused, as before.
+        Path shared = Files.createDirectory(dir.resolve("shared"));
+        Files.setPosixFilePermissions(shared, PosixFilePermissions.fromString("rwxrwxr-x"));
+        assumeTrue(setGroup(shared, 65534), "only a privileged test run can change the group");
+        assertRefused(shared.resolve("app.log"), "another user may write");
+    }
+
+    private static boolean setGroup(Path file, int gid) {
+        try {
+            Files.setAttribute(file, "unix:gid", gid, LinkOption.NOFOLLOW_LINKS);
+            return true;
+        } catch (Exception e) {
+            return false;
+        }
+    }
+
+    /** One case of the private-group rule: the account files and whether the group is private. */
+    private static void assertPrivate(boolean expected, String passwd, String group) {
+        assertEquals(expected, FileChecks.isPrivateGroup(1000, 1000, java.util.Arrays.asList(passwd.split("\n")),
+                java.util.Arrays.asList(group.split("\n"))), passwd + " / " + group);
+    }
+
+    @Test
+    void aPrivateGroupIsNamedForTheUserAndHoldsNobodyElse() {
+        String ann = "ann:x:1000:1000::/home/ann:/bin/sh\n";
+        assertPrivate(true, ann, "ann:x:1000:\n");
+        assertPrivate(true, ann, "ann:x:1000:ann\n");
+        assertPrivate(false, ann, "ann:x:1000:bob\n");
+        assertPrivate(false, ann, "ann:x:1000:ann,bob\n");
+        assertPrivate(false, ann, "staff:x:1000:\n");
+        assertPrivate(false, ann + "bob:x:1001:1000::/home/bob:/bin/sh\n", "ann:x:1000:\n");
+        assertPrivate(false, ann, "ann:x:1000:\nann2:x:1000:\n");
+        assertPrivate(false, ann, "other:x:1001:\n");
+        assertPrivate(false, "ann:x:1000:100::/home/ann:/bin/sh\n", "ann:x:1000:\n");
+        assertPrivate(false, ann + "ann:x:1000:1000::/home/ann:/bin/sh\n", "ann:x:1000:\n");
+        assertPrivate(false, "bob:x:1001:1001::/home/bob:/bin/sh\n", "ann:x:1000:\n");
+        assertPrivate(false, ann + "+::::::\n", "ann:x:1000:\n");
+        assertPrivate(false, ann, "ann:x:1000:\n+:::\n");
+    }
 }

@@ -1,9 +1,8 @@
-#include "output/Sha256.h"
+#include "text/Sha256.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace pack {
 namespace {
 
 constexpr uint32_t kRoundConstants[64] = {
@@ -93,5 +92,3 @@ std::string Sha256::hexDigest() {
         for (int shift = 28; shift >= 0; shift -= 4) hex += kDigits[(word >> shift) & 0xF];
     return hex;
 }
-
-}  // namespace pack
