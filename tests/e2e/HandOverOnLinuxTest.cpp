@@ -162,8 +162,12 @@ TEST_F(HandOverOnLinux, FileTimesDoNotDecideButAFileLeftForThisIdIsNeverDelivere
     for (char c : std::string("left over for an earlier process\n")) leftOver += std::string{c, '\0'};
     writeFile(ws->dir() / "leftover.bin", leftOver);
     LaunchCommand launch = ws->command(launcher, {"first"}, environment("wait"));
-    std::vector<std::string> argv = {"/bin/sh", "-c", "cp \"$1\" \"$2/zto_p$$.tmp\" && shift 2 && exec \"$@\"", "sh",
-                                     (ws->dir() / "leftover.bin").string(), commDirectory().string()};
+    std::vector<std::string> argv = {"/bin/sh",
+                                     "-c",
+                                     "cp \"$1\" \"$2/zto_p$$.tmp\" && shift 2 && exec \"$@\"",
+                                     "sh",
+                                     (ws->dir() / "leftover.bin").string(),
+                                     commDirectory().string()};
     argv.insert(argv.end(), launch.argv.begin(), launch.argv.end());
     BackgroundProcess first(argv, launch.environment);
     ASSERT_TRUE(pollUntil([&] { return recordHolds("main ", 1) || first.finished(); }, kHangGuardSeconds));
