@@ -54,7 +54,7 @@ public:
     // One timer tick; false ends the thread.
     bool tick() {
         if (!platform::isWindowVisible(window_)) return end();
-        if (autoOff_ && countVisibleWindows(platform::currentProcessId()) > 1) {
+        if ((autoOff_ || mainOver_) && countVisibleWindows(platform::currentProcessId()) > 1) {
             logDebug("Splash screen auto off");
             splashControl(SplashCommand::Hide);
             return end();
@@ -67,6 +67,15 @@ public:
             case ControllerAction::NewText:
                 if (splashStarted()) platform::setSplashStatusText(window_, text);
                 return true;
+            // With automatic closing the splash goes with main; without it the application keeps it up from
+            // the event thread after main has returned, until it hides it, shows its first window, or the VM ends.
+            case ControllerAction::MainOver:
+                if (!autoOff_) {
+                    mainOver_ = true;
+                    return true;
+                }
+                splashControl(SplashCommand::Hide);
+                return end();
             case ControllerAction::Nothing:
                 return true;
         }
@@ -81,6 +90,7 @@ private:
 
     void* window_;
     bool autoOff_;
+    bool mainOver_ = false;
     SplashController controller_;
 };
 
