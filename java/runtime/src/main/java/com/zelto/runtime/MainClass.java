@@ -49,8 +49,9 @@ final class MainClass {
         if (main == null && feature >= FIRST_WITH_ANY_MAIN) main = anyMain(mainClass);
         if (main == null) throw reported(new IllegalStateException(noMain(className, feature)));
         if (!Modifier.isStatic(main.getModifiers()) && !hasUsableConstructor(mainClass))
-            throw reported(new IllegalStateException("Main class " + className
-                    + " has an instance main method but no non-private constructor without arguments"));
+            throw reported(new IllegalStateException("Main class " + className + " has an instance main method but "
+                    + (Modifier.isAbstract(mainClass.getModifiers()) || mainClass.isInterface() ? "is abstract"
+                            : "no non-private constructor without arguments")));
         main.setAccessible(true);
         return new MainClass(mainClass, main);
     }
@@ -103,21 +104,22 @@ final class MainClass {
         }
     }
 
-    // From Java 25: the nearest main(String[]) of the class or a superclass, else the nearest main(); it must
-    // return void and not be private.
+    // From Java 25: the nearest non-private main(String[]) of the class or a superclass, else the nearest
+    // non-private main(); it must return void.
     private static Method anyMain(Class<?> mainClass) {
         Method main = nearestDeclared(mainClass, String[].class);
         if (main == null) main = nearestDeclared(mainClass);
-        if (main == null || Modifier.isPrivate(main.getModifiers()) || Modifier.isAbstract(main.getModifiers())
-                || main.getReturnType() != void.class)
+        if (main == null || Modifier.isAbstract(main.getModifiers()) || main.getReturnType() != void.class)
             return null;
         return main;
     }
 
+    // A private main is passed over, as Java 25's launcher does.
     private static Method nearestDeclared(Class<?> mainClass, Class<?>... parameters) {
         for (Class<?> type = mainClass; type != null; type = type.getSuperclass()) {
             try {
-                return type.getDeclaredMethod("main", parameters);
+                Method main = type.getDeclaredMethod("main", parameters);
+                if (!Modifier.isPrivate(main.getModifiers())) return main;
             } catch (NoSuchMethodException | SecurityException e) {
                 // look further up
             }

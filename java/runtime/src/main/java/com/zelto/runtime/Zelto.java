@@ -30,7 +30,8 @@ package com.zelto.runtime;
  * bundled archive and read bundled files, whether the application ends by returning
  * from main, by an exception, by {@link System#exit(int)} from any thread or by a signal
  * the VM handles. The launcher removes the directory itself once the VM has ended.
- * ({@link Runtime#halt(int)} and a kill leave it to the clean-up of a later start.)</li>
+ * ({@link Runtime#halt(int)} skips the shutdown hooks but still ends the VM so that the directory
+ * goes; only a kill leaves it to the clean-up of a later start.)</li>
  * <li>The splash never keeps the process alive: it closes at the latest when the VM ends.</li>
  * <li>The {@code zelto.*} system properties are the launcher's: one given by hand as a VM
  * option is left out by the launcher (with a line in its log).</li>

@@ -67,6 +67,17 @@ class MainClassTest {
         }
     }
 
+    static class PrivateWithArgumentsPublicWithout {
+        @SuppressWarnings("unused")
+        private static void main(String[] args) {
+            called = "private main(String[])";
+        }
+
+        void main() {
+            called = "main() past a private main(String[])";
+        }
+    }
+
     static class ReturnsAValue {
         int main(String[] args) {
             called = "main with a result";
@@ -81,6 +92,7 @@ class MainClassTest {
             {"MainClassTest$InstanceWithout", "instance main()"},
             {"MainClassTest$StaticWithout", "static main()"},
             {"MainClassTest$Inherits", "instance main()"},
+            {"MainClassTest$PrivateWithArgumentsPublicWithout", "main() past a private main(String[])"},
             {"MainClassTest$Application", null},
         };
         for (String[] c : cases) {
