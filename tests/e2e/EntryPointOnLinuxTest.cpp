@@ -47,9 +47,8 @@ TEST_P(EntryPointOnLinux, RunsWhatTheRuntimeStarts) {
     fs::path sources = ws.dir() / "src", classes = ws.dir() / "classes";
     fs::create_directories(sources);
     writeFile(sources / "Main.java", c.source);
-    ProcessResult compiled = runProcess({kTemurin25 + "/bin/javac", "--release", "17", "-d", classes.string(),
-                                         (sources / "Main.java").string()},
-                                        {});
+    ProcessResult compiled = runProcess(
+        {kTemurin25 + "/bin/javac", "--release", "17", "-d", classes.string(), (sources / "Main.java").string()}, {});
     ASSERT_EQ(compiled.exitCode, 0) << compiled.err;
     std::string jar = (ws.dir() / "main.jar").string();
     ProcessResult jarred = runProcess({kTemurin25 + "/bin/jar", "cf", jar, "-C", classes.string(), "."}, {});

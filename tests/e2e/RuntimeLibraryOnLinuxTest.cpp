@@ -261,14 +261,22 @@ TEST_F(RuntimeLibraryOnLinux, ARunningStartKeepsItsTempDirectoryWhateverItReads)
         // Days old: only the launcher's lock (or its record of the owner) tells that it is in use.
         fs::last_write_time(own, fs::file_time_type::clock::now() - std::chrono::hours(48));
         fs::last_write_time(own / "zelto.lock", fs::file_time_type::clock::now() - std::chrono::hours(48));
-        ProcessResult next = start({"next"});
-        EXPECT_EQ(next.exitCode, 0) << next.err;
+        // An abandoned directory beside it: once a later start has removed that one, its clean-up has run.
+        fs::path abandoned = ws->launcherTempDir() / "ztoGONE0.tmp_dir1";
+        fs::create_directories(abandoned);
+        writeFile(abandoned / "zelto.lock", "");
+        fs::last_write_time(abandoned / "zelto.lock", fs::file_time_type::clock::now() - std::chrono::hours(48));
+        for (int next = 0; next < 20 && fs::exists(abandoned); ++next) {
+            ProcessResult later = start({"next"});
+            EXPECT_EQ(later.exitCode, 0) << later.err;
+        }
+        ASSERT_FALSE(fs::exists(abandoned));
         EXPECT_TRUE(fs::exists(own / fs::path(ZELTO_RECORDER_APP_JAR).filename())) << own;
         EXPECT_TRUE(fs::exists(own / "zelto.lock")) << own;
         writeFile(stop, "");
         ProcessResult ended = running.wait(kHangGuardSeconds);
         EXPECT_EQ(ended.exitCode, 0) << ended.err;
-        EXPECT_EQ(launcherTempDirectories(), std::vector<std::string>{});
+        EXPECT_FALSE(fs::exists(own));
     }
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-
 #include <memory>
 
 #include "Harness.h"
@@ -107,20 +106,21 @@ TEST_P(SplashEndingOnLinux, HidesTheSplashAndEndsTheProcess) {
     EXPECT_EQ(launcherTempDirectoriesBelow(ws->tmpDir()), std::vector<std::string>{}) << log();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Linux, SplashEndingOnLinux,
-    ::testing::Values(SplashEnding{"MainReturns", "print", nullptr, "", 0, true},
-                      SplashEnding{"MainThrows", "throw", nullptr, "", 1, true},
-                      SplashEnding{"SystemExit", "exit", nullptr, "", 3, true},
-                      SplashEnding{"FirstRunGoesOn", "print", "true", "", 0, true},
-                      SplashEnding{"FirstRunDeclines", "print", "false", "", 0, false},
-                      SplashEnding{"FirstRunThrows", "print", "throw", "", 0, false},
-                      SplashEnding{"VmFailsAfterCreation", "print", nullptr,
-                                   "main.class = com.example.Missing\nclasspath = A0extra.jar\n", 1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Linux, SplashEndingOnLinux,
+                         ::testing::Values(SplashEnding{"MainReturns", "print", nullptr, "", 0, true},
+                                           SplashEnding{"MainThrows", "throw", nullptr, "", 1, true},
+                                           SplashEnding{"SystemExit", "exit", nullptr, "", 3, true},
+                                           SplashEnding{"FirstRunGoesOn", "print", "true", "", 0, true},
+                                           SplashEnding{"FirstRunDeclines", "print", "false", "", 0, false},
+                                           SplashEnding{"FirstRunThrows", "print", "throw", "", 0, false},
+                                           SplashEnding{"VmFailsAfterCreation", "print", nullptr,
+                                                        "main.class = com.example.Missing\nclasspath = A0extra.jar\n",
+                                                        1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An application saves its settings from a shutdown hook whose class lives in a second bundled archive and is
-// loaded only then: the launcher temp directory must still be there, however the start ends, and gone after.
+// loaded only then, and reads a bundled file: the launcher temp directory must still be there, however the start
+// ends, and gone after.
 struct HookEnding {
     const char* name;
     const char* mode;
@@ -129,14 +129,16 @@ struct HookEnding {
 
 class HookEndingOnLinux : public ShutdownFixture, public ::testing::WithParamInterface<HookEnding> {};
 
-TEST_P(HookEndingOnLinux, TheHookStillLoadsBundledClassesAndTheDirectoryGoesAfter) {
+TEST_P(HookEndingOnLinux, TheHookStillReadsBundledFilesAndTheDirectoryGoesAfter) {
     const HookEnding& c = GetParam();
-    pack("");
+    writeFile(ws->dir() / "settings.txt", "kept");
+    pack("", {"--file", (ws->dir() / "settings.txt").string()});
     std::map<std::string, std::string> env = environment(c.mode);
     env["RECORDER_HOOK"] = "300";  // long after any clean-up of the library's own would have run beside it
+    env["RECORDER_HOOK_FILE"] = "settings.txt";
     ProcessResult ended = ws->run(launcher, {}, env);
     EXPECT_EQ(ended.exitCode, c.exitCode) << ended.err;
-    EXPECT_EQ(recordLines("hook "), std::vector<std::string>{"hook saved"}) << readFile(record);
+    EXPECT_EQ(recordLines("hook "), std::vector<std::string>{"hook saved read=kept"}) << readFile(record);
     EXPECT_EQ(launcherTempDirectoriesBelow(ws->tmpDir()), std::vector<std::string>{}) << log();
 }
 
@@ -149,9 +151,11 @@ class SignalHookOnLinux : public ShutdownFixture {};
 
 // A start terminated by a signal once the VM runs: the VM runs the hooks, then exits.
 TEST_F(SignalHookOnLinux, ASignalOnceTheVmRunsStillRunsTheHookFirst) {
-    pack("");
+    writeFile(ws->dir() / "settings.txt", "kept");
+    pack("", {"--file", (ws->dir() / "settings.txt").string()});
     std::map<std::string, std::string> env = environment("wait");
     env["RECORDER_HOOK"] = "300";
+    env["RECORDER_HOOK_FILE"] = "settings.txt";
     env["RECORDER_STOP"] = (ws->dir() / "never").string();
     LaunchCommand launch = ws->command(launcher, {"signal"}, env);
     BackgroundProcess app(launch.argv, launch.environment);
@@ -159,7 +163,7 @@ TEST_F(SignalHookOnLinux, ASignalOnceTheVmRunsStillRunsTheHookFirst) {
     app.signal(SIGTERM);
     ProcessResult ended = app.wait(kHangGuardSeconds);
     EXPECT_FALSE(ended.timedOut);
-    EXPECT_EQ(recordLines("hook "), std::vector<std::string>{"hook saved"}) << readFile(record);
+    EXPECT_EQ(recordLines("hook "), std::vector<std::string>{"hook saved read=kept"}) << readFile(record);
     EXPECT_EQ(launcherTempDirectoriesBelow(ws->tmpDir()), std::vector<std::string>{}) << log();
 }
 

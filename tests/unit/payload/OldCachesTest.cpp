@@ -19,7 +19,8 @@ TEST(OldCaches, TheBudgetIsLookedAtBetweenTheFilesOfOneEntry) {
     fs::path entry = fs::path(cache.path()) / cache_names::entryName("app", hash);
     fs::create_directory(entry);
     fs::permissions(entry, fs::perms::owner_all);
-    for (int i = 0; i < 50; ++i) testing_support::writeBytes((entry / ("lib" + std::to_string(i) + ".jar")).string(), "x");
+    for (int i = 0; i < 50; ++i)
+        testing_support::writeBytes((entry / ("lib" + std::to_string(i) + ".jar")).string(), "x");
     fs::path marker = entry / cache_names::kCompleteMarker;
     testing_support::writeBytes(marker.string(), "");
     fs::last_write_time(marker, fs::file_time_type::clock::now() - std::chrono::hours(24 * 40));
