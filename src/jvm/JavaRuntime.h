@@ -12,6 +12,7 @@ void recordCreatedVm(JavaVM* vm, JNIEnv* env);
 
 // The VM was destroyed: from now on no thread of the launcher calls into it.
 void recordVmEnded();
+bool isVmEnded();
 
 // The calling thread's environment, or null before the VM exists, after it
 // ended or when attaching fails. The thread is attached as a daemon, so the

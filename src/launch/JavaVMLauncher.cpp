@@ -93,8 +93,10 @@ bool launchJava(const LaunchArgs& launchArgs, bool destroyAfterMain) {
         logDebug("dest JVM");
         javaVm()->DestroyJavaVM();
         recordVmEnded();
-        // However the launch ended (main over, the first run declined), nothing is left to close the splash.
-        if (getConfigInt(key::kSplashEnabled) != 0) splashControl(SplashCommand::Hide);
+        // However the launch ended (main over, the first run declined), nothing is left to close the native splash;
+        // the runtime's splash library closes its own with the process, as it always has.
+        if (getConfigInt(key::kSplashEnabled) != 0 && getConfigInt(key::kSplashLibrary) == 0)
+            splashControl(SplashCommand::Hide);
     }
     logDebug("launch done");
     return true;

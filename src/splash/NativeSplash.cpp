@@ -6,6 +6,7 @@
 #include "config/ConfigStore.h"
 #include "config/StartupState.h"
 #include "desktop/TopWindows.h"
+#include "jvm/JavaRuntime.h"
 #include "platform/Platform.h"
 #include "platform/PlatformDesktop.h"
 #include "platform/PlatformSplash.h"
@@ -127,6 +128,12 @@ void hideNativeSplash() {
     logDebug("Hiding splash screen");
     void* window = nullptr;
     if (!requestSplashHide(window)) return;
+    // Once the VM is over the splash thread may be held inside it for good: nothing here may wait for it, and the
+    // process ends next, so no window is raised either.
+    if (isVmEnded()) {
+        if (window) platform::hideWindowWithoutWaiting(window);
+        return;
+    }
     if (window) platform::showWindow(window, platform::kHideWindow);
     if (platform::windowProcessId(platform::foregroundWindow()) == platform::currentProcessId()) return;
     bringWindowsToFront(platform::currentProcessId(), false);
