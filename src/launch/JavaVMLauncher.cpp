@@ -19,14 +19,16 @@
 #include "platform/PlatformLibrary.h"
 #include "report/Log.h"
 #include "report/Messages.h"
+#include "splash/SplashControl.h"
 
 namespace {
 
 std::string property(const char* name, const std::string& value) { return std::string("-D") + name + "=" + value; }
 
 // A failure once the VM exists (an exception from main, a missing main class) ends the process through the VM, so
-// that the shutdown hooks run: the Java side's removes the temp directory it may still be locking. The launcher only
-// ends the process this way with exit code 1.
+// that the application's shutdown hooks run; the VM's exit() then removes the temp directory (the launcher's exit
+// handler), once nothing of the application can read from it. The launcher only ends the process this way with exit
+// code 1.
 void endThroughTheVm() {
     JNIEnv* env = mainEnv();
     env->ExceptionClear();
@@ -94,6 +96,11 @@ bool launchJava(const LaunchArgs& launchArgs, bool destroyAfterMain) {
     if (destroyAfterMain) {
         logDebug("dest JVM");
         javaVm()->DestroyJavaVM();
+        recordVmEnded();
+        // However the launch ended (main over, the first run declined), nothing is left to close the native splash;
+        // the runtime's splash library closes its own with the process, as it always has.
+        if (getConfigInt(key::kSplashEnabled) != 0 && getConfigInt(key::kSplashLibrary) == 0)
+            splashControl(SplashCommand::Hide);
     }
     logDebug("launch done");
     return true;

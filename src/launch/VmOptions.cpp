@@ -103,6 +103,22 @@ void addConfiguredOptions(VmOptionState& state, const LaunchArgs& launchArgs) {
         if (arg.rfind(u"-J", 0) == 0) dispatchVmOption(state, platform::utf16ToAnsi(arg.substr(2)));
 }
 
+// The zelto.* properties are facts of this start that the launcher and its runtime library act on (the directory
+// removed at the end, the files watched for hand-overs): one given by hand would make them act on a folder the user
+// named. Such an option is left out, with a log line; the launcher's own come first and stay.
+void dropHandSetLauncherProperties(std::vector<std::string>& options, size_t launcherOwn) {
+    static const std::string kLauncherProperty = "-Dzelto.";
+    size_t kept = launcherOwn;
+    for (size_t i = launcherOwn; i < options.size(); ++i) {
+        if (options[i].compare(0, kLauncherProperty.size(), kLauncherProperty) == 0) {
+            logError("ignored VM option %s: the launcher sets the zelto.* properties itself", options[i].c_str());
+            continue;
+        }
+        options[kept++] = options[i];
+    }
+    options.resize(kept);
+}
+
 }  // namespace
 
 void dispatchVmOption(VmOptionState& state, const std::string& option) {
@@ -180,6 +196,7 @@ void buildVmInitArgs(const std::vector<std::string>& properties, const LaunchArg
     logDebug("default vmoptions file: %p", static_cast<void*>(defaultFile));
     readVmOptionsFile(state, defaultFile, defaultPath);
     readUserVmOptionsFile(state);
+    dropHandSetLauncherProperties(state.options, properties.size());
     state.options.push_back(composeClassPath(state));
 
     std::vector<JavaVMOption>& options = optionArray();

@@ -5,6 +5,7 @@
 #include "payload/TempDirRemoval.h"
 #include "platform/Platform.h"
 #include "platform/PlatformCacheDirectory.h"
+#include "platform/PlatformDesktop.h"
 #include "platform/PlatformPath.h"
 #include "report/Log.h"
 
@@ -16,6 +17,8 @@ constexpr int kMostRemoved = 2;
 // A half-made entry this old belongs to a start that was killed (a live one adds files as it goes).
 constexpr uint64_t kAbandonedAfterHours = 24;
 constexpr uint64_t kTicksPerHour = 36000000000ULL;  // 100-ns ticks, as file times count
+// What one start spends on removing other entries, however large they are.
+constexpr uint32_t kBudgetMilliseconds = 100;
 
 // The marker's time is the last use; an entry without one counts from its directory's time.
 uint64_t lastUse(const std::string& entry) {
@@ -35,27 +38,37 @@ bool isThrownAway(const std::string& name) {
     return name.size() > kind.size() && name.compare(name.size() - kind.size(), kind.size(), kind) == 0;
 }
 
-}  // namespace
-
-bool discardCacheEntry(const std::string& path) {
+bool discardWithin(const std::string& path, const std::function<bool()>& pastDeadline) {
     if (platform::removeLink(path)) return true;
     if (!platform::isOwnPrivateDirectory(path)) {
         logError("payload cache: left %s alone: not a directory of this user's", path.c_str());
         return false;
     }
     platform::deleteFile(pathIn(path, cache_names::kCompleteMarker));
-    removeDirectoryTree(path);
-    return !platform::findFile(path, nullptr);
+    return removeDirectoryTreeUntil(path, pastDeadline);
+}
+
+}  // namespace
+
+bool discardCacheEntry(const std::string& path) {
+    return discardWithin(path, [] { return false; });
 }
 
 void removeOldCaches(const std::string& cacheDirectory, const std::string& stem, const std::string& keptEntry) {
+    uint32_t start = platform::tickCount();
+    removeOldCaches(cacheDirectory, stem, keptEntry,
+                    [start] { return platform::tickCount() - start > kBudgetMilliseconds; });
+}
+
+void removeOldCaches(const std::string& cacheDirectory, const std::string& stem, const std::string& keptEntry,
+                     const std::function<bool()>& pastDeadline) {
     uint64_t now = platform::currentFileTime();
     int examined = 0;
     int removed = 0;
     std::vector<std::string> names = platform::namesStartingWith(cacheDirectory, stem + "-");
     for (const std::string& name : platform::namesStartingWith(cacheDirectory, "." + stem + "-")) names.push_back(name);
     for (const std::string& name : names) {
-        if (examined++ >= kMostExamined || removed >= kMostRemoved) break;
+        if (examined++ >= kMostExamined || removed >= kMostRemoved || pastDeadline()) break;
         if (name == keptEntry) continue;
         std::string path = pathIn(cacheDirectory, name);
         bool old = false;
@@ -65,6 +78,6 @@ void removeOldCaches(const std::string& cacheDirectory, const std::string& stem,
             old = isThrownAway(name) || olderThan(path, kAbandonedAfterHours, now);
         if (!old) continue;
         logDebug("payload cache: removing unused %s", path.c_str());
-        if (discardCacheEntry(path)) ++removed;
+        if (discardWithin(path, pastDeadline)) ++removed;
     }
 }

@@ -1,6 +1,7 @@
 // The launcher temp directory removed at every ending the launcher controls.
 #pragma once
 
+#include <functional>
 #include <string>
 
 // From now on `directory` is removed when the launcher ends the process itself
@@ -13,3 +14,6 @@ void removeAtEveryEnding(const std::string& directory);
 void removeLauncherTempDirectory();
 // Removes a directory with everything inside it; links are removed, never followed.
 void removeDirectoryTree(const std::string& directory);
+// The same, but once `pastDeadline()` answers true (asked before each entry) the rest stays for a later start.
+// True when the directory is gone.
+bool removeDirectoryTreeUntil(const std::string& directory, const std::function<bool()>& pastDeadline);

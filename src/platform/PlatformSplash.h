@@ -33,6 +33,8 @@ std::string splashWindowFailure();
 constexpr int kHideWindow = 0;
 // Shows or hides the window as the entry point's show value says.
 void showWindow(void* window, int command);
+// Hides the window without waiting for the thread that owns it (which may never run again).
+void hideWindowWithoutWaiting(void* window);
 // Keeps the window above normal windows, without moving or sizing it.
 void makeWindowTopmost(void* window);
 // Replaces the status text and repaints at once; only on the window's own thread.

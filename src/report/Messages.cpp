@@ -15,7 +15,8 @@
 namespace {
 
 [[noreturn]] void endProcess(int code) {
-    for (BeforeMessageHook hook : runState().beforeExitHooks) hook();
+    const std::vector<BeforeMessageHook>& hooks = runState().beforeExitHooks;
+    for (auto hook = hooks.rbegin(); hook != hooks.rend(); ++hook) (*hook)();
     platform::exitProcess(code);
 }
 

@@ -14,7 +14,10 @@ void setMessageOwner(void* window);
 using BeforeMessageHook = void (*)();
 void addBeforeMessageHook(BeforeMessageHook hook);
 // Work to do when the launcher ends the process itself (a temp directory to
-// remove), after any message of that ending was closed; run in registration order.
+// remove), after any message of that ending was closed; run last registered
+// first, as the C runtime's exit handlers are: what came later (the Java VM,
+// whose end runs the application's shutdown hooks) ends before what it uses
+// (the directory of the included files) goes.
 void addBeforeExitHook(BeforeMessageHook hook);
 
 void showMessage(const std::string& text);

@@ -6,6 +6,7 @@
 #include "config/ConfigStore.h"
 #include "config/StartupState.h"
 #include "desktop/TopWindows.h"
+#include "jvm/JavaRuntime.h"
 #include "platform/Platform.h"
 #include "platform/PlatformDesktop.h"
 #include "platform/PlatformSplash.h"
@@ -54,7 +55,7 @@ public:
     // One timer tick; false ends the thread.
     bool tick() {
         if (!platform::isWindowVisible(window_)) return end();
-        if (autoOff_ && countVisibleWindows(platform::currentProcessId()) > 1) {
+        if ((autoOff_ || mainOver_) && countVisibleWindows(platform::currentProcessId()) > 1) {
             logDebug("Splash screen auto off");
             splashControl(SplashCommand::Hide);
             return end();
@@ -67,6 +68,15 @@ public:
             case ControllerAction::NewText:
                 if (splashStarted()) platform::setSplashStatusText(window_, text);
                 return true;
+            // With automatic closing the splash goes with main; without it the application keeps it up from
+            // the event thread after main has returned, until it hides it, shows its first window, or the VM ends.
+            case ControllerAction::MainOver:
+                if (!autoOff_) {
+                    mainOver_ = true;
+                    return true;
+                }
+                splashControl(SplashCommand::Hide);
+                return end();
             case ControllerAction::Nothing:
                 return true;
         }
@@ -81,6 +91,7 @@ private:
 
     void* window_;
     bool autoOff_;
+    bool mainOver_ = false;
     SplashController controller_;
 };
 
@@ -117,6 +128,12 @@ void hideNativeSplash() {
     logDebug("Hiding splash screen");
     void* window = nullptr;
     if (!requestSplashHide(window)) return;
+    // Once the VM is over the splash thread may be held inside it for good: nothing here may wait for it, and the
+    // process ends next, so no window is raised either.
+    if (isVmEnded()) {
+        if (window) platform::hideWindowWithoutWaiting(window);
+        return;
+    }
     if (window) platform::showWindow(window, platform::kHideWindow);
     if (platform::windowProcessId(platform::foregroundWindow()) == platform::currentProcessId()) return;
     bringWindowsToFront(platform::currentProcessId(), false);

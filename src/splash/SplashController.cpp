@@ -44,6 +44,8 @@ bool SplashController::lookUp() {
 }
 
 ControllerAction SplashController::poll(std::string& text) {
+    // Once the VM is over the splash has nobody to ask: the launcher hides it on its way out.
+    if (!isVmCreated()) return ControllerAction::Nothing;
     if (!env_ && !lookUp()) return ControllerAction::Nothing;
     if (!class_ || !getAction_ || !getText_) return ControllerAction::Nothing;
     JNIEnv* env = static_cast<JNIEnv*>(env_);
@@ -51,6 +53,7 @@ ControllerAction SplashController::poll(std::string& text) {
     jint action = env->CallStaticIntMethod(controller, static_cast<jmethodID>(getAction_));
     if (clearedException(env)) return ControllerAction::Nothing;
     if (action == 1) return ControllerAction::Close;
+    if (action == 3) return ControllerAction::MainOver;
     if (action != 2) return ControllerAction::Nothing;
     jobject result = env->CallStaticObjectMethod(controller, static_cast<jmethodID>(getText_));
     if (clearedException(env) || !result) return ControllerAction::Nothing;

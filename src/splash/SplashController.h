@@ -4,7 +4,8 @@
 
 #include <string>
 
-enum class ControllerAction { Nothing, Close, NewText };
+// MainOver: the application's main has returned or thrown (action 3 of the runtime library).
+enum class ControllerAction { Nothing, Close, NewText, MainOver };
 
 class SplashController {
 public:

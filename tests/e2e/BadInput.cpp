@@ -160,6 +160,8 @@ std::vector<std::string> Scene::newFiles() const {
         std::string base = std::filesystem::path(name).filename().string();
         // The fake runtime's notes, and the launcher's own in-use file beside what it extracted.
         bool note = base == "fake-java.runs" || base == "zelto.lock";
+        // What the Java side kept of the launcher temp directory (the launcher removes it at the end) stands for it.
+        if (name == "kept") continue;
         bool expected = top == "record.txt" || top == "config" || top == "run" || note;
         if (!before_.count(name) && !expected) added.push_back(name);
     }

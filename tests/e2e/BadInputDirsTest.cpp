@@ -73,15 +73,16 @@ TEST_P(BadInputTempDir, FallbackChainTakesTheExtraction) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     if (row.usedAsIs) {
         fs::path own = platform == Platform::Windows ? dir : dir / ("zelto-" + std::to_string(geteuid()));
-        std::set<std::string> extracted = extractionDirectories(own);
-        ASSERT_EQ(extracted.size(), 1u);
-        EXPECT_EQ(readFile(own / *extracted.begin() / "data.bin"), "payload");
+        fs::path extraction = scene.ws.hostPath(scene.record.property("zelto.tempDir"));
+        EXPECT_NE(extraction.parent_path(), fallback(scene));
+        EXPECT_EQ(extractionDirectories(own), std::set<std::string>{});  // removed at the end
+        EXPECT_EQ(readFile(scene.ws.kept(extraction) / "data.bin"), "payload");
         return;
     }
     // The directory the Java side was told about: other starts may use the fallback too.
     fs::path extraction = scene.ws.hostPath(scene.record.property("zelto.tempDir"));
     EXPECT_EQ(extraction.parent_path(), fallback(scene));
-    EXPECT_EQ(readFile(extraction / "data.bin"), "payload");
+    EXPECT_EQ(readFile(scene.ws.kept(extraction) / "data.bin"), "payload");
     if (extraction.parent_path() == fallback(scene)) fs::remove_all(extraction);
     if (platform == Platform::Linux) {
         EXPECT_FALSE(fs::exists(fallback(scene) / ("zto_w_testdir_" + std::to_string(r.pid))));

@@ -150,7 +150,7 @@ TEST_P(BadInputPatchedBlock, ImpossibleLengthsFailAndNegativeSizesExtractNothing
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> added = scene.newFiles();
     ASSERT_EQ(added.size(), 2u) << ::testing::PrintToString(added);
-    EXPECT_TRUE(std::regex_match(added[0], std::regex("tmp/(zelto-[0-9]+/)?zto.*\\.tmp_dir[0-9]+"))) << added[0];
+    EXPECT_TRUE(std::regex_match(added[0], std::regex("kept/zto.*\\.tmp_dir[0-9]+"))) << added[0];
     EXPECT_EQ(added[1], added[0] + "/data.bin");
     EXPECT_EQ(scene.record.property("zelto.unextractedPosition"), std::to_string(end));
 }

@@ -56,12 +56,23 @@ protected:
         return names;
     }
 
+    // The launcher temp directories the starts made, as the Java side kept them (the launcher removes its own once
+    // the VM is over).
+    std::set<std::string> keptDirs() const {
+        std::set<std::string> names;
+        if (!std::filesystem::exists(ws->keptTempDir())) return names;
+        for (const auto& entry : std::filesystem::directory_iterator(ws->keptTempDir()))
+            names.insert(entry.path().filename());
+        return names;
+    }
+
     std::filesystem::path onlyExtractionDir() const {
-        std::set<std::string> left = leftInTmp();
+        EXPECT_TRUE(leftInTmp().empty());
+        std::set<std::string> left = keptDirs();
         EXPECT_EQ(left.size(), 1u);
         if (left.size() != 1) return {};
         EXPECT_TRUE(std::regex_match(*left.begin(), std::regex("zto.*\\.tmp_dir[0-9]+"))) << *left.begin();
-        return ws->launcherTempDir() / *left.begin();
+        return ws->keptTempDir() / *left.begin();
     }
 
     // The included files found, without the launcher's own in-use file.
@@ -132,11 +143,13 @@ TEST_P(ExtractionMismatch, FollowsTheShorterOfCountAndNames) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::set<std::string> found;
     int dirs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(ws.launcherTempDir())) {
-        ++dirs;
-        for (const auto& file : std::filesystem::directory_iterator(entry.path()))
-            if (file.path().filename() != "zelto.lock") found.insert(file.path().filename());
-    }
+    EXPECT_EQ(launcherTempDirectoriesBelow(ws.tmpDir()), std::vector<std::string>{});
+    if (std::filesystem::exists(ws.keptTempDir()))
+        for (const auto& entry : std::filesystem::directory_iterator(ws.keptTempDir())) {
+            ++dirs;
+            for (const auto& file : std::filesystem::directory_iterator(entry.path()))
+                if (file.path().filename() != "zelto.lock") found.insert(file.path().filename());
+        }
     EXPECT_EQ(found, mismatch.files);
     EXPECT_EQ(dirs, mismatch.settings.size() == 1 && mismatch.settings[0] == "files.count=0" ? 0 : 1);
 }
@@ -200,12 +213,12 @@ TEST_P(Extraction, UnusableTempDirectoryFallsBack) {
     std::set<std::string> before = extractionDirs();
     ProcessResult r = ws->run(launcher, {}, {{windows ? "TMP" : "TMPDIR", windows ? "Z:\\proc" : "/proc"}});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    std::vector<std::string> added;
-    for (const std::string& name : extractionDirs())
-        if (!before.count(name)) added.push_back(name);
-    ASSERT_EQ(added.size(), 1u);
-    EXPECT_EQ(readFile(fallback / added[0] / "c.zip"), binary);
-    std::filesystem::remove_all(fallback / added[0]);
+    // The start extracted into the fallback (as kept by the Java side) and removed its directory there at the end.
+    std::set<std::string> kept = keptDirs();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_FALSE(before.count(*kept.begin()));
+    EXPECT_EQ(extractionDirs(), before);
+    EXPECT_EQ(readFile(ws->keptTempDir() / *kept.begin() / "c.zip"), binary);
 }
 
 TEST_P(Extraction, SimultaneousStartsGetTheirOwnDirectories) {
@@ -213,9 +226,10 @@ TEST_P(Extraction, SimultaneousStartsGetTheirOwnDirectories) {
     std::vector<std::future<ProcessResult>> starts;
     for (int i = 0; i < 6; ++i) starts.push_back(std::async(std::launch::async, [&] { return ws->run(launcher, {}); }));
     for (auto& start : starts) EXPECT_EQ(start.get().exitCode, 0);
-    std::set<std::string> left = leftInTmp();
+    EXPECT_TRUE(leftInTmp().empty());
+    std::set<std::string> left = keptDirs();
     EXPECT_EQ(left.size(), 6u);
-    for (const std::string& name : left) EXPECT_EQ(readFile(ws->launcherTempDir() / name / "c.zip"), binary) << name;
+    for (const std::string& name : left) EXPECT_EQ(readFile(ws->keptTempDir() / name / "c.zip"), binary) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Linux, Extraction, ::testing::Values(Platform::Linux),

@@ -119,15 +119,14 @@ TEST_P(Fault, ExtractionKilledMidwayDoesNotTripTheNextStart) {
     ASSERT_FALSE(killedDir.empty()) << "every start finished its copy before it could be killed";
     EXPECT_FALSE(fs::exists(ws->launcherTempDir() / killedDir / "tail.jar"));
 
-    std::set<std::string> before = extractionDirs();
     ProcessResult next = ws->run(launcher, {});
     ASSERT_EQ(next.exitCode, 0) << next.err;
-    std::vector<std::string> fresh;
-    for (const std::string& dir : extractionDirs())
-        if (!before.count(dir)) fresh.push_back(dir);
+    // The next start's own directory, as its Java side kept it (the launcher removes it at the end).
+    std::vector<fs::path> fresh;
+    for (const auto& entry : fs::directory_iterator(ws->keptTempDir())) fresh.push_back(entry.path());
     ASSERT_EQ(fresh.size(), 1u);
-    EXPECT_TRUE(readFile(ws->launcherTempDir() / fresh[0] / "big.bin") == big) << "the extracted bytes differ";
-    EXPECT_EQ(readFile(ws->launcherTempDir() / fresh[0] / "tail.jar"), "tail archive");
+    EXPECT_TRUE(readFile(fresh[0] / "big.bin") == big) << "the extracted bytes differ";
+    EXPECT_EQ(readFile(fresh[0] / "tail.jar"), "tail archive");
 }
 
 // A file-size limit makes a write fail midway (SIGXFSZ ignored, so the write

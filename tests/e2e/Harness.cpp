@@ -189,6 +189,7 @@ LaunchCommand Workspace::command(const std::string& launcher, const std::vector<
         if (!environment.count("XDG_CONFIG_HOME")) environment["XDG_CONFIG_HOME"] = (dir_ / "config").string();
         // The lock files of the named semaphores, likewise.
         if (!environment.count("XDG_RUNTIME_DIR")) environment["XDG_RUNTIME_DIR"] = (dir_ / "run").string();
+        if (!environment.count("ZELTO_TEST_KEEP")) environment["ZELTO_TEST_KEEP"] = keptTempDir().string();
         std::vector<std::string> argv = {launcher};
         argv.insert(argv.end(), args.begin(), args.end());
         return {argv, environment};
@@ -203,6 +204,7 @@ LaunchCommand Workspace::command(const std::string& launcher, const std::vector<
     // argv, so a small Windows program sets both exactly.
     std::vector<std::string> argv = {std::string(ZELTO_SOURCE_DIR) + "/cmake/wine-run.sh",
                                      envOr("ZELTO_WINRUN", ZELTO_WINRUN_DEFAULT)};
+    if (!environment.count("ZELTO_FAKEJVM_KEEP")) environment["ZELTO_FAKEJVM_KEEP"] = windowsPath(keptTempDir());
     std::string tmp = environment.count("TMP") ? environment["TMP"] : windowsPath(tmpDir());
     argv.push_back("TMP=" + tmp);
     argv.push_back("TEMP=" + tmp);

@@ -71,6 +71,13 @@ public:
     std::filesystem::path hostPath(const std::string& shownPath) const;
     // The launcher's temporary directory for run().
     std::filesystem::path tmpDir() const { return dir_ / "tmp"; }
+    // Where the test doubles of the Java side copy the launcher temp directory as the process ends (the launcher
+    // removes it once the VM is over): what a start extracted, for the tests that look at it afterwards.
+    std::filesystem::path keptTempDir() const { return dir_ / "kept"; }
+    // The kept copy of the launcher temp directory `tempDir` (a host path).
+    std::filesystem::path kept(const std::filesystem::path& tempDir) const {
+        return keptTempDir() / tempDir.filename();
+    }
     // Where the launcher makes its temp directories for run(): on Linux this
     // user's private zelto-<uid> inside tmpDir(), on Windows tmpDir() itself.
     std::filesystem::path launcherTempDir() const;

@@ -172,9 +172,8 @@ TEST_P(LaunchEndings, ReportAndExit) {
         EXPECT_NE(err.find(GetParam().stderrText), std::string::npos) << err;
     EXPECT_EQ(readFile(record).find("CallStaticVoidMethod com/zelto/runtime/WinLauncher.main") != std::string::npos,
               GetParam().mainCalled);
-    if (GetParam().exitCode != 0) {  // a failure removes it; at a normal end the Java side's shutdown hook does
-        EXPECT_EQ(launcherTempDirectoriesBelow(ws->tmpDir()), std::vector<std::string>{});
-    }
+    // The launcher removes it at every ending, once the VM is over (at System.exit through the C runtime's exit).
+    EXPECT_EQ(launcherTempDirectoriesBelow(ws->tmpDir()), std::vector<std::string>{}) << log();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,6 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"MainThrows", "", "main-throws", 1, "java.lang.RuntimeException: fake\r\nVM failed\r\n",
                              true},
                       Ending{"NoMainClass", "", "no-main-class", 1, "No main class\r\n", false},
+                      Ending{"SystemExit", "", "exit=5", 5, "", true},
                       Ending{"NoMainMethod", "", "no-main-method", 1, "No main method\r\n", false},
                       Ending{"FirstRunStops", "flavour = i\ninstall.dir = @\n", "firstrun-false", 0, "", false},
                       Ending{"FirstRunThrows", "flavour = i\ninstall.dir = @\n", "firstrun-throws", 0,

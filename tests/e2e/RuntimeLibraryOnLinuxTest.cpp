@@ -171,23 +171,43 @@ TEST_F(RuntimeLibraryOnLinux, AStartWithTheSplashEndsWhenMainReturnsOrThrows) {
 }
 
 // The launcher marks its directory as in use for its whole life: an application that opens and
-// closes the files of its own directory (the lock file among them) keeps it, with or without the library.
+// closes the files of its own directory (the lock file among them) keeps it, with or without the library,
+// also on a system without open-file-description locks (where the lock an application's close can release is
+// backed by the owner the launcher records in the lock file).
 TEST_F(RuntimeLibraryOnLinux, ARunningStartKeepsItsTempDirectoryWhateverItReads) {
     pack("");
-    std::unique_ptr<BackgroundProcess> running = startBeside({"running"});
-    ASSERT_TRUE(pollUntil([&] { return recordHolds("main [running]", 1) || running->finished(); }, kHangGuardSeconds));
-    std::vector<std::string> before = launcherTempDirectories();
-    ASSERT_EQ(before.size(), 1u);
-    fs::path own = ws->launcherTempDir() / before[0];
-    // Days old: only the launcher's lock tells that it is in use.
-    fs::last_write_time(own, fs::file_time_type::clock::now() - std::chrono::hours(48));
-    ProcessResult next = start({"next"});
-    EXPECT_EQ(next.exitCode, 0) << next.err;
-    EXPECT_TRUE(fs::exists(own / fs::path(ZELTO_RECORDER_APP_JAR).filename())) << own;
-    EXPECT_TRUE(fs::exists(own / "zelto.lock")) << own;
-    writeFile(stop, "");
-    ProcessResult ended = running->wait(kHangGuardSeconds);
-    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    for (bool withoutOfdLocks : {false, true}) {
+        SCOPED_TRACE(withoutOfdLocks ? "without open-file-description locks" : "with open-file-description locks");
+        fs::remove(record);
+        fs::remove(stop);
+        LaunchCommand launch = ws->command(launcher, {"running"}, environment("wait"));
+        if (withoutOfdLocks) launch.environment["LD_PRELOAD"] = ZELTO_NO_OFD_LOCKS_LIBRARY;
+        BackgroundProcess running(launch.argv, launch.environment);
+        ASSERT_TRUE(
+            pollUntil([&] { return recordHolds("main [running]", 1) || running.finished(); }, kHangGuardSeconds));
+        std::vector<std::string> before = launcherTempDirectories();
+        ASSERT_EQ(before.size(), 1u);
+        fs::path own = ws->launcherTempDir() / before[0];
+        // Days old: only the launcher's lock (or its record of the owner) tells that it is in use.
+        fs::last_write_time(own, fs::file_time_type::clock::now() - std::chrono::hours(48));
+        fs::last_write_time(own / "zelto.lock", fs::file_time_type::clock::now() - std::chrono::hours(48));
+        // An abandoned directory beside it: once a later start has removed that one, its clean-up has run.
+        fs::path abandoned = ws->launcherTempDir() / "ztoGONE0.tmp_dir1";
+        fs::create_directories(abandoned);
+        writeFile(abandoned / "zelto.lock", "");
+        fs::last_write_time(abandoned / "zelto.lock", fs::file_time_type::clock::now() - std::chrono::hours(48));
+        for (int next = 0; next < 20 && fs::exists(abandoned); ++next) {
+            ProcessResult later = start({"next"});
+            EXPECT_EQ(later.exitCode, 0) << later.err;
+        }
+        ASSERT_FALSE(fs::exists(abandoned));
+        EXPECT_TRUE(fs::exists(own / fs::path(ZELTO_RECORDER_APP_JAR).filename())) << own;
+        EXPECT_TRUE(fs::exists(own / "zelto.lock")) << own;
+        writeFile(stop, "");
+        ProcessResult ended = running.wait(kHangGuardSeconds);
+        EXPECT_EQ(ended.exitCode, 0) << ended.err;
+        EXPECT_FALSE(fs::exists(own));
+    }
 }
 
 // A suite launcher runs the application's first-run handlers while its marker exists. Once every handler
@@ -218,6 +238,54 @@ TEST_F(RuntimeLibraryOnLinux, TheFirstRunIsDoneOnceUnlessAHandlerStopsIt) {
     EXPECT_EQ(recordLines("main [run").size(), 2u) << readFile(record);
     EXPECT_FALSE(fs::exists(marker));
     EXPECT_TRUE(fs::is_directory(marker.parent_path()));
+}
+
+// The first-run handlers run with the library set up: a launcher start, output redirected.
+TEST_F(RuntimeLibraryOnLinux, FirstRunHandlersRunWithTheLibrarySetUp) {
+    fs::path marker = ws->dir() / "inst" / ".tarvelkin" / "firstrun";
+    fs::create_directories(marker.parent_path());
+    writeFile(marker, "");
+    fs::path out = ws->dir() / "logs" / "out.txt";
+    pack("flavour = i\ninstall.dir = " + (ws->dir() / "inst").string() +
+         "\nredirect.stdout.enabled = 1\nredirect.stdout = " + out.string() + "\n");
+    ProcessResult started = start({"run"});
+    EXPECT_EQ(started.exitCode, 0) << started.err;
+    EXPECT_EQ(recordLines("firstrun-setup "), std::vector<std::string>{"firstrun-setup launcher=true tempdir=true"});
+    EXPECT_EQ(started.out, "");
+    EXPECT_EQ(readFile(out), "first run output\n");
+    EXPECT_EQ(recordLines("main [run]").size(), 1u) << readFile(record);
+}
+
+// Without automatic closing, an application that builds its window from a thread of its own after main returned
+// still has its splash: it takes a new text, and goes once the application's first window appears.
+TEST_F(RuntimeLibraryOnLinux, WithoutAutoOffTheSplashOutlivesMainUntilTheFirstWindow) {
+    OwnDesktop desktop;
+    ASSERT_FALSE(desktop.name().empty()) << "Xvfb or the window manager did not start";
+    writeFile(ws->dir() / "splash.bmp", test_images::bmpFile(64, 32, [](int, int) { return 0x2060C0u; }));
+    pack("splash.enabled = 1\nsplash.auto.off = 0\n", {"--splash-bitmap", (ws->dir() / "splash.bmp").string()});
+    std::map<std::string, std::string> env = environment("linger");
+    env["DISPLAY"] = desktop.name();
+    env["ZELTO_LOG"] = "yes";
+    LaunchCommand launch = ws->command(launcher, {}, env);
+    BackgroundProcess app(launch.argv, launch.environment);
+    auto log = [&] {
+        for (const auto& entry : fs::directory_iterator(ws->tmpDir()))
+            if (entry.path().filename().string().rfind("tvk_nlog_", 0) == 0) return readFile(entry.path());
+        return std::string();
+    };
+    ASSERT_TRUE(pollUntil([&] { return recordHolds("after main polled=", 1) || app.finished(); }, kHangGuardSeconds));
+    EXPECT_EQ(recordLines("after main polled="), std::vector<std::string>{"after main polled=true"}) << log();
+    EXPECT_EQ(recordLines("main done").size(), 1u);
+    EXPECT_EQ(log().find("Hiding splash screen"), std::string::npos) << log();
+    writeFile(stop, "");
+    ASSERT_TRUE(pollUntil([&] { return recordHolds("window shown", 1) || app.finished(); }, kHangGuardSeconds));
+    EXPECT_TRUE(
+        pollUntil([&] { return log().find("Splash screen auto off\nHiding splash screen\n") != std::string::npos; },
+                  kHangGuardSeconds))
+        << log();
+    writeFile(stop.string() + "2", "");
+    ProcessResult ended = app.wait(kHangGuardSeconds);
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
 }
 
 TEST_F(RuntimeLibraryOnLinux, AnExceptionFromMainEndsWithExitCode1AndItsText) {

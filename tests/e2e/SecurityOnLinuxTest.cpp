@@ -274,8 +274,12 @@ TEST_F(SecurityOnLinux, HandOverFileIsPrivateAndAPlantedOneIsIgnored) {
 // umask: nobody else can replace the application's archive before Java opens it.
 TEST_F(SecurityOnLinux, TempDirectoryIsPrivateUnderAnOpenUmask) {
     pack("");
+    // The Java side keeps a copy of the directory (the launcher removes it at the end) where the victim may write.
+    fs::path keptBy = ws->dir() / "kept-by-victim";
+    fs::create_directory(keptBy);
+    ASSERT_EQ(chown(keptBy.c_str(), victim, static_cast<gid_t>(-1)), 0);
     mode_t saved = umask(0);
-    ProcessResult r = start({});
+    ProcessResult r = start({}, {{"ZELTO_TEST_KEEP", keptBy.string()}});
     umask(saved);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(recordHas("main done"));
@@ -283,9 +287,11 @@ TEST_F(SecurityOnLinux, TempDirectoryIsPrivateUnderAnOpenUmask) {
     ASSERT_EQ(tempDir.parent_path(), ownTemp());
     EXPECT_EQ(statOf(ownTemp()).st_uid, victim);
     EXPECT_EQ(statOf(ownTemp()).st_mode & 07777, 0700u);
-    EXPECT_EQ(statOf(tempDir).st_uid, victim);
-    EXPECT_EQ(statOf(tempDir).st_mode & 07777, 0700u);
-    EXPECT_EQ(statOf(tempDir / "testapp.jar").st_mode & 07777, 0600u);
+    // As the Java side kept it, modes and all: the launcher removes its directory at the end.
+    fs::path kept = keptBy / tempDir.filename();
+    EXPECT_EQ(statOf(kept).st_uid, victim);
+    EXPECT_EQ(statOf(kept).st_mode & 07777, 0700u);
+    EXPECT_EQ(statOf(kept / "testapp.jar").st_mode & 07777, 0600u);
 }
 
 struct Squat {

@@ -69,7 +69,7 @@ TEST_P(SecurityIncludedName, PlainNameOfTheSameLengthStillWorks) {
     ProcessResult r = scene->start({});
     expectNoCrash(r);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    fs::path extraction = scene->ws.hostPath(scene->record.property("zelto.tempDir"));
+    fs::path extraction = scene->ws.kept(scene->ws.hostPath(scene->record.property("zelto.tempDir")));
     EXPECT_EQ(readFile(extraction / name), "payload");
 }
 

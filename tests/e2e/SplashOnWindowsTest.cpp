@@ -108,7 +108,7 @@ protected:
 
 TEST_F(SplashOnWindows, ShowsBitmapAndTextsThenFollowsTheController) {
     pack("");
-    auto app = start("wait-splash,wait-attached,actions=wait|2:Almost there and nearly done|wait|1");
+    auto app = start("wait-splash,main-until-detached,actions=wait|2:Almost there and nearly done|wait|1");
     ASSERT_TRUE(pollUntil([&] { return splashVisible(); })) << log();
     // Centred on the desktop Wine reports. That is the X screen's size only when the session's desktop was made
     // with the display, so the pictures are looked for where the window is, not at the screen's centre.
@@ -185,7 +185,7 @@ TEST_P(SplashWindowCases, ShowCommandAndTopmost) {
         EXPECT_EQ(recordCount("AttachCurrentThread"), 0u);
         return;
     }
-    auto app = start("wait-splash,wait-attached,actions=wait|1", GetParam().show);
+    auto app = start("wait-splash,main-until-detached,actions=wait|1", GetParam().show);
     ASSERT_TRUE(pollUntil([&] { return splashVisible(); })) << log();
     EXPECT_EQ(probe().topmost, GetParam().topmost);
     openGate();
@@ -199,10 +199,46 @@ INSTANTIATE_TEST_SUITE_P(Windows, SplashWindowCases,
                                            WindowCase{"NotTopmost", "splash.topmost = 0\n", 1, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every way a start ends with the splash up and polling the VM, which closes it only at the end (no automatic
+// closing, a controller that never asks): the VM's end never waits for the splash thread, and the process ends.
+struct SplashEnding {
+    const char* name;
+    const char* config;
+    const char* behaviour;
+    int exitCode;
+    bool hidden;  // the launcher hides it on its way out (a System.exit ends the process, and the window with it)
+};
+
+class SplashEndingOnWindows : public SplashOnWindows, public ::testing::WithParamInterface<SplashEnding> {};
+
+TEST_P(SplashEndingOnWindows, HidesTheSplashAndEndsTheProcess) {
+    const SplashEnding& c = GetParam();
+    std::filesystem::create_directories(ws->dir() / "inst" / ".tarvelkin");
+    writeFile(ws->dir() / "inst" / ".tarvelkin" / "firstrun", "");
+    pack(std::string("splash.auto.off = 0\n") +
+         std::regex_replace(c.config, std::regex("@"), windowsPath(ws->dir() / "inst")));
+    ProcessResult r = start(std::string("wait-splash,") + c.behaviour)->wait(60);
+    ASSERT_FALSE(r.timedOut) << "the start never ended\n" << log();
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    // Attached once, as a daemon (the plain name is part of the daemon form's).
+    EXPECT_EQ(recordCount("AttachCurrentThreadAsDaemon"), 1u) << readFile(record);
+    EXPECT_EQ(recordCount("AttachCurrentThread"), 1u) << readFile(record);
+    EXPECT_EQ(log().find("Hiding splash screen") != std::string::npos, c.hidden) << log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, SplashEndingOnWindows,
+    ::testing::Values(SplashEnding{"MainReturns", "", "", 0, true},
+                      SplashEnding{"MainThrows", "", "main-throws", 1, true},
+                      SplashEnding{"SystemExit", "", "exit=4", 4, false},
+                      SplashEnding{"FirstRunDeclines", "flavour = i\ninstall.dir = @\n", "firstrun-false", 0, true},
+                      SplashEnding{"FirstRunThrows", "flavour = i\ninstall.dir = @\n", "firstrun-throws", 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SplashOnWindows, AutoOffWhenTheApplicationShowsAWindow) {
     pack("splash.auto.off = 1\n");
-    // The VM shuts down only once the splash thread detached: the exit is the splash going.
-    ProcessResult r = start("wait-splash,open-window,wait-attached")->wait();
+    // main runs until the splash thread detached: the exit is the splash going.
+    ProcessResult r = start("wait-splash,open-window,main-until-detached")->wait();
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(log().find("Splash screen auto off\r\nHiding splash screen"), std::string::npos) << log();
     EXPECT_EQ(recordCount("application window shown"), 1u);
@@ -210,7 +246,7 @@ TEST_F(SplashOnWindows, AutoOffWhenTheApplicationShowsAWindow) {
 
 TEST_F(SplashOnWindows, WithoutAutoOffTheSplashStaysBesideTheApplicationWindow) {
     pack("splash.auto.off = 0\n");
-    auto app = start("wait-splash,open-window,wait-attached,actions=wait|1");
+    auto app = start("wait-splash,open-window,main-until-detached,actions=wait|1");
     ASSERT_TRUE(pollUntil([&] { return recordCount("application window shown") == 1; }));
     size_t polls = recordCount("ZeltoController.getAction");
     ASSERT_TRUE(pollUntil([&] { return recordCount("ZeltoController.getAction") >= polls + 3; }));
@@ -260,7 +296,7 @@ TEST_F(SplashOnWindows, AMessageHidesTheSplashFirst) {
 
 TEST_F(SplashOnWindows, WithoutAControllerTheThreadDetachesSoTheVmCanEnd) {
     pack("");
-    ProcessResult r = start("wait-splash,no-controller,wait-attached")->wait();
+    ProcessResult r = start("wait-splash,no-controller,main-until-detached")->wait();
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(recordCount("DetachCurrentThread"), 1u);
     EXPECT_EQ(recordCount("ZeltoController.getAction"), 0u);

@@ -213,6 +213,9 @@ void* createSplashWindow(void*, const SplashLook& look) {
 std::string splashWindowFailure() { return gFailure; }
 
 // Through the process-wide connection: a hide may come from any thread. Any non-zero command shows the window.
+// The X server does the hiding: nothing waits for the splash thread.
+void hideWindowWithoutWaiting(void* window) { showWindow(window, kHideWindow); }
+
 void showWindow(void* window, int command) {
     setOwnWindowShown(toWindow(window), command != 0);
     x11::withDesktop([window, command](const Library& x, Display* display) {

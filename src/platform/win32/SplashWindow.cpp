@@ -147,6 +147,9 @@ std::string splashWindowFailure() { return "error " + std::to_string(GetLastErro
 
 void showWindow(void* window, int command) { ShowWindow(static_cast<HWND>(window), command); }
 
+// Posted, never waited for: the splash thread may be held inside a VM that has ended and would never answer.
+void hideWindowWithoutWaiting(void* window) { ShowWindowAsync(static_cast<HWND>(window), SW_HIDE); }
+
 void makeWindowTopmost(void* window) {
     SetWindowPos(static_cast<HWND>(window), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }

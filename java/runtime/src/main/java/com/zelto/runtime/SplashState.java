@@ -8,11 +8,14 @@ final class SplashState {
     static final int NOTHING = 0;
     static final int HIDE = 1;
     static final int NEW_TEXT = 2;
+    static final int MAIN_OVER = 3;
 
     private String latestText;
     private boolean textFresh;
     private boolean hidden;
     private String deliveredText;
+    private boolean mainOver;
+    private boolean mainOverTold;
 
     synchronized void setText(String text) {
         latestText = text == null ? "" : text;
@@ -23,13 +26,26 @@ final class SplashState {
         hidden = true;
     }
 
-    /** HIDE once hidden; NEW_TEXT once for each new text (then {@link #text()} gives it); else NOTHING. */
+    synchronized void mainOver() {
+        mainOver = true;
+    }
+
+    /**
+     * HIDE once hidden; NEW_TEXT once for each new text (then {@link #text()} gives it); MAIN_OVER once after the
+     * application's main is over; else NOTHING.
+     */
     synchronized int action() {
         if (hidden) return HIDE;
-        if (!textFresh) return NOTHING;
-        textFresh = false;
-        deliveredText = latestText;
-        return NEW_TEXT;
+        if (textFresh) {
+            textFresh = false;
+            deliveredText = latestText;
+            return NEW_TEXT;
+        }
+        if (mainOver && !mainOverTold) {
+            mainOverTold = true;
+            return MAIN_OVER;
+        }
+        return NOTHING;
     }
 
     /** The text that the last NEW_TEXT announced. */

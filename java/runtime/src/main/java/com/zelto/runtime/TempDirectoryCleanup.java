@@ -1,5 +1,6 @@
 package com.zelto.runtime;
 
+import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.concurrent.CountDownLatch;
@@ -8,8 +9,9 @@ import java.util.concurrent.TimeUnit;
 /**
  * Removes the earlier launcher temp directories on a daemon thread, a second after the
  * start or at the end of the process if that comes first, so that none of it delays
- * main, and this start's own directory at the end of the process. The
- * launcher keeps its own directory marked as in use, so nothing here has to guard it.
+ * main. This start's own directory is the launcher's: it keeps it marked as in use and
+ * removes it once the VM has ended, after every shutdown hook of the application, so
+ * nothing here touches it.
  */
 final class TempDirectoryCleanup implements Runnable {
     // The clean-up waits this long (or until the process ends) before it starts, so that it never competes with
@@ -23,13 +25,21 @@ final class TempDirectoryCleanup implements Runnable {
     }
 
     /**
-     * Starts the clean-up for the launcher directory {@code directory} (nothing when it
-     * is empty). The work stops when its time budget has passed; the end of the
-     * process waits for it at most that long, then removes this start's directory.
+     * Starts the clean-up beside the launcher directory {@code directory}: nothing when it
+     * is empty or not a directory the launcher made and holds (see
+     * {@link LauncherTempDirectories#isRunningLauncherDirectory(Path)}). The work stops when its time
+     * budget has passed; the end of the process waits for it at most that long.
      */
     static void start(String directory) {
         if (directory.isEmpty()) return;
-        final TempDirectoryCleanup cleanup = new TempDirectoryCleanup(Paths.get(directory));
+        Path own;
+        try {
+            own = Paths.get(directory);
+        } catch (InvalidPathException e) {
+            return;
+        }
+        if (!LauncherTempDirectories.isRunningLauncherDirectory(own)) return;
+        final TempDirectoryCleanup cleanup = new TempDirectoryCleanup(own);
         final Thread worker = new Thread(cleanup, "zelto-temp-cleanup");
         worker.setDaemon(true);
         worker.start();
@@ -38,9 +48,8 @@ final class TempDirectoryCleanup implements Runnable {
             public void run() {
                 cleanup.ending.countDown();
                 awaitBudget(worker);
-                LauncherTempDirectories.removeOwn(cleanup.own);
             }
-        }, "zelto-temp-directory"));
+        }, "zelto-temp-cleanup-end"));
     }
 
     @Override
@@ -51,7 +60,7 @@ final class TempDirectoryCleanup implements Runnable {
             return;
         }
         LauncherTempDirectories.removeEarlier(own, System.currentTimeMillis(),
-                System.nanoTime() + LauncherTempDirectories.BUDGET_NANOS);
+                LauncherTempDirectories.clock.getAsLong() + LauncherTempDirectories.BUDGET_NANOS);
     }
 
     private static void awaitBudget(Thread worker) {

@@ -1,6 +1,5 @@
 package com.zelto.runtime;
 
-import java.lang.reflect.Method;
 import java.nio.file.Paths;
 import java.util.Arrays;
 
@@ -16,7 +15,9 @@ public final class WinLauncher {
     private WinLauncher() {}
 
     /**
-     * Sets up the launcher features and calls the application's main method.
+     * Sets up the launcher features, runs the application's first-run handlers when a suite
+     * launcher's first run is due (see {@link FirstRunHandler}), and calls the application's main
+     * method unless a handler stopped the launch.
      *
      * @param args the six leading arguments and the application's arguments
      * @throws Throwable whatever the application's main method throws, unchanged
@@ -35,12 +36,24 @@ public final class WinLauncher {
             HandOverWatcher.start(Paths.get(commFile), LaunchState.DISPATCHER);
         TempDirectoryCleanup.start(LaunchState.property("zelto.tempDir"));
         try {
-            Method main = MainClass.find(args[1]);
-            MainClass.invoke(main, Arrays.copyOfRange(args, LEADING, args.length));
+            if (FirstRunHandlers.due() && !firstRunGoesOn()) return;
+            MainClass.find(args[1]).invoke(Arrays.copyOfRange(args, LEADING, args.length));
         } finally {
-            // The launcher's splash thread keeps the VM alive while it polls; once main is over
-            // nobody else would tell it to stop, and the process would never end.
-            Zelto.hideSplash();
+            // The launcher closes the splash now when it closes automatically, else once the application shows
+            // its first window; the application may hide it before, and the VM's end always does.
+            ZeltoController.state().mainOver();
+        }
+    }
+
+    // A handler that throws stops the launch as one that answers false does: the start ends without main.
+    private static boolean firstRunGoesOn() {
+        try {
+            return FirstRunHandlers.run();
+        } catch (RuntimeException | LinkageError e) {
+            System.err.println("The first run was stopped by an exception: " + e);
+            e.printStackTrace();
+            System.err.flush();
+            return false;
         }
     }
 }

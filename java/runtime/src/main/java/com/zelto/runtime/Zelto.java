@@ -19,6 +19,23 @@ package com.zelto.runtime;
  * <p>Every method is safe to call from any thread, and also when the application
  * was not started by a launcher (then the splash calls do nothing, and no later
  * start hands anything over).
+ *
+ * <p>What an application may rely on:
+ * <ul>
+ * <li>During the first run of a suite launcher the library is set up before any
+ * {@link FirstRunHandler} runs: {@link #isLauncherStart()} is true, output is redirected
+ * as configured, later starts are watched for, and the splash takes texts.</li>
+ * <li>At exit, the launcher temp directory ({@link #launcherTempDirectory()}) and every
+ * bundled archive stay until the VM is over: shutdown hooks may load classes from any
+ * bundled archive and read bundled files, whether the application ends by returning
+ * from main, by an exception, by {@link System#exit(int)} from any thread or by a signal
+ * the VM handles. The launcher removes the directory itself once the VM has ended.
+ * ({@link Runtime#halt(int)} skips the shutdown hooks but still ends the VM so that the directory
+ * goes; only a kill leaves it to the clean-up of a later start.)</li>
+ * <li>The splash never keeps the process alive: it closes at the latest when the VM ends.</li>
+ * <li>The {@code zelto.*} system properties are the launcher's: one given by hand as a VM
+ * option is left out by the launcher (with a line in its log).</li>
+ * </ul>
  */
 public final class Zelto {
     private Zelto() {}
@@ -57,7 +74,11 @@ public final class Zelto {
         ZeltoController.state().setText(text);
     }
 
-    /** Closes the launcher's splash window. */
+    /**
+     * Closes the launcher's splash window. Without it the splash closes when the application shows a window
+     * ({@code splash.auto.off = 1}, also when main returns or throws), or, with {@code splash.auto.off = 0}, once
+     * the application shows its first window after main returned; in any case when the VM ends.
+     */
     public static void hideSplash() {
         ZeltoController.state().hide();
     }
@@ -103,8 +124,8 @@ public final class Zelto {
     /**
      * The first-run marker of a suite launcher (flavour {@code i}): the file
      * {@code .tarvelkin/firstrun} in the installation directory ({@code install.dir}).
-     * While it exists, the launcher runs the application's {@link FirstRunHandler}s
-     * before main; once every handler returned true it is removed, so later starts
+     * While it exists, the library runs the application's {@link FirstRunHandler}s
+     * before main, once it is set up; once every handler returned true it is removed, so later starts
      * skip them. A handler may use its folder for state of its own, or create the file
      * again to have the first run repeated at the next start.
      *
@@ -116,10 +137,11 @@ public final class Zelto {
 
     /**
      * The directory the launcher extracted its included files to. It belongs to this
-     * start alone and is removed when the process ends, so keep nothing in it that
-     * should outlive the process. The file {@code zelto.lock} in it is the launcher's
-     * own: the launcher holds it locked while the process runs, which tells later
-     * starts that the directory is in use; leave it alone.
+     * start alone and is removed by the launcher once the VM has ended, after every
+     * shutdown hook (so hooks may still use it), so keep nothing in it that should
+     * outlive the process. The file {@code zelto.lock} in it is the launcher's own: the
+     * launcher holds it locked while the process runs and records its process in it,
+     * which tells later starts that the directory is in use; leave it alone.
      *
      * @return its path; empty when there is none
      */

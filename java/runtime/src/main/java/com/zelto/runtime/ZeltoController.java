@@ -13,7 +13,9 @@ public final class ZeltoController {
     /**
      * What the splash should do next.
      *
-     * @return 0: nothing new; 1: hide the splash; 2: a new status text is ready
+     * @return 0: nothing new; 1: hide the splash; 2: a new status text is ready; 3 (once): the application's main
+     *     is over (the launcher then closes the splash when it closes automatically, or else once the application
+     *     shows its first window)
      */
     public static int getAction() {
         return STATE.action();

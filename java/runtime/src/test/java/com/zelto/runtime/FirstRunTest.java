@@ -38,16 +38,28 @@ class FirstRunTest {
         return marker;
     }
 
+    // The launcher's hook comes before the library is set up: the handlers wait for WinLauncher.main.
+    @Test
+    void theLaunchersHookRunsNoHandler() throws IOException {
+        Path marker = marker();
+        assertTrue(FirstRun.firstRun());
+        assertEquals(Collections.emptyList(), RecordingFirstRunHandler.CALLS);
+        assertTrue(Files.exists(marker));
+        assertTrue(FirstRunHandlers.due());
+        Files.delete(marker);
+        assertFalse(FirstRunHandlers.due());
+    }
+
     @Test
     void aListedHandlerRunsAndItsTrueLetsTheLaunchGoOn() {
-        assertTrue(FirstRun.firstRun());
+        assertTrue(FirstRunHandlers.run());
         assertEquals(Collections.singletonList("firstRun"), RecordingFirstRunHandler.CALLS);
     }
 
     @Test
     void aHandlerAnsweringFalseStopsTheLaunch() {
         RecordingFirstRunHandler.answer = false;
-        assertFalse(FirstRun.firstRun());
+        assertFalse(FirstRunHandlers.run());
         assertEquals(Collections.singletonList("firstRun"), RecordingFirstRunHandler.CALLS);
     }
 
@@ -55,7 +67,7 @@ class FirstRunTest {
     void handlersFindTheMarkerWhichGoesOnceEveryHandlerSaidTrue() throws IOException {
         Path marker = marker();
         assertEquals(marker.toString(), Zelto.firstRunMarker());
-        assertTrue(FirstRun.firstRun());
+        assertTrue(FirstRunHandlers.run());
         assertFalse(Files.exists(marker));
         assertTrue(Files.isDirectory(marker.getParent()));
     }
@@ -64,7 +76,7 @@ class FirstRunTest {
     void aHandlerAnsweringFalseKeepsTheMarkerForTheNextStart() throws IOException {
         Path marker = marker();
         RecordingFirstRunHandler.answer = false;
-        assertFalse(FirstRun.firstRun());
+        assertFalse(FirstRunHandlers.run());
         assertTrue(Files.exists(marker));
     }
 
@@ -73,7 +85,7 @@ class FirstRunTest {
         Path marker = marker();
         RecordingFirstRunHandler.failure = new IllegalStateException("first run failed");
         try {
-            assertThrows(IllegalStateException.class, FirstRun::firstRun);  // the launcher prints it, no main
+            assertThrows(IllegalStateException.class, FirstRunHandlers::run);  // WinLauncher prints it, no main
         } finally {
             RecordingFirstRunHandler.failure = null;
         }
@@ -86,7 +98,7 @@ class FirstRunTest {
         Path marker = marker();
         Files.delete(marker);
         Files.createSymbolicLink(marker, target);
-        assertTrue(FirstRun.firstRun());
+        assertTrue(FirstRunHandlers.run());
         assertFalse(Files.exists(marker, java.nio.file.LinkOption.NOFOLLOW_LINKS));
         assertEquals("kept", new String(Files.readAllBytes(target), StandardCharsets.UTF_8));
     }
@@ -100,7 +112,7 @@ class FirstRunTest {
         PrintStream saved = System.err;
         System.setErr(new PrintStream(err, true, "UTF-8"));
         try {
-            assertTrue(FirstRun.firstRun());
+            assertTrue(FirstRunHandlers.run());
         } finally {
             System.setErr(saved);
         }
@@ -117,7 +129,7 @@ class FirstRunTest {
         Path marker = marker();
         System.clearProperty("zelto.firstRunMarker");
         assertEquals("", Zelto.firstRunMarker());
-        assertTrue(FirstRun.firstRun());
+        assertTrue(FirstRunHandlers.run());
         assertTrue(Files.exists(marker));
     }
 }

@@ -28,8 +28,10 @@ class LauncherTempDirectoriesTest {
         return directory;
     }
 
+    // A lock file made a minute ago: older than a start's moment between creating and locking it.
     private static void withLockFile(Path directory) throws Exception {
-        Files.write(directory.resolve(LauncherTempDirectories.LOCK_FILE), new byte[0]);
+        Path lock = Files.write(directory.resolve(LauncherTempDirectories.LOCK_FILE), new byte[0]);
+        age(lock, 60_000);
     }
 
     private static void age(Path directory, long millisAgo) throws Exception {
@@ -90,37 +92,129 @@ class LauncherTempDirectoriesTest {
         assertTrue(Files.exists(running.resolve("sub").resolve("data.bin")));
     }
 
-    // A process's own directory is never locked by the library: the launcher's lock and
-    // one of the VM's would conflict inside one process.
+    // A system property can name any folder: only the launcher's own kind of directory, held by a running launcher,
+    // counts as this start's, and nothing beside anything else is cleaned.
     @Test
-    void theOwnDirectoryGoesAtTheEndTheLockFileLastAndNeverThroughALink() throws Exception {
-        Path own = launcherDirectory("ztoAAA.tmp_dir1");
-        withLockFile(own);
-        Path outside = Files.createDirectory(parent.resolve("outside"));
-        Files.write(outside.resolve("keep.txt"), new byte[] {9});
-        Files.createSymbolicLink(own.resolve("link-out"), outside);
-        LauncherTempDirectories.removeOwn(own);
-        assertFalse(Files.exists(own));
-        assertEquals(new TreeSet<String>(java.util.Arrays.asList("keep.txt")), namesIn(outside));
+    void onlyAHeldDirectoryOfTheLaunchersFormIsARunningStarts() throws Exception {
+        Path held = launcherDirectory("ztoHELD1.tmp_dir1");
+        Path free = launcherDirectory("ztoFREE2.tmp_dir2");
+        withLockFile(free);
+        Path lockless = launcherDirectory("ztoNONE3.tmp_dir3");
+        Path precious = launcherDirectory("precious");
+        Path heldButNamedByHand = launcherDirectory("precious2");
+        Path link = Files.createSymbolicLink(parent.resolve("ztoLINK4.tmp_dir4"), held);
+        LockHolder heldLock = LockHolder.lock(held.resolve(LauncherTempDirectories.LOCK_FILE));
+        LockHolder otherLock = LockHolder.lock(heldButNamedByHand.resolve(LauncherTempDirectories.LOCK_FILE));
+        // Where the system shows processes, the launcher's record of this very process names it too (its lock may be
+        // a classic one, which a probe of this process's own would release).
+        Path recorded = launcherDirectory("ztoSELF6.tmp_dir6");
+        String self = selfPid();
+        boolean withProc = self != null && OwnerProcesses.startTimeOf(self) != null;
+        if (withProc)
+            Files.write(recorded.resolve(LauncherTempDirectories.LOCK_FILE),
+                    (self + " " + OwnerProcesses.startTimeOf(self) + "\n").getBytes("US-ASCII"));
+        Path recordsInit = launcherDirectory("ztoINIT7.tmp_dir7");
+        if (OwnerProcesses.startTimeOf("1") != null)
+            Files.write(recordsInit.resolve(LauncherTempDirectories.LOCK_FILE),
+                    ("1 " + OwnerProcesses.startTimeOf("1") + "\n").getBytes("US-ASCII"));
+        try {
+            assertTrue(LauncherTempDirectories.isRunningLauncherDirectory(held));
+            assertEquals(withProc, LauncherTempDirectories.isRunningLauncherDirectory(recorded));
+            for (Path other : new Path[] {free, lockless, precious, heldButNamedByHand, link, recordsInit,
+                    held.resolve("sub"), parent.resolve("ztoGONE5.tmp_dir5")})
+                assertFalse(LauncherTempDirectories.isRunningLauncherDirectory(other), other.toString());
+        } finally {
+            heldLock.close();
+            otherLock.close();
+        }
     }
 
+    // The budget is looked at between the entries of one directory too: a directory cut short keeps its lock file,
+    // which tells the next start to go on with it.
     @Test
-    void whatCannotBeRemovedKeepsTheLockFileForTheNextStart() throws Exception {
-        Path own = launcherDirectory("ztoAAA.tmp_dir1");
-        withLockFile(own);
-        Path stuck = own.resolve("sub").resolve("data.bin");
-        Undeletable held = Undeletable.hold(stuck);
-        assumeTrue(held != null, "this system offers no way to keep a file from being deleted");
+    void theBudgetIsLookedAtBetweenEntriesAndTheNextStartGoesOn() throws Exception {
+        Path own = launcherDirectory("ztoOWN.tmp_dir1");
+        Path ended = launcherDirectory("ztoEND.tmp_dir2");
+        for (int i = 0; i < 40; i++) Files.write(ended.resolve("file" + i), new byte[] {1});
+        withLockFile(ended);
+        age(ended.resolve(LauncherTempDirectories.LOCK_FILE), DAY);
+        java.util.function.LongSupplier real = LauncherTempDirectories.clock;
+        final long[] reads = {0};
+        LauncherTempDirectories.clock = () -> reads[0]++;
         try {
-            LauncherTempDirectories.removeOwn(own);
-            assertTrue(Files.exists(own.resolve(LauncherTempDirectories.LOCK_FILE)));
-            assertTrue(Files.exists(stuck));
-            assertFalse(Files.exists(own.resolve("app.jar")));
+            LauncherTempDirectories.removeEarlier(own, System.currentTimeMillis(), 20);
         } finally {
-            held.release();
+            LauncherTempDirectories.clock = real;
         }
-        removeEarlier(launcherDirectory("ztoCCC.tmp_dir3"), System.currentTimeMillis());
-        assertFalse(Files.exists(own));
+        assertTrue(Files.exists(ended.resolve(LauncherTempDirectories.LOCK_FILE)));
+        assertTrue(namesIn(ended).size() > 1, namesIn(ended).toString());
+        assertTrue(namesIn(ended).size() < 40, namesIn(ended).toString());
+        removeEarlier(own, System.currentTimeMillis());
+        assertFalse(Files.exists(ended));
+    }
+
+    // A start creates its lock file and locks it a moment later: a free lock file only seconds old is in use.
+    @Test
+    void aFreeLockFileOnlySecondsOldIsLeftAlone() throws Exception {
+        Path own = launcherDirectory("ztoOWN.tmp_dir1");
+        Path starting = launcherDirectory("ztoNEW.tmp_dir2");
+        Files.write(starting.resolve(LauncherTempDirectories.LOCK_FILE), new byte[0]);
+        Path ended = launcherDirectory("ztoEND.tmp_dir3");
+        withLockFile(ended);
+        age(ended.resolve(LauncherTempDirectories.LOCK_FILE), 60_000);
+        removeEarlier(own, System.currentTimeMillis());
+        assertTrue(Files.exists(starting.resolve("app.jar")));
+        assertFalse(Files.exists(ended));
+    }
+
+    // Where the launcher's lock could not be taken or was lost, the owner it recorded in the lock file
+    // ("pid start-time") keeps the directory while that process runs; a reused pid does not.
+    @Test
+    void aFreeLockFileWhoseRecordedOwnerRunsIsLeftAlone() throws Exception {
+        String self = selfPid();
+        assumeTrue(self != null && OwnerProcesses.startTimeOf(self) != null, "no /proc on this system");
+        Path own = launcherDirectory("ztoOWN.tmp_dir1");
+        String[][] cases = {
+            {"ztoRUN.tmp_dir2", self + " " + OwnerProcesses.startTimeOf(self) + "\n", "stays"},
+            {"ztoREUSED.tmp_dir3", self + " 1\n", "goes"},
+            {"ztoGONE.tmp_dir4", "999999999 12\n", "goes"},
+            {"ztoJUNK.tmp_dir5", "not a record", "goes"},
+        };
+        for (String[] c : cases) {
+            Path directory = launcherDirectory(c[0]);
+            Path lock = Files.write(directory.resolve(LauncherTempDirectories.LOCK_FILE), c[1].getBytes("US-ASCII"));
+            age(lock, DAY);
+        }
+        removeEarlier(own, System.currentTimeMillis());
+        for (String[] c : cases)
+            assertEquals(c[2].equals("stays"), Files.exists(parent.resolve(c[0]).resolve("app.jar")), c[0]);
+    }
+
+    // An older launcher made no lock file: its directory stays, however old, while a running process holds one of
+    // its files open.
+    @Test
+    void anOldDirectoryWithoutALockFileStaysWhileAProcessHoldsItsFiles() throws Exception {
+        assumeTrue(Files.isDirectory(java.nio.file.Paths.get("/proc/self/fd")), "no /proc on this system");
+        Path own = launcherDirectory("ztoOWN.tmp_dir1");
+        Path older = launcherDirectory("ztoOLDER.tmp_dir2");
+        age(older, 10 * DAY);
+        java.io.InputStream open = Files.newInputStream(older.resolve("sub").resolve("data.bin"));
+        try {
+            removeEarlier(own, System.currentTimeMillis());
+            assertTrue(Files.exists(older.resolve("app.jar")));
+        } finally {
+            open.close();
+        }
+        removeEarlier(own, System.currentTimeMillis());
+        assertFalse(Files.exists(older));
+    }
+
+    private static String selfPid() {
+        try {
+            return java.nio.file.Paths.get("/proc/self").toRealPath().getFileName().toString();
+        } catch (java.io.IOException | RuntimeException e) {
+            return null;
+        }
     }
 
     @Test
@@ -154,7 +248,7 @@ class LauncherTempDirectoriesTest {
             assertTrue(Files.exists(lockIsALink.resolve("app.jar")));
             assertEquals(new TreeSet<String>(java.util.Arrays.asList("keep.txt")), namesIn(outside));
         } finally {
-            LauncherTempDirectories.removeTree(outside, null);
+            LauncherTempDirectories.removeTree(outside, null, System.nanoTime() + NO_LIMIT);
         }
     }
 

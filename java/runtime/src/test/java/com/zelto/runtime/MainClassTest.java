@@ -5,7 +5,6 @@ import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
-import java.lang.reflect.Method;
 import java.util.Arrays;
 import org.junit.jupiter.api.Test;
 
@@ -26,19 +25,123 @@ class MainClassTest {
         public void main(String[] args) {}
     }
 
+    static String called;
+
+    /** Entry points a runtime of Java 25 starts, and the ones it does not. */
+    static class InstanceWithArguments {
+        void main(String[] args) {
+            called = "instance main(String[]) " + Arrays.asList(args);
+        }
+
+        void main() {
+            called = "main() although main(String[]) is there";
+        }
+    }
+
+    static class InstanceWithout {
+        protected void main() {
+            called = "instance main()";
+        }
+    }
+
+    static class StaticWithout {
+        static void main() {
+            called = "static main()";
+        }
+    }
+
+    static class Inherits extends InstanceWithout {}
+
+    static class WithoutConstructor {
+        private WithoutConstructor() {}
+
+        void main() {
+            called = "constructed without a usable constructor";
+        }
+    }
+
+    static class PrivateMain {
+        @SuppressWarnings("unused")
+        private void main() {
+            called = "private main";
+        }
+    }
+
+    static class PrivateWithArgumentsPublicWithout {
+        @SuppressWarnings("unused")
+        private static void main(String[] args) {
+            called = "private main(String[])";
+        }
+
+        void main() {
+            called = "main() past a private main(String[])";
+        }
+    }
+
+    static class ReturnsAValue {
+        int main(String[] args) {
+            called = "main with a result";
+            return 0;
+        }
+    }
+
+    @Test
+    void fromJava25EveryEntryPointThatJavaStartsRuns() throws Throwable {
+        String[][] cases = {
+            {"MainClassTest$InstanceWithArguments", "instance main(String[]) [a, b c]"},
+            {"MainClassTest$InstanceWithout", "instance main()"},
+            {"MainClassTest$StaticWithout", "static main()"},
+            {"MainClassTest$Inherits", "instance main()"},
+            {"MainClassTest$PrivateWithArgumentsPublicWithout", "main() past a private main(String[])"},
+            {"MainClassTest$Application", null},
+        };
+        for (String[] c : cases) {
+            called = null;
+            lastArguments = null;
+            MainClass.find("com.zelto.runtime." + c[0], 25).invoke(new String[] {"a", "b c"});
+            assertEquals(c[1], called, c[0]);
+            if (c[1] == null) assertEquals(Arrays.asList("a", "b c"), Arrays.asList(lastArguments));
+        }
+    }
+
+    @Test
+    void entryPointsNoJavaStartsAreRefusedAndBefore25OnlyTheStaticOne() {
+        String[][] cases = {
+            {"MainClassTest$WithoutConstructor", "25", "no non-private constructor without arguments"},
+            {"MainClassTest$PrivateMain", "25", "has no main method"},
+            {"MainClassTest$ReturnsAValue", "25", "has no main method"},
+            {"MainClassTest$InstanceWithout", "24", "has no method public static void main(String[])"},
+            {"MainClassTest$StaticWithout", "17", "has no method public static void main(String[])"},
+            {"MainClassTest$InstanceWithArguments", "8", "has no method public static void main(String[])"},
+        };
+        for (String[] c : cases) {
+            called = null;
+            IllegalStateException e = assertThrows(IllegalStateException.class,
+                    () -> MainClass.find("com.zelto.runtime." + c[0], Integer.parseInt(c[1])));
+            assertTrue(e.getMessage().contains(c[2]), c[0] + ": " + e.getMessage());
+            assertEquals(null, called);
+        }
+    }
+
+    @Test
+    void theRuntimesFeatureReleaseIsRead() {
+        assertEquals(Integer.parseInt(System.getProperty("java.specification.version").replaceFirst("^1\\.", "")),
+                MainClass.runtimeFeature());
+    }
+
     @Test
     void slashOrDotSeparatedNamesFindMain() throws Throwable {
         for (String name : new String[] {"com.zelto.runtime.MainClassTest$Application",
                 "com/zelto/runtime/MainClassTest$Application"}) {
-            MainClass.invoke(MainClass.find(name), new String[] {"x", "y z"});
+            MainClass.find(name).invoke(new String[] {"x", "y z"});
             assertEquals(Arrays.asList("x", "y z"), Arrays.asList(lastArguments));
         }
     }
 
     @Test
     void whatMainThrowsComesOutUnwrapped() throws Exception {
-        Method main = MainClass.find("com.zelto.runtime.MainClassTest$Application");
-        Throwable thrown = assertThrows(Throwable.class, () -> MainClass.invoke(main, new String[] {"fail"}));
+        MainClass main = MainClass.find("com.zelto.runtime.MainClassTest$Application");
+        Throwable thrown = assertThrows(Throwable.class, () -> main.invoke(new String[] {"fail"}));
         assertSame(FAILURE, thrown);
     }
 
@@ -46,7 +149,7 @@ class MainClassTest {
     void aMissingClassOrMethodIsNamed() {
         for (String name : new String[] {"com.example.Missing", "com.zelto.runtime.MainClassTest$NotStatic",
                 "com.zelto.runtime.MainClassTest"}) {
-            IllegalStateException e = assertThrows(IllegalStateException.class, () -> MainClass.find(name));
+            IllegalStateException e = assertThrows(IllegalStateException.class, () -> MainClass.find(name, 24));
             assertTrue(e.getMessage().contains(name), e.getMessage());
         }
     }
@@ -67,8 +170,8 @@ class MainClassTest {
         WinLauncher.main(new String[] {"false", "com/zelto/runtime/MainClassTest$Application", "", "", "false",
                 "/opt/app/launcher", "one", "two words"});
         assertEquals(Arrays.asList("one", "two words"), Arrays.asList(lastArguments));
-        // Once main is over the splash goes, or the launcher's splash thread would keep the process alive.
-        assertEquals(1, ZeltoController.getAction());
+        // Once main is over the launcher is told, and closes the splash as its configuration says.
+        assertEquals(3, ZeltoController.getAction());
         assertEquals(true, Zelto.isLauncherStart());
         assertEquals("/opt/app/launcher", Zelto.commandName());
         Throwable thrown = assertThrows(Throwable.class, () -> WinLauncher.main(

@@ -48,4 +48,16 @@ class SplashStateTest {
         assertEquals("", state.text());
     }
 
+    // The launcher learns once that main is over, after any text still to show; a hide wins.
+    @Test
+    void theEndOfMainIsToldOnceAfterAPendingText() {
+        SplashState state = new SplashState();
+        state.setText("last words");
+        state.mainOver();
+        assertEquals(SplashState.NEW_TEXT, state.action());
+        assertEquals(SplashState.MAIN_OVER, state.action());
+        assertEquals(SplashState.NOTHING, state.action());
+        state.hide();
+        assertEquals(SplashState.HIDE, state.action());
+    }
 }
