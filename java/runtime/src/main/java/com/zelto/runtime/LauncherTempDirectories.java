@@ -111,7 +111,10 @@ final class LauncherTempDirectories {
                     && !OwnerProcesses.anyUses(directory, deadlineNanos);
         }
         if (!lockAttributes.isRegularFile()) return false;
-        if (now - lockAttributes.lastModifiedTime().toMillis() < YOUNG_LOCK_MILLIS) return false;
+        // A young lock file may belong to a start between creating it and locking it; where the owner it records
+        // can be looked up (and found gone), it is not waited for: a start killed a moment ago leaves nothing.
+        boolean ownerKnown = OwnerProcesses.canLookUp() && OwnerProcesses.recordsAnOwner(lockFile);
+        if (!ownerKnown && now - lockAttributes.lastModifiedTime().toMillis() < YOUNG_LOCK_MILLIS) return false;
         return lockIsFree(lockFile) && !OwnerProcesses.recordedOwnerRuns(lockFile);
     }
 

@@ -36,6 +36,16 @@ final class OwnerProcesses {
         return startTime != null && startTime.equals(owner[1]);
     }
 
+    /** Whether the in-use file {@code lockFile} holds an owner record at all. */
+    static boolean recordsAnOwner(Path lockFile) {
+        return recordedOwner(lockFile) != null;
+    }
+
+    /** Whether this system tells whether a process runs (through {@code /proc}). */
+    static boolean canLookUp() {
+        return Files.isDirectory(PROC.resolve("self"));
+    }
+
     /** Whether the in-use file {@code lockFile} names this very process. */
     static boolean recordsThisProcess(Path lockFile) {
         String[] owner = recordedOwner(lockFile);
