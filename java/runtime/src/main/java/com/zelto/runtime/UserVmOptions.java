@@ -50,7 +50,8 @@ public final class UserVmOptions {
     static UserVmOptions load(String path) throws IOException {
         if (path == null || path.isEmpty()) return new UserVmOptions(null, Collections.<String>emptyList());
         File file = new File(path);
-        if (!file.exists()) return new UserVmOptions(path, Collections.<String>emptyList());
+        // What the launcher would not read is not taken over either: saving it would make it the user's own.
+        if (!file.exists() || !isTrusted(file.toPath())) return new UserVmOptions(path, Collections.<String>emptyList());
         String text = new String(Files.readAllBytes(file.toPath()), StandardCharsets.UTF_8);
         List<String> lines = new ArrayList<String>();
         for (String line : text.split("\n", -1)) {
@@ -93,6 +94,9 @@ public final class UserVmOptions {
         String separator = separatorOf(name);
         if (!value.isEmpty() && separator == null)
             throw new IllegalArgumentException("the option " + name + " takes no value");
+        // A size the VM refuses would end every later start before the application could undo it.
+        if (separator != null && separator.isEmpty() && !value.matches("[0-9]+[kKmMgGtT]?"))
+            throw new IllegalArgumentException("a size such as 512m or 4g is needed for " + name + ": " + value);
         String line = value.isEmpty() ? name : name + separator + value;
         int first = removeAll(name);
         lines.add(first < 0 ? lines.size() : first, line);
@@ -135,6 +139,19 @@ public final class UserVmOptions {
         } finally {
             Files.deleteIfExists(fresh);
         }
+    }
+
+    // As the launcher reads it: a regular file, not a link, the user's own, writable by no one else.
+    private static boolean isTrusted(Path file) throws IOException {
+        if (!Files.isRegularFile(file, LinkOption.NOFOLLOW_LINKS)) return false;
+        if (!isPosix(file.getParent())) return true;
+        java.nio.file.attribute.PosixFileAttributes attributes = Files.readAttributes(file,
+                java.nio.file.attribute.PosixFileAttributes.class, LinkOption.NOFOLLOW_LINKS);
+        String me = System.getProperty("user.name");
+        boolean ownedByMe = me != null && attributes.owner().getName().equals(me);
+        java.util.Set<java.nio.file.attribute.PosixFilePermission> modes = attributes.permissions();
+        return ownedByMe && !modes.contains(java.nio.file.attribute.PosixFilePermission.GROUP_WRITE)
+                && !modes.contains(java.nio.file.attribute.PosixFilePermission.OTHERS_WRITE);
     }
 
     private static void makePrivateFolder(Path folder) throws IOException {

@@ -66,10 +66,35 @@ class UserVmOptionsTest {
         assertThrows(IllegalArgumentException.class, () -> options.set("Xmx", "1g"));
         assertThrows(IllegalArgumentException.class, () -> options.set("-Xmx", "1g\n-javaagent:evil.jar"));
         assertThrows(IllegalArgumentException.class, () -> options.set("-ea", "yes"));
+        for (String size : new String[] {"4 g", "4gb", "", "-1g", "lots"}) {
+            if (size.isEmpty()) continue; // the name alone is a valid line
+            assertThrows(IllegalArgumentException.class, () -> options.set("-Xmx", size), size);
+        }
         options.set("-Xmx", "1g");
         assertEquals("1g", options.get("-Xmx"));
         IOException refused = assertThrows(IOException.class, options::save);
         assertTrue(refused.getMessage().contains("not started by a Zelto launcher"));
+    }
+
+    // A file the launcher refuses to read (a link, or one others may write) is not taken over by a save.
+    @Test
+    void aFileTheLauncherWouldNotReadIsNotTakenOver() throws IOException {
+        Path planted = dir.resolve("planted.vmoptions");
+        Files.write(planted, Arrays.asList("-javaagent:/tmp/evil.jar"), StandardCharsets.UTF_8);
+        Path link = dir.resolve("linked.vmoptions");
+        Files.createSymbolicLink(link, planted);
+        Path open = dir.resolve("open.vmoptions");
+        Files.write(open, Arrays.asList("-javaagent:/tmp/evil.jar"), StandardCharsets.UTF_8);
+        Files.setPosixFilePermissions(open, PosixFilePermissions.fromString("rw-rw-rw-"));
+        for (Path file : new Path[] {link, open}) {
+            UserVmOptions options = UserVmOptions.load(file.toString());
+            assertNull(options.get("-javaagent:/tmp/evil.jar"), file.toString());
+            options.set("-Xmx", "300m");
+            options.save();
+            assertEquals(Arrays.asList("-Xmx300m"), saved(file), file.toString());
+            assertTrue(!Files.isSymbolicLink(file));
+        }
+        assertEquals(Arrays.asList("-javaagent:/tmp/evil.jar"), saved(planted), "the link's target is untouched");
     }
 
     @Test
