@@ -237,6 +237,8 @@ case_config_file_keys() {
   done
   expect_equal "internal name" "$(json_query "$target/hello.exe" \
     '[r["strings"].get("InternalName") for r in d["resources"] if r["type"] == "VERSION"]')" "['hello-internal']"
+}
+
 # A caption the configFile sets, by name or by number, is the caption of both launchers:
 # the one the plugin derives from the POM's <name> does not override it.
 case_config_file() {
