@@ -81,14 +81,13 @@ final class MainClass {
         return constructor.newInstance();
     }
 
-    /** The feature release of the running Java ("1.8" is 8). */
+    /** The feature release of the running Java, from the class file version it reads (52 is Java 8, 69 Java 25). */
     static int runtimeFeature() {
-        String version = System.getProperty("java.specification.version", "");
-        if (version.startsWith("1.")) version = version.substring(2);
+        String version = System.getProperty("java.class.version", "");
         int end = 0;
         while (end < version.length() && Character.isDigit(version.charAt(end))) end++;
         try {
-            return Integer.parseInt(version.substring(0, end));
+            return Integer.parseInt(version.substring(0, end)) - 44;
         } catch (NumberFormatException e) {
             return 0;
         }

@@ -125,8 +125,9 @@ class MainClassTest {
 
     @Test
     void theRuntimesFeatureReleaseIsRead() {
-        assertEquals(Integer.parseInt(System.getProperty("java.specification.version").replaceFirst("^1\\.", "")),
-                MainClass.runtimeFeature());
+        // The release as the version text gives it ("17.0.15" is 17, "1.8.0_402" is 8).
+        String version = System.getProperty("java.version").replaceFirst("^1\\.", "");
+        assertEquals(Integer.parseInt(version.replaceFirst("[^0-9].*$", "")), MainClass.runtimeFeature());
     }
 
     @Test
