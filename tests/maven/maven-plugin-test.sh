@@ -4,7 +4,8 @@
 # repository; the launchers it writes are run for real (the JDK on Linux, Wine for Windows).
 #
 #   maven-plugin-test.sh CASE     (sample, lib-layout, links-in-target, config-errors, reproducible, skip,
-#                                 other-host, windows-keys, config-file-keys, config-file)
+#                                 other-host, windows-keys, config-file-keys, config-file, files, multi-module,
+#                                 output-names, main-class, readme-route)
 set -uo pipefail
 test_case=$1
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -170,6 +171,7 @@ case_config_errors() {
     '<targets>linux,mac</targets>|unknown target '"'"'mac'"'"
     '<name>../hello</name>|<name> '"'"'../hello'"'"' must be a file name'
     '<config><message.caption>Привет</message.caption></config>|cannot be written in code page 1252'
+    '<config><file>extra.txt</file><file>other.txt</file></config>|<config> gives the key file 2 times (<file>, <file>)'
   )
   local entry configuration expected
   for entry in "${cases[@]}"; do
@@ -184,20 +186,53 @@ case_config_errors() {
     grep -qF -- "$expected" "$work/mvn.log" || { fail "$configuration: '$expected' missing from Maven's output"; cat "$work/mvn.log"; }
     [ ! -e "$work/hello/target/hello" ] && [ ! -e "$work/hello/target/hello.exe" ] ||
       fail "$configuration: a launcher was written despite the error"
+    [ ! -e "$work/hello/target/zelto/out" ] && [ ! -e "$work/hello/target/zelto/staging" ] ||
+      fail "$configuration: staged files were left in target/zelto"
   done
 }
 
-# Packing the same inputs twice gives the same bytes, time stamps included.
+# Packing the same inputs twice gives the same output tree: the same bytes, modes and time stamps, lib/ and
+# its list of copied names included; every file and folder the goal writes has the project's outputTimestamp.
 case_reproducible() {
   make_project
   local run sums=()
   for run in 1 2; do
     rm -rf "$work/hello/target"
     maven package -Dzelto.layout=lib || { cat "$work/mvn.log"; fail "mvn package (run $run) failed"; return; }
-    sums+=("$(cd "$work/hello/target" && sha256sum hello hello.exe lib/*.jar && stat -c '%n %Y' hello hello.exe lib/*.jar)")
+    sums+=("$(cd "$work/hello/target" && sha256sum hello hello.exe lib/* lib/.zelto-copied &&
+      stat -c '%n %Y %a' hello hello.exe lib lib/* lib/.zelto-copied)")
   done
   expect_equal "second build" "${sums[1]}" "${sums[0]}"
-  expect_equal "launcher time" "$(stat -c %Y "$work/hello/target/hello.exe")" "$(date -d 2026-01-01T00:00:00Z +%s)"
+  expect_equal "times of the output tree" \
+    "$(cd "$work/hello/target" && find hello hello.exe lib -exec stat -c %Y {} + | sort -u)" \
+    "$(date -d 2026-01-01T00:00:00Z +%s)"
+}
+
+# A launcher named like a folder of target/, or a folder where an archive of lib/ goes, fails the build
+# before anything is written: no launcher, no archive copied to lib/, no staged or partial file left.
+case_output_names() {
+  local -a cases=(
+    '<name>classes</name>||target/classes is a directory, so the launcher cannot be written there; choose another <name>'
+    '<name>lib</name><layout>lib</layout>||<name> '"'"'lib'"'"': the lib layout copies the archives to '
+    '<layout>lib</layout>|hello-1.2.3-SNAPSHOT.jar|lib/hello-1.2.3-SNAPSHOT.jar is a directory, so nothing can be written in its place'
+  )
+  local entry configuration rest blocker expected target=$work/hello/target
+  for entry in "${cases[@]}"; do
+    configuration=${entry%%|*} rest=${entry#*|}
+    blocker=${rest%%|*} expected=${rest#*|}
+    make_project "$configuration"
+    [ -n "$blocker" ] && mkdir -p "$target/lib/$blocker" && touch "$target/lib/$blocker/mine"
+    if maven package; then
+      fail "$configuration: the build succeeded"
+      continue
+    fi
+    grep -qF -- "$expected" "$work/mvn.log" || { fail "$configuration: '$expected' missing from Maven's output"; tail -20 "$work/mvn.log"; }
+    expect_equal "$configuration: launchers and partial files" \
+      "$(cd "$target" && find . -maxdepth 1 -type f \( -name hello -o -name hello.exe -o -name 'classes*' -o -name 'lib*' \
+        -o -name '*.part' \) -print)" ""
+    expect_equal "$configuration: lib" "$(ls -A "$target/lib" 2>/dev/null)" "$blocker"
+    expect_equal "$configuration: staged files" "$(ls -A "$target/zelto" 2>/dev/null)" "tools"
+  done
 }
 
 case_skip() {
@@ -257,6 +292,130 @@ case_config_file() {
   done
 }
 
+# A main class that is missing, or that none of the archives holds, fails the build in both layouts before
+# anything is written, naming the POM settings to change and where the value came from. A class path of the
+# POM's own may hold it: then it is a warning. Columns: the jar plugin's <mainClass> (- keeps the sample's,
+# empty removes it), the plugin's configuration, success (ok) or failure, one or two texts Maven prints.
+case_main_class() {
+  local nope='com.example.hello.Nope'
+  local -a cases=(
+    '||fail|no main class is set for the launchers: set the plugin'"'"'s <mainClass> or the jar plugin'"'"'s <archive><manifest><mainClass>'
+    "$nope|<layout>lib</layout>|fail|the main class $nope is in none of the application's archives (hello-1.2.3-SNAPSHOT.jar, commons-cli-1.5.0.jar): correct it in the POM|(main.class comes from the jar plugin's <archive><manifest><mainClass>)"
+    "-|<mainClass>$nope</mainClass>|fail|(main.class comes from the plugin's <mainClass>)"
+    "-|<configFile>app.conf</configFile>|fail|(main.class comes from the <configFile> "
+    "-|<config><main.class>$nope</main.class><classpath>S1lib</classpath></config><layout>lib</layout>|ok|[WARNING] zelto-maven-plugin: the main class $nope is in none of the application's archives"
+  )
+  local entry jar_main configuration outcome expected expected2 text target=$work/hello/target
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r jar_main configuration outcome expected expected2 <<<"$entry"
+    make_project "$configuration"
+    printf 'main.class = %s\n' "$nope" >"$work/hello/app.conf"
+    if [ "$jar_main" != - ]; then
+      python3 - "$work/hello/pom.xml" "$jar_main" <<'PY'
+import sys
+path, main = sys.argv[1], sys.argv[2]
+text = open(path, encoding="utf-8").read()
+line = "              <mainClass>com.example.hello.Main</mainClass>\n"
+assert text.count(line) == 1, "the sample's main class changed"
+text = text.replace(line, "              <mainClass>%s</mainClass>\n" % main if main else "")
+open(path, "w", encoding="utf-8").write(text)
+PY
+    fi
+    if maven package; then
+      [ "$outcome" == ok ] || fail "$entry: the build succeeded"
+    else
+      [ "$outcome" == fail ] || { fail "$entry: the build failed"; tail -20 "$work/mvn.log"; }
+    fi
+    for text in "$expected" "${expected2:-$expected}"; do
+      grep -qF -- "$text" "$work/mvn.log" || { fail "$entry: '$text' missing from Maven's output"; tail -20 "$work/mvn.log"; }
+    done
+    grep -q "key 122\|--no-runtime" "$work/mvn.log" && fail "$entry: the builder's language: $(grep "key 122\|--no-runtime" "$work/mvn.log")"
+    if [ "$outcome" == fail ]; then
+      [ ! -e "$target/hello" ] && [ ! -e "$target/hello.exe" ] && [ ! -e "$target/lib" ] ||
+        fail "$entry: the build wrote its output despite the error"
+    fi
+  done
+}
+
+# README's route for using the plugin in your own build, run as written, on what is for Maven a fresh machine: an
+# empty home directory. Maven takes ~ from the passwd entry (Java's user.home), not from $HOME: user.home names the
+# empty folder here, for both commands, as the passwd entry of a new user would.
+case_readme_route() {
+  local block
+  block=$(python3 - "$source_dir/README.md" <<'PY'
+import sys
+text = open(sys.argv[1], encoding="utf-8").read()
+section = text.split("To use it in your own builds", 1)[1]
+print(section.split("```\n", 1)[1].split("```", 1)[0], end="")
+PY
+  ) || { fail "README gives no route for your own builds"; return; }
+  expect_equal "commands of the route" "$(wc -l <<<"$block")" "2"
+  local install build home=$work/home
+  install=$(sed -n 1p <<<"$block") build=$(sed -n 2p <<<"$block")
+  make_project
+  mkdir -p "$home"
+  (cd "$source_dir" && HOME=$home MAVEN_OPTS="-Duser.home=$home" bash -euc "$install") >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log"; fail "'$install' failed"; return; }
+  [ -f "$home/.m2/repository/com/zelto/zelto-maven-plugin/1.0.0/zelto-maven-plugin-1.0.0.jar" ] ||
+    fail "'$install' did not install the plugin into $home/.m2/repository"
+  (cd "$work/hello" && HOME=$home MAVEN_OPTS="-Duser.home=$home" bash -euc "$build") >"$work/mvn.log" 2>&1 ||
+    { cat "$work/mvn.log"; fail "'$build' failed in the project"; return; }
+  expect_equal "launcher output" "$(run_linux_launcher "$work/hello/target/hello" --name README 2>&1)" "Hello, README!"
+  [ -f "$work/hello/target/hello.exe" ] || fail "no Windows launcher"
+}
+
+# <files> includes several files in each launcher, in the order given (a repeated <file> of <config> is
+# refused: config-errors).
+case_files() {
+  make_project '<files><file>extra/first.txt</file><file>extra/second.txt</file></files>'
+  mkdir -p "$work/hello/extra" && echo one >"$work/hello/extra/first.txt" && echo two >"$work/hello/extra/second.txt"
+  maven package || { cat "$work/mvn.log"; fail "mvn package failed"; return; }
+  local launcher
+  for launcher in hello hello.exe; do
+    expect_equal "extra files of $launcher" \
+      "$(json_query "$work/hello/target/$launcher" '[f["name"] for f in d["files"] if f["name"].endswith(".txt")]')" \
+      "['first.txt', 'second.txt']"
+  done
+  expect_equal "Linux launcher output" "$(run_linux_launcher "$work/hello/target/hello" -n files 2>&1)" "Hello, files!"
+}
+
+# Declared in the parent of a multi-module project, the goal skips the parent (packaging pom) with a
+# note, as Maven's own plugins do, and packs the module's launchers.
+case_multi_module() {
+  make_project
+  local parent=$work/hello
+  mkdir -p "$parent/app" && mv "$parent/src" "$parent/app/src"
+  python3 - "$parent/pom.xml" <<'PY'
+import sys
+path = sys.argv[1]
+text = open(path, encoding="utf-8").read()
+project = "<artifactId>hello</artifactId>\n  <version>1.2.3-SNAPSHOT</version>\n"
+assert text.count(project) == 1, "the sample's coordinates changed"
+text = text.replace(project, "<artifactId>hello-parent</artifactId>\n  <version>1.2.3-SNAPSHOT</version>\n"
+                    "  <packaging>pom</packaging>\n  <modules>\n    <module>app</module>\n  </modules>\n")
+open(path, "w", encoding="utf-8").write(text)
+PY
+  cat >"$parent/app/pom.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<project xmlns="http://maven.apache.org/POM/4.0.0">
+  <modelVersion>4.0.0</modelVersion>
+  <parent>
+    <groupId>com.example</groupId>
+    <artifactId>hello-parent</artifactId>
+    <version>1.2.3-SNAPSHOT</version>
+  </parent>
+  <artifactId>hello</artifactId>
+  <name>Hello Module</name>
+</project>
+XML
+  maven package || { cat "$work/mvn.log"; fail "mvn package of the multi-module project failed"; return; }
+  grep -q "\[INFO\] Skipping the Zelto launchers: a project of packaging pom has no archive to pack" "$work/mvn.log" ||
+    fail "no note that the parent was skipped"
+  [ ! -e "$parent/target/hello-parent" ] && [ ! -e "$parent/target/hello-parent.exe" ] || fail "the parent was packed"
+  [ -f "$parent/app/target/hello.exe" ] || fail "the module has no Windows launcher"
+  expect_equal "module launcher output" "$(run_linux_launcher "$parent/app/target/hello" -n modules 2>&1)" "Hello, modules!"
+}
+
 # On a machine the plugin carries no builder for (here: what Maven's JVM takes for one),
 # the error names the platforms it supports.
 case_other_host() {
@@ -280,6 +439,11 @@ case "$test_case" in
   windows-keys) case_windows_keys ;;
   config-file-keys) case_config_file_keys ;;
   config-file) case_config_file ;;
+  files) case_files ;;
+  readme-route) case_readme_route ;;
+  main-class) case_main_class ;;
+  output-names) case_output_names ;;
+  multi-module) case_multi_module ;;
   *) echo "unknown case $test_case" >&2; exit 2 ;;
 esac
 [ "$failures" -eq 0 ] && echo "PASS: $test_case"

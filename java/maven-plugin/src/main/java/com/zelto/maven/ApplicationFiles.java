@@ -1,28 +1,21 @@
 package com.zelto.maven;
 
 import java.io.IOException;
-import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
-import java.nio.file.attribute.FileTime;
 import java.util.ArrayList;
 import java.util.Collections;
-import java.util.HashSet;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
-import java.util.Set;
 
 /**
  * The application's archives (the project's jar and its runtime dependencies), each under the
  * file name it gets in the launcher or in {@code lib/}.
  */
 final class ApplicationFiles {
-    /** Lists the files the plugin copied into a lib folder, so that the next run removes only those. */
-    static final String COPIED_LIST = ".zelto-copied";
-
     private final Map<String, Path> byName = new LinkedHashMap<>();
 
     /**
@@ -70,38 +63,5 @@ final class ApplicationFiles {
             result.add(file.toAbsolutePath());
         }
         return result;
-    }
-
-    /**
-     * Copies the archives into {@code lib}. Archives an earlier run copied there and that are no
-     * longer part of the application are removed, as the launcher puts every archive of the
-     * folder on its class path; files the plugin did not write are left alone.
-     */
-    void copyTo(Path lib, FileTime timestamp) throws IOException, ToolException {
-        Files.createDirectories(lib);
-        LinkGuard.requireNotLink(lib);
-        Path list = lib.resolve(COPIED_LIST);
-        LinkGuard.requireNotLink(list);
-        Set<String> current = new HashSet<>(byName.keySet());
-        if (LinkGuard.isRegularFile(list)) {
-            for (String old : Files.readAllLines(list, StandardCharsets.UTF_8)) {
-                if (!old.isEmpty() && !current.contains(old) && old.indexOf('/') < 0 && old.indexOf('\\') < 0
-                        && !old.equals(".") && !old.equals("..") && LinkGuard.isRegularFile(lib.resolve(old)))
-                    Files.delete(lib.resolve(old));
-            }
-        }
-        for (Map.Entry<String, Path> entry : byName.entrySet()) {
-            Path copy = lib.resolve(entry.getKey());
-            Files.copy(entry.getValue(), copy, StandardCopyOption.REPLACE_EXISTING);
-            if (timestamp != null) Files.setLastModifiedTime(copy, timestamp);
-        }
-        // Beside the list and renamed over it: a link put there meanwhile is replaced, never written through.
-        Path partial = Files.createTempFile(lib, COPIED_LIST, ".part");
-        try {
-            Files.write(partial, String.join("\n", byName.keySet()).concat("\n").getBytes(StandardCharsets.UTF_8));
-            Files.move(partial, list, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
-        } finally {
-            Files.deleteIfExists(partial);
-        }
     }
 }

@@ -4,9 +4,9 @@ import java.io.File;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.nio.file.StandardCopyOption;
 import java.nio.file.attribute.FileTime;
 import java.util.ArrayList;
+import java.util.HashMap;
 import java.util.HashSet;
 import java.util.LinkedHashMap;
 import java.util.List;
@@ -17,6 +17,7 @@ import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 import org.apache.maven.artifact.Artifact;
 import org.apache.maven.plugin.AbstractMojo;
+import org.apache.maven.plugin.MojoExecution;
 import org.apache.maven.plugin.MojoExecutionException;
 import org.apache.maven.plugin.MojoFailureException;
 import org.apache.maven.plugins.annotations.LifecyclePhase;
@@ -24,6 +25,7 @@ import org.apache.maven.plugins.annotations.Mojo;
 import org.apache.maven.plugins.annotations.Parameter;
 import org.apache.maven.plugins.annotations.ResolutionScope;
 import org.apache.maven.project.MavenProject;
+import org.codehaus.plexus.util.xml.Xpp3Dom;
 
 /**
  * The goal {@code pack}: packs the project's Zelto launchers (Linux and Windows) into the
@@ -42,6 +44,10 @@ public class PackMojo extends AbstractMojo {
 
     @Parameter(defaultValue = "${project}", readonly = true, required = true)
     private MavenProject project;
+
+    /** This execution, for the {@code <config>} element as the POM writes it. */
+    @Parameter(defaultValue = "${mojoExecution}", readonly = true, required = true)
+    private MojoExecution mojoExecution;
 
     /** Skips the goal. */
     @Parameter(property = "zelto.skip", defaultValue = "false")
@@ -66,6 +72,13 @@ public class PackMojo extends AbstractMojo {
     /** Configuration keys by their builder names; they override {@code configFile}. */
     @Parameter
     private Map<String, String> config;
+
+    /**
+     * Files to include in each launcher besides the application's archives ({@code --file}), in
+     * this order; relative paths are relative to the project's folder.
+     */
+    @Parameter
+    private List<File> files;
 
     /** An existing configuration file, read first. */
     @Parameter(property = "zelto.configFile")
@@ -107,6 +120,9 @@ public class PackMojo extends AbstractMojo {
     @Parameter(property = "zelto.bundleLimit", defaultValue = "20971520")
     private long bundleLimit;
 
+    /** The main class found for this build, and where it came from. */
+    private MainClassSetting mainClassSetting;
+
     /** The time stamp of the files written, for reproducible builds. */
     @Parameter(defaultValue = "${project.build.outputTimestamp}")
     private String outputTimestamp;
@@ -115,6 +131,11 @@ public class PackMojo extends AbstractMojo {
     public void execute() throws MojoExecutionException, MojoFailureException {
         if (skip) {
             getLog().info("Skipping the Zelto launchers (zelto.skip)");
+            return;
+        }
+        // A parent of modules declares the plugin for them: it has no archive of its own to pack.
+        if ("pom".equals(project.getPackaging())) {
+            getLog().info("Skipping the Zelto launchers: a project of packaging pom has no archive to pack");
             return;
         }
         try {
@@ -136,31 +157,66 @@ public class PackMojo extends AbstractMojo {
         ToolSet tools = ToolSet.extract(work.resolve("tools"), System.getProperty("os.name"),
                 System.getProperty("os.arch"));
         KeyTable keys = KeyTable.fromBuilder(tools.builder(), project.getBasedir());
+        RepeatedKeys.requireUnique(configElementNames(), keys);
         ApplicationFiles files = applicationFiles();
         boolean toLib = useLib(files);
         FileTime timestamp = OutputTimestamp.parse(outputTimestamp);
+        checkMainClass(files, keys);
 
-        // Every launcher is packed before anything is written to the output directory.
-        Map<Target, Path> packed = new LinkedHashMap<>();
-        for (Target target : platforms) {
-            Path out = work.resolve("out").resolve(target.id()).resolve(target.fileName(launcherName));
-            LinkGuard.requireRealDirectories(buildDirectory, out.getParent());
-            Files.createDirectories(out.getParent());
-            runBuilder(command(tools, keys, target, out, files, toLib, work.resolve("staging")), target);
-            packed.put(target, out);
-        }
         Path destination = outputDirectory.toPath();
         LinkGuard.requireRealDirectories(buildDirectory, destination);
         if (toLib) LinkGuard.requireRealDirectories(buildDirectory, destination.resolve("lib"));
-        Files.createDirectories(destination);
-        if (toLib) files.copyTo(destination.resolve("lib"), timestamp);
-        for (Map.Entry<Target, Path> entry : packed.entrySet()) {
-            Path launcher = destination.resolve(entry.getValue().getFileName());
-            moveInto(entry.getValue(), launcher);
-            if (timestamp != null) Files.setLastModifiedTime(launcher, timestamp);
-            getLog().info("Packed " + launcher + " (" + entry.getKey().id() + ", "
-                    + files.byName().size() + (toLib ? " archives in lib/)" : " archives bundled)"));
+        List<String> launcherFiles = new ArrayList<>();
+        for (Target target : platforms) launcherFiles.add(target.fileName(launcherName));
+        OutputNames.check(launcherName, destination, launcherFiles, toLib);
+
+        // Every launcher is packed before anything is written to the output directory; what is
+        // staged for it is removed however the goal ends.
+        try {
+            Map<Target, Path> packed = new LinkedHashMap<>();
+            for (Target target : platforms) {
+                Path out = work.resolve("out").resolve(target.id()).resolve(target.fileName(launcherName));
+                LinkGuard.requireRealDirectories(buildDirectory, out.getParent());
+                Files.createDirectories(out.getParent());
+                runBuilder(command(tools, keys, target, out, files, toLib, work.resolve("staging")), target);
+                packed.put(target, out);
+            }
+            publish(packed, destination, files, toLib, timestamp);
+        } finally {
+            ScratchFolder.remove(work.resolve("out"));
+            ScratchFolder.remove(work.resolve("staging"));
         }
+    }
+
+    /** Writes the launchers (and lib/) into {@code destination}, all or nothing. */
+    private void publish(Map<Target, Path> packed, Path destination, ApplicationFiles files, boolean toLib,
+            FileTime timestamp) throws IOException, ToolException {
+        OutputStage stage = new OutputStage();
+        LibFolder lib = toLib ? LibFolder.at(destination.resolve("lib")) : null;
+        if (lib != null) lib.stage(files.byName(), stage);
+        for (Path launcher : packed.values()) stage.copy(launcher, destination.resolve(launcher.getFileName()));
+        stage.publish(timestamp);
+        if (lib != null) lib.removeStale(files.byName().keySet(), timestamp);
+        for (Map.Entry<Target, Path> entry : packed.entrySet())
+            getLog().info("Packed " + destination.resolve(entry.getValue().getFileName()) + " (" + entry.getKey().id()
+                    + ", " + files.byName().size() + (toLib ? " archives in lib/)" : " archives bundled)"));
+    }
+
+    /**
+     * Fails the build for a main class that is missing or that none of the archives holds, naming
+     * the POM setting it came from; only a warning when the POM's class path names other files.
+     */
+    private void checkMainClass(ApplicationFiles files, KeyTable keys) throws ToolException, IOException {
+        Map<String, String> fileValues = configFile != null && configFile.isFile()
+                ? ConfigFileKeys.values(configFile.toPath(), keys) : new HashMap<String, String>();
+        mainClassSetting = MainClassSetting.of(ProjectDefaults.jarPluginMainClass(project), configFile, fileValues,
+                mainClass, config, keys);
+        if (noRuntime) return; // the archives start the application themselves
+        String problem = MainClassCheck.problem(mainClassSetting, files.byName());
+        if (problem == null) return;
+        if (!mainClassSetting.isSet() || !MainClassCheck.classPathBeyondArchives(config, fileValues, keys))
+            throw new ToolException(problem);
+        getLog().warn("zelto-maven-plugin: " + problem.replace("\n", " ") + "; the class path the POM sets may hold it");
     }
 
     /** The launchers' name; it must stay in the output directory. */
@@ -233,6 +289,8 @@ public class PackMojo extends AbstractMojo {
             command.add("--set=" + entry.getKey() + "=" + entry.getValue());
         if (!toLib)
             for (Path file : files.forBundling(staging)) command.add("--file=" + file);
+        if (this.files != null)
+            for (File file : this.files) command.add("--file=" + file.getAbsolutePath());
         if (target == Target.WINDOWS) {
             if (icon != null) command.add("--icon=" + icon.getAbsolutePath());
             if (codepage != null) command.add("--codepage=" + codepage);
@@ -241,6 +299,15 @@ public class PackMojo extends AbstractMojo {
         if (noRuntime) command.add("--no-runtime");
         else command.add("--runtime-jar=" + tools.runtimeJar());
         return command;
+    }
+
+    /** The child elements of this execution's {@code <config>}, repeated names included. */
+    private List<String> configElementNames() {
+        List<String> names = new ArrayList<>();
+        Xpp3Dom configuration = mojoExecution.getConfiguration();
+        Xpp3Dom map = configuration == null ? null : configuration.getChild("config");
+        if (map != null) for (Xpp3Dom child : map.getChildren()) names.add(child.getName());
+        return names;
     }
 
     /** The {@code config} map and the parameters that stand for keys, sorted by key. */
@@ -272,19 +339,8 @@ public class PackMojo extends AbstractMojo {
         if (!m.find()) return error;
         String key = m.group(1);
         String origin = config != null && config.containsKey(key) ? "the <config> entry <" + key + "> of the POM"
+                : key.equals(MainClassSetting.KEY) && mainClassSetting != null ? mainClassSetting.origin
                 : ProjectDefaults.origin(key);
         return origin == null ? error : error + "\n(" + key + " comes from " + origin + ")";
-    }
-
-    private static void moveInto(Path from, Path to) throws IOException {
-        try {
-            Files.move(from, to, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
-        } catch (IOException e) {
-            // Another file system: copy beside the destination, then rename.
-            Path partial = to.resolveSibling(to.getFileName() + ".part");
-            Files.copy(from, partial, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.COPY_ATTRIBUTES);
-            Files.move(partial, to, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
-            Files.delete(from);
-        }
     }
 }

@@ -59,4 +59,28 @@ class SettingsInputsTest {
         assertEquals("", PathKeys.resolve(keys, "splash.bitmap", "", base));
         assertEquals("lib/x.jar", PathKeys.resolve(keys, "working.dir", "lib/x.jar", base));
     }
+
+    @Test
+    void aKeyTheConfigMapGivesTwiceIsRefused() throws ToolException {
+        KeyTable keys = KeyTable.parse(KEYS);
+        RepeatedKeys.requireUnique(Arrays.asList("file", "main.class", "no.such.key", "main.flag"), keys);
+        String[][] cases = {
+            {"file", "main.class", "file"},
+            {"main.flag", "redirect.append"},
+            {"no.such.key", "no.such.key"},
+        };
+        String[] expected = {
+            "<config> gives the key file 2 times (<file>, <file>), and Maven would keep only the last: give it once; "
+                    + "list several files in <files><file>...</file></files>",
+            "<config> gives the key redirect.append 2 times (<main.flag>, <redirect.append>), and Maven would keep "
+                    + "only the last: give it once",
+            "<config> gives the key no.such.key 2 times (<no.such.key>, <no.such.key>), and Maven would keep only "
+                    + "the last: give it once",
+        };
+        for (int i = 0; i < cases.length; i++) {
+            String[] names = cases[i];
+            ToolException e = assertThrows(ToolException.class, () -> RepeatedKeys.requireUnique(Arrays.asList(names), keys));
+            assertEquals(expected[i], e.getMessage());
+        }
+    }
 }
