@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 5
 FUZZ_TARGETS ?=
 
-.PHONY: bench check-layers check-format all deps build build-linux build-windows build-asan build-fuzz build-maven fuzz test test-linux test-asan test-windows test-maven test-fuzz demo clean
+.PHONY: bench check-layers check-format all deps build build-linux build-windows build-asan build-fuzz build-maven install-plugin fuzz test test-linux test-asan test-windows test-maven test-fuzz demo clean
 
 all: build
 
@@ -27,6 +27,10 @@ build-windows:
 build-maven: build-linux build-windows
 	cmake -S java/maven-plugin -B build/maven >/dev/null
 	cmake --build build/maven
+
+# The plugin, for your own builds: into your local Maven repository, offline, with Debian's artifacts it needs.
+install-plugin: deps build-maven
+	@scripts/install-maven-plugin.sh build/maven
 
 build-asan:
 	cmake --preset linux-asan >/dev/null
