@@ -339,7 +339,8 @@ PY
 
 # README's route for using the plugin in your own build, run as written, on what is for Maven a fresh machine: an
 # empty home directory. Maven takes ~ from the passwd entry (Java's user.home), not from $HOME: user.home names the
-# empty folder here, for both commands, as the passwd entry of a new user would.
+# empty folder here, for both commands, as the passwd entry of a new user would, and $HOME another one, so a route
+# that took ~ from $HOME would put the plugin where Maven does not look.
 case_readme_route() {
   local block
   block=$(python3 - "$source_dir/README.md" <<'PY'
@@ -350,15 +351,16 @@ print(section.split("```\n", 1)[1].split("```", 1)[0], end="")
 PY
   ) || { fail "README gives no route for your own builds"; return; }
   expect_equal "commands of the route" "$(wc -l <<<"$block")" "2"
-  local install build home=$work/home
+  local install build home=$work/home shell_home=$work/shell-home
   install=$(sed -n 1p <<<"$block") build=$(sed -n 2p <<<"$block")
   make_project
-  mkdir -p "$home"
-  (cd "$source_dir" && HOME=$home MAVEN_OPTS="-Duser.home=$home" bash -euc "$install") >"$work/install.log" 2>&1 ||
+  mkdir -p "$home" "$shell_home"
+  (cd "$source_dir" && HOME=$shell_home MAVEN_OPTS="-Duser.home=$home" bash -euc "$install") >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "'$install' failed"; return; }
   [ -f "$home/.m2/repository/com/zelto/zelto-maven-plugin/1.0.0/zelto-maven-plugin-1.0.0.jar" ] ||
     fail "'$install' did not install the plugin into $home/.m2/repository"
-  (cd "$work/hello" && HOME=$home MAVEN_OPTS="-Duser.home=$home" bash -euc "$build") >"$work/mvn.log" 2>&1 ||
+  [ ! -e "$shell_home/.m2" ] || fail "'$install' wrote to \$HOME/.m2, where Maven does not look"
+  (cd "$work/hello" && HOME=$shell_home MAVEN_OPTS="-Duser.home=$home" bash -euc "$build") >"$work/mvn.log" 2>&1 ||
     { cat "$work/mvn.log"; fail "'$build' failed in the project"; return; }
   expect_equal "launcher output" "$(run_linux_launcher "$work/hello/target/hello" --name README 2>&1)" "Hello, README!"
   [ -f "$work/hello/target/hello.exe" ] || fail "no Windows launcher"
