@@ -35,7 +35,8 @@ import org.codehaus.plexus.util.xml.Xpp3Dom;
  * <p>Settings come from, in rising precedence: values derived from the project (main class,
  * version information, caption), {@code configFile}, the plugin's own parameters and the
  * {@code config} map. The builder checks them all; its errors fail the build and nothing is
- * written.
+ * written. The main class is looked for in the application's archives first, so that an error
+ * about it names the POM setting to change. A project of packaging {@code pom} is skipped.
  */
 @Mojo(name = "pack", defaultPhase = LifecyclePhase.PACKAGE, requiresDependencyResolution = ResolutionScope.RUNTIME,
         threadSafe = true)
