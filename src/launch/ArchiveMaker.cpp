@@ -10,12 +10,15 @@
 #include "platform/PlatformPath.h"
 #include "platform/PlatformProcess.h"
 #include "report/Log.h"
+#include "text/Sha256.h"
 
 namespace {
 
 // flag, entry, fresh, java, at least one option
 constexpr size_t kLeastArguments = 5;
 constexpr const char* kCreateLog = "create.log";
+// The archive's header and the first of its contents: cheap to read at every start, and what damage shows in.
+constexpr size_t kFingerprintBytes = 64 * 1024;
 
 std::string parentOf(const std::string& path) {
     size_t cut = path.find_last_of(platform::kPathSeparator);
@@ -68,11 +71,25 @@ bool isArchiveMakerCall(const std::vector<std::string>& arguments) {
            platform::getEnvironmentVariable(kArchiveMakerVariable, value) && value == "1";
 }
 
+std::string archiveFingerprint(const std::string& archive) {
+    int64_t size = platform::regularFileSize(archive);
+    if (size <= 0) return {};
+    platform::FileHandle file = platform::openFileForRead(archive);
+    if (file == platform::kNoFile) return {};
+    std::vector<unsigned char> start(kFingerprintBytes);
+    int64_t got = platform::readFile(file, start.data(), start.size());
+    platform::closeFile(file);
+    if (got <= 0) return {};
+    Sha256 digest;
+    digest.update(start.data(), static_cast<size_t>(got));
+    return std::to_string(size) + " " + digest.hexDigest() + "\n";
+}
+
 bool publishArchive(const std::string& fresh, const std::string& entry, const std::string& archiveName) {
-    int64_t size = platform::regularFileSize(pathIn(fresh, archiveName));
+    std::string fingerprint = archiveFingerprint(pathIn(fresh, archiveName));
     uint32_t error = 0;
-    if (size <= 0 || platform::writeNewFile(pathIn(fresh, cache_names::kCompleteMarker), std::to_string(size) + "\n",
-                                            error) != platform::NewFileResult::Written) {
+    if (fingerprint.empty() || platform::writeNewFile(pathIn(fresh, cache_names::kCompleteMarker), fingerprint,
+                                                      error) != platform::NewFileResult::Written) {
         logError("startup archive: nothing to put in place from %s", fresh.c_str());
         discardCacheEntry(fresh);
         return false;

@@ -25,7 +25,11 @@ int runArchiveMaker(const std::vector<std::string>& arguments);
 // Starts the maker for a recording in `fresh`, detached; false when it could not be started.
 bool startArchiveMaker(const std::string& entry, const std::string& fresh, const std::vector<std::string>& java);
 
-// Writes the marker that makes an entry complete (the archive's size) and renames
+// What the marker of a complete entry holds: the archive's size and the hash of its
+// start (the header the VM checks everything else by); empty when it cannot be read.
+std::string archiveFingerprint(const std::string& archive);
+
+// Writes the marker that makes an entry complete (the archive's fingerprint) and renames
 // `fresh` to `entry`; when another start was first, its archive stays and ours
 // goes. False when nothing of ours was put in place.
 bool publishArchive(const std::string& fresh, const std::string& entry, const std::string& archiveName);

@@ -1,5 +1,7 @@
 #include "launch/StartupArchive.h"
 
+#include <jni.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "config/RunFacts.h"
-#include <jni.h>
 #include "jvm/ReleaseFile.h"
 #include "launch/ArchiveMaker.h"
 #include "paths/PathIn.h"
@@ -63,7 +64,8 @@ int featureRelease(const std::string& version) {
     while (i < version.size() && version[i] >= '0' && version[i] <= '9') first = first * 10 + (version[i++] - '0');
     if (first != 1 || i >= version.size() || version[i] != '.') return first;
     int second = 0;
-    for (++i; i < version.size() && version[i] >= '0' && version[i] <= '9'; ++i) second = second * 10 + (version[i] - '0');
+    for (++i; i < version.size() && version[i] >= '0' && version[i] <= '9'; ++i)
+        second = second * 10 + (version[i] - '0');
     return second;
 }
 
@@ -142,7 +144,7 @@ std::string archiveHash(Mechanism mechanism, const std::string& version, const s
     return digest.hexDigest();
 }
 
-// Usable: this user's own directory and files, no link among them, and the archive as large as when it was made.
+// Usable: this user's own directory and files, no link among them, and the archive as it was made.
 bool isUsable(const std::string& entry, const std::string& archive) {
     std::string marker = pathIn(entry, cache_names::kCompleteMarker);
     if (!platform::isOwnPrivateDirectory(entry) || !platform::isOwnPrivateFile(marker) ||
@@ -150,11 +152,11 @@ bool isUsable(const std::string& entry, const std::string& archive) {
         return false;
     std::FILE* file = std::fopen(marker.c_str(), "rb");
     if (!file) return false;
-    char text[32] = {};
+    char text[128] = {};
     size_t got = std::fread(text, 1, sizeof text - 1, file);
     std::fclose(file);
-    text[got] = '\0';
-    return std::strtoll(text, nullptr, 10) == platform::regularFileSize(archive);
+    std::string expected = archiveFingerprint(archive);
+    return !expected.empty() && std::string(text, got) == expected;
 }
 
 std::string applicationStem() {
@@ -233,9 +235,7 @@ void finishRecording() {
         discardCacheEntry(gRecording.fresh);
 }
 
-std::string javaExecutable() {
-    return pathIn(pathIn(getJvmHome(), "bin"), platform::kJavaExeName);
-}
+std::string javaExecutable() { return pathIn(pathIn(getJvmHome(), "bin"), platform::kJavaExeName); }
 
 // Why this start keeps no archive; empty when it may.
 std::string whyNoArchive(const std::vector<std::string>& options, Mechanism mechanism, const std::string& version) {
