@@ -245,7 +245,7 @@ std::string whyNoArchive(const std::vector<std::string>& options, Mechanism mech
     if (options.empty() || !startsWith(options.back(), kClassPathOption)) return "no class path";
     for (const std::string& option : options)
         if (isArchiveOption(option)) return "the VM options name an archive themselves (" + option + ")";
-    if (mechanism == Mechanism::AotCache && platform::regularFileSize(javaExecutable()) < 0)
+    if (mechanism == Mechanism::AotCache && !platform::findFile(javaExecutable(), nullptr))
         return "the runtime has no " + javaExecutable() + " to assemble the cache with";
     return whyUnstable(classPathEntries(options.back()));
 }

@@ -139,7 +139,8 @@ TEST_F(StartupArchiveOnLinux, AChangedJarRuntimeOrVmOptionSelectsAnotherArchive)
     ASSERT_EQ(archives().size(), 1u);
     // A runtime home of its own: every file of Temurin 25 reached through a link.
     fs::path otherRuntime = ws->dir() / "temurin-25-links";
-    fs::copy(kTemurin25, otherRuntime, fs::copy_options::recursive | fs::copy_options::create_symlinks);
+    ProcessResult linked = runProcess({"/bin/cp", "-as", kTemurin25, otherRuntime.string()}, {});
+    ASSERT_EQ(linked.exitCode, 0) << linked.err;
     struct Case {
         const char* name;
         std::string settings;
@@ -157,10 +158,9 @@ TEST_F(StartupArchiveOnLinux, AChangedJarRuntimeOrVmOptionSelectsAnotherArchive)
         if (c.changeJar) {
             // The same jar with one more file: another size and time, another payload.
             writeFile(ws->dir() / "note.txt", "a second version");
-            ProcessResult updated =
-                runProcess({kJdk17 + "/bin/jar", "uf", (ws->dir() / "app.jar").string(), "-C", ws->dir().string(),
-                            "note.txt"},
-                           {});
+            ProcessResult updated = runProcess(
+                {kJdk17 + "/bin/jar", "uf", (ws->dir() / "app.jar").string(), "-C", ws->dir().string(), "note.txt"},
+                {});
             ASSERT_EQ(updated.exitCode, 0) << updated.err;
         }
         std::string launcher = pack("changed", c.settings);
