@@ -165,6 +165,20 @@ std::string applicationStem() {
     return cache_names::applicationStem(application);
 }
 
+std::string gVmArchiveLog;
+
+void copyVmArchiveLog();
+
+// With the log on, what the VM says of the archive (why it refused one, above all) goes to the log, by way of a file
+// in this start's private temp directory.
+void logVmArchiveMessages(std::vector<std::string>& options, Mechanism mechanism) {
+    if (logPath().empty() || launcherTempDirectory().empty()) return;
+    gVmArchiveLog = pathIn(launcherTempDirectory(), "startup-archive-vm.log");
+    std::string tags = mechanism == Mechanism::AotCache ? "aot*=info,cds*=info" : "cds*=info";
+    options.push_back("-Xlog:" + tags + ":file=" + gVmArchiveLog);
+    std::atexit(copyVmArchiveLog);
+}
+
 void useArchive(std::vector<std::string>& options, Mechanism mechanism, const std::string& archive) {
     if (mechanism == Mechanism::AotCache) {
         options.push_back("-XX:AOTCache=" + archive);
@@ -173,6 +187,7 @@ void useArchive(std::vector<std::string>& options, Mechanism mechanism, const st
         options.push_back("-Xshare:auto");
     }
     options.push_back(quietArchiveLogging(mechanism));
+    logVmArchiveMessages(options, mechanism);
 }
 
 // The VM's own output (where a recording run reports what it wrote) goes to a file in the fresh directory.
@@ -213,6 +228,8 @@ void copyVmOutputToLog(const std::string& path) {
     while (std::fgets(line, sizeof line, file)) logDebug("startup archive VM: %s", line);
     std::fclose(file);
 }
+
+void copyVmArchiveLog() { copyVmOutputToLog(gVmArchiveLog); }
 
 // At the process's end, once the VM is over: a run that succeeded becomes an archive (the dynamic one is written
 // by the VM at its exit; the ahead-of-time cache is assembled by a detached maker); any other leaves none.
