@@ -109,4 +109,6 @@ bench: deps build-linux
 	@echo
 	@scripts/bench-large-app.sh
 	@echo
+	@scripts/bench-startup-cache.sh
+	@echo
 	@scripts/bench-inspect.sh

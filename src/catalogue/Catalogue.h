@@ -49,6 +49,9 @@ constexpr int32_t kIncludedFileNames = 2003;
 constexpr int32_t kPayloadCache = 20101;
 // The included files' content hash (64 lower-case hex digits), written by the builder with kPayloadCache.
 constexpr int32_t kPayloadHash = 20102;
+// 1: the launcher keeps a start-up archive (class data) per user and runtime where the class path is stable, and
+// later starts map it.
+constexpr int32_t kStartupCache = 20110;
 constexpr int32_t kInstallationDirectory = 10003;
 constexpr int32_t kNativeLibraryPath = 10004;
 constexpr int32_t kSingleInstance = 10005;

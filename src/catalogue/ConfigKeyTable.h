@@ -166,6 +166,8 @@ inline constexpr Row kRows[] = {
      "1: extract the included files once into the user's cache and use them from there (default 0: per start)"},
     {K::Stored, key::kPayloadHash, "payload.hash", nullptr, F::Text, P::Any, false,
      "content hash of the included files (written by the builder)"},
+    {K::Stored, key::kStartupCache, "startup.cache", nullptr, F::Switch, P::Any, false,
+     "1: keep a start-up archive per user and runtime and start from it (needs a stable class path)"},
     {K::Stored, key::kInstallationDirectory, "install.dir", nullptr, F::Text, P::Any, false, "installation directory"},
     {K::Stored, key::kNativeLibraryPath, "native.library.path", nullptr, F::Text, P::Any, false,
      "native library directories"},

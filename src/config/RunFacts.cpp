@@ -6,6 +6,10 @@ const std::string& getJvmHome() { return runState().jvmHome; }
 
 void setJvmHome(const std::string& home) { runState().jvmHome = home; }
 
+const std::string& jvmLibraryPath() { return runState().jvmLibrary; }
+
+void setJvmLibraryPath(const std::string& path) { runState().jvmLibrary = path; }
+
 const std::string& launcherTempDirectory() { return runState().launcherTempDirectory; }
 
 void setLauncherTempDirectory(const std::string& directory) { runState().launcherTempDirectory = directory; }

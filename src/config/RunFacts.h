@@ -8,6 +8,9 @@
 // The home directory of the chosen Java runtime.
 const std::string& getJvmHome();
 void setJvmHome(const std::string& home);
+// The VM library the launcher loaded; empty until it loaded one.
+const std::string& jvmLibraryPath();
+void setJvmLibraryPath(const std::string& path);
 
 // Where the included files went; empty when there were none.
 const std::string& launcherTempDirectory();

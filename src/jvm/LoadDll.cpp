@@ -30,7 +30,10 @@ std::string directoryPartOf(const std::string& javaExe) {
 void* loadJvmOfType(const std::string& binDirectory, const std::string& type) {
     for (const std::string& candidate : platform::jvmLibraryCandidates(binDirectory, type)) {
         logDebug("Trying %s (exists %d)", candidate.c_str(), pathExists(candidate) ? 1 : 0);
-        if (void* library = platform::loadLibrary(candidate)) return library;
+        if (void* library = platform::loadLibrary(candidate)) {
+            setJvmLibraryPath(candidate);
+            return library;
+        }
     }
     return nullptr;
 }

@@ -9,6 +9,7 @@
 #include "jvm/LoadDll.h"
 #include "launch/JavaCommand.h"
 #include "launch/MainInvocation.h"
+#include "launch/StartupArchive.h"
 #include "launch/UserVmOptions.h"
 #include "launch/VmOptions.h"
 #include "paths/Installation.h"
@@ -93,6 +94,7 @@ bool launchJava(const LaunchArgs& launchArgs, bool destroyAfterMain) {
         logError("could not call main");
         return false;
     }
+    noteMainCompleted();
     if (destroyAfterMain) {
         logDebug("dest JVM");
         javaVm()->DestroyJavaVM();

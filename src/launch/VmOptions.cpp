@@ -11,6 +11,7 @@
 #include "launch/ClassPath.h"
 #include "launch/Expansion.h"
 #include "launch/HeapSize.h"
+#include "launch/StartupArchive.h"
 #include "launch/UserVmOptions.h"
 #include "paths/Paths.h"
 #include "paths/SearchPath.h"
@@ -198,12 +199,14 @@ void buildVmInitArgs(const std::vector<std::string>& properties, const LaunchArg
     readUserVmOptionsFile(state);
     dropHandSetLauncherProperties(state.options, properties.size());
     state.options.push_back(composeClassPath(state));
+    addStartupArchiveOptions(state.options);
 
     std::vector<JavaVMOption>& options = optionArray();
     options.clear();
     for (const std::string& text : state.options) {
         optionTexts().push_back(text);
-        options.push_back(JavaVMOption{const_cast<char*>(optionTexts().back().c_str()), nullptr});
+        options.push_back(
+            JavaVMOption{const_cast<char*>(optionTexts().back().c_str()), startupArchiveOptionInfo(text)});
     }
     args.version = JNI_VERSION_1_2;
     args.nOptions = static_cast<jint>(options.size());

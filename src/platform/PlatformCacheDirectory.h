@@ -17,6 +17,10 @@ std::string payloadCacheDirectory();
 // that no one else may write. Nothing is created.
 bool isOwnPrivateDirectory(const std::string& path);
 
+// True when `path` itself (never a link's target) is a regular file of this
+// user's that no one else may write.
+bool isOwnPrivateFile(const std::string& path);
+
 // Renames a file, a directory or a link itself within one directory; false when
 // it could not (on Windows also when `to` exists; on POSIX systems an empty
 // directory at `to` is replaced).

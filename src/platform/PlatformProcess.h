@@ -38,6 +38,12 @@ bool startWithErrorFile(const ChildCommand& command, const std::string& errorFil
 // Starts the command with its window hidden and the launcher's standard handles.
 bool startChild(const ChildCommand& command, ChildProcess& child, uint32_t& error);
 
+// Starts the command on its own, with nothing of the launcher's (no standard handles, no console, its own session
+// or process group), so that it outlives the launcher and no terminal signal reaches it; the child is not waited for.
+bool startDetached(const ChildCommand& command, uint32_t& error);
+// Makes this process yield to every other: work nobody waits for.
+void lowerOwnPriority();
+
 // Waits at most `milliseconds` (or kWaitForever) and returns the exit code, or
 // kStillRunning when the child has not ended by then.
 uint32_t waitForChild(ChildProcess& child, uint32_t milliseconds);

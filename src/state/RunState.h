@@ -49,6 +49,7 @@ struct RunState {
     // What subsystems learn during the run and others read (config/RunFacts): the chosen runtime's home, where the
     // included files went, this start's instance semaphore.
     std::string jvmHome;
+    std::string jvmLibrary;
     std::string launcherTempDirectory;
     std::string payloadCacheEntry;
     std::string instanceSemaphoreName;

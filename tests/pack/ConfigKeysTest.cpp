@@ -56,6 +56,7 @@ const std::map<std::string, int32_t> kExpected = {
     {"files.count", 2002},
     {"payload.cache", 20101},
     {"payload.hash", 20102},
+    {"startup.cache", 20110},
     {"files.names", 2003},
     {"install.dir", 10003},
     {"native.library.path", 10004},

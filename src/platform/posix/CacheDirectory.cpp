@@ -23,6 +23,12 @@ bool isOwnPrivateDirectory(const std::string& path) {
            (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+bool isOwnPrivateFile(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 bool renamePath(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
 
 int64_t regularFileSize(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -114,6 +115,29 @@ bool startWithErrorFile(const ChildCommand& command, const std::string& errorFil
 bool startChild(const ChildCommand& command, ChildProcess& child, uint32_t& error) {
     return spawn(command, nullptr, child, error);
 }
+
+bool startDetached(const ChildCommand& command, uint32_t& error) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    std::vector<char*> argv;
+    for (const std::string& argument : command.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int status =
+        command.arguments.empty() ? ENOENT : posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    error = static_cast<uint32_t>(status);
+    return status == 0;
+}
+
+void lowerOwnPriority() { setpriority(PRIO_PROCESS, 0, 19); }
 
 uint32_t systemWaitForChild(ChildProcess& child, uint32_t milliseconds) {
     if (milliseconds == kWaitForever)

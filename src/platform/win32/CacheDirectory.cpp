@@ -65,6 +65,13 @@ bool isOwnPrivateDirectory(const std::string& path) {
     return ownedByThisUser(path);
 }
 
+bool isOwnPrivateFile(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) || isReparsePoint(attributes))
+        return false;
+    return ownedByThisUser(path);
+}
+
 bool renamePath(const std::string& from, const std::string& to) {
     return MoveFileExA(from.c_str(), to.c_str(), 0) != FALSE;
 }

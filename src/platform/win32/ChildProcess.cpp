@@ -73,6 +73,22 @@ bool startChild(const ChildCommand& command, ChildProcess& child, uint32_t& erro
     return create(command, startup, child, error);
 }
 
+bool startDetached(const ChildCommand& command, uint32_t& error) {
+    STARTUPINFOA startup{};
+    std::string line = command.commandLine;
+    PROCESS_INFORMATION info{};
+    DWORD flags = DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP | IDLE_PRIORITY_CLASS;
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup, &info)) {
+        error = GetLastError();
+        return false;
+    }
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return true;
+}
+
+void lowerOwnPriority() { SetPriorityClass(GetCurrentProcess(), IDLE_PRIORITY_CLASS); }
+
 uint32_t systemWaitForChild(ChildProcess& child, uint32_t milliseconds) {
     WaitForSingleObject(toHandle(child.process), milliseconds == kWaitForever ? INFINITE : milliseconds);
     DWORD code = kStillRunning;

@@ -5,6 +5,7 @@
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
 #include "input/InputFile.h"
+#include "input/RuntimeJar.h"
 #include "output/Sha256.h"
 
 namespace pack {
@@ -57,6 +58,15 @@ void noteTempDirectoryUses(PackPlan& plan) {
             }
 }
 
+// A start-up archive holds only for the class path it was made with. With the runtime library as the only included
+// file (the application's own files installed), that library goes to the user's cache, unless payload.cache was set:
+// extracted per start it would give every start another class path.
+void cacheLoneRuntimeLibrary(PackPlan& plan) {
+    if (narrowValue(plan, key::kStartupCache) != "1" || plan.narrow.count(key::kPayloadCache) != 0) return;
+    if (lowerCase(narrowValue(plan, key::kIncludedFileNames)) != lowerCase(kRuntimeJarName)) return;
+    plan.narrow[key::kPayloadCache] = "1";
+}
+
 }  // namespace
 
 std::string payloadHash(const PackPlan& plan) {
@@ -73,6 +83,7 @@ void addPayloadHash(PackPlan& plan) {
     if (origin != plan.narrowOrigins.end())
         throw PackError(origin->second +
                         ": payload.hash is computed by the builder: set payload.cache = 1 and leave it out");
+    cacheLoneRuntimeLibrary(plan);
     if (narrowValue(plan, key::kPayloadCache) != "1" || plan.files.empty()) return;
     std::string names = ";" + lowerCase(narrowValue(plan, key::kIncludedFileNames)) + ";";
     if (names.find(std::string(";") + kCompleteMarker + ";") != std::string::npos)
