@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "platform/Platform.h"
+#include "platform/PlatformRestart.h"
 #include "startup/EntryTail.h"
 #include "startup/Startup.h"
 #include "state/RunState.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     useRunState(&state);
     platform::hardenSearchPaths();
     platform::recordArguments(argc, argv);
+    platform::recordStartForRestart(argc, argv);
     std::string tail =
         platform::kCommandLineIsSplit ? platform::argumentTail() : entryPointTail(platform::commandLineNarrow());
     std::exit(runStartup(platform::moduleHandle(), tail, platform::showWindowValue()));
