@@ -116,8 +116,8 @@ TEST_F(LaunchOnLinux, LauncherPropertiesComeFirstInTheirOrder) {
     EXPECT_EQ(options[4], "-Dzelto.userVmOptions=" + (ws->dir() / "config" / "app" / "app.vmoptions").string());
     EXPECT_EQ(options[5], "-Dzelto.consoleCodepage=cp65001");
     // Where the runtime library asks for a restart: a file in this start's own temp directory.
-    EXPECT_EQ(options[6], "-Dzelto.restartFile=" + options[2].substr(std::string("-Dzelto.tempDir=").size()) +
-                              "/zelto.restart");
+    EXPECT_EQ(options[6],
+              "-Dzelto.restartFile=" + options[2].substr(std::string("-Dzelto.tempDir=").size()) + "/zelto.restart");
     EXPECT_EQ(options[7], "-Dtest.option=1");
     EXPECT_EQ(options[8].rfind("-Djava.class.path=" + ws->launcherTempDir().string(), 0), 0u) << options[8];
     EXPECT_TRUE(std::regex_match(classPath(), std::regex(".*/zto[^/]*\\.tmp_dir\\d+/testapp\\.jar"))) << classPath();

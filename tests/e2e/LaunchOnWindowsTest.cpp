@@ -121,8 +121,8 @@ TEST_F(LaunchOnWindows, OptionsArePropertiesThenConfiguredThenClassPath) {
         << got[5];
     EXPECT_TRUE(std::regex_match(got[6], std::regex("-Dzelto\\.consoleCodepage=cp\\d+"))) << got[6];
     // The share of the machine's memory comes before every configured option, so the configured -Xmx wins.
-    EXPECT_EQ(got[7], "-Dzelto.restartFile=" + got[3].substr(std::string("-Dzelto.tempDir=").size()) +
-                          "\\zelto.restart");
+    EXPECT_EQ(got[7],
+              "-Dzelto.restartFile=" + got[3].substr(std::string("-Dzelto.tempDir=").size()) + "\\zelto.restart");
     EXPECT_EQ(got[8], "-Xmx300m");
     EXPECT_EQ(got[9], "-Xmx64m");
     EXPECT_EQ(got[10], "-Dtest.spaced=a b");

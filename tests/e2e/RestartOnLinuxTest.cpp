@@ -19,7 +19,8 @@ struct Jdk {
     const char* home;
 };
 
-const Jdk kJdks[] = {{"Jdk17", "/usr/lib/jvm/java-17-openjdk-amd64"}, {"Temurin25", "/usr/lib/jvm/temurin-25-jdk-amd64"}};
+const Jdk kJdks[] = {{"Jdk17", "/usr/lib/jvm/java-17-openjdk-amd64"},
+                     {"Temurin25", "/usr/lib/jvm/temurin-25-jdk-amd64"}};
 
 struct StartLine {
     std::string pid, restarted, dir, args, instance, earlier;
@@ -29,8 +30,7 @@ struct StartLine {
 class RestartOnLinux : public ::testing::TestWithParam<Jdk> {
 protected:
     void SetUp() override {
-        if (!fs::exists(fs::path(GetParam().home) / "bin" / "java"))
-            GTEST_SKIP() << "no JDK at " << GetParam().home;
+        if (!fs::exists(fs::path(GetParam().home) / "bin" / "java")) GTEST_SKIP() << "no JDK at " << GetParam().home;
         ws = std::make_unique<Workspace>(Platform::Linux);
         if (ws->templatePath().empty()) GTEST_SKIP();
         launcher = ws->launcherName("app");
@@ -63,8 +63,9 @@ protected:
     std::vector<StartLine> starts() const {
         std::vector<StartLine> lines;
         std::istringstream text(readFile(record));
-        std::regex form("start pid=(\\d+) restarted=(\\w+) heap=(\\d+) dir=(.*) args=(\\[.*\\]) instance=(\\w+) "
-                        "earlier=(\\w+)");
+        std::regex form(
+            "start pid=(\\d+) restarted=(\\w+) heap=(\\d+) dir=(.*) args=(\\[.*\\]) instance=(\\w+) "
+            "earlier=(\\w+)");
         for (std::string line; std::getline(text, line);) {
             std::smatch m;
             if (!std::regex_match(line, m, form)) continue;
@@ -134,7 +135,7 @@ TEST_P(RestartOnLinux, EveryEndingOfTheVmRestartsWhenAsked) {
 // the first one's output closes.
 TEST_P(RestartOnLinux, ARestartNeverLoops) {
     pack();
-    ProcessResult failed = start("options", {{"RESTART_XMX", "200m"}, {"RESTART_LINE", "-XX:+ZeltoNoSuchOption"}});
+    ProcessResult failed = start("options", {{"RESTART_XMX", "200m"}, {"RESTART_XSS", "1k"}});
     EXPECT_EQ(starts().size(), 1u) << readFile(record);
     EXPECT_EQ(std::regex_search(failed.err, std::regex("VM failed")), true) << failed.err << logs();
     EXPECT_NE(logs().find("could not initialize JVM"), std::string::npos) << logs();

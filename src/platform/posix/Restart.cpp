@@ -3,6 +3,7 @@
 // the write end and the new process reads the pipe's end: only then does it go on, so this process's locks are
 // free by then.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -30,6 +31,10 @@ struct StartFacts {
     std::vector<std::string> arguments;
     std::string directory;
     std::vector<std::string> environment;
+    // The signal state the launcher was started with: the thread that ends the process (one of the VM's) may block
+    // signals, and the VM handles or ignores others, which a new program would inherit.
+    sigset_t mask{};
+    bool ignored[NSIG] = {};
 };
 
 StartFacts& facts() {
@@ -50,8 +55,20 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 }
 
 // Between fork and exec only calls that are safe in the child of a threaded process.
-[[noreturn]] void becomeTheNewStart(int readEnd, const char* executable, char* const* argv, char* const* envp,
-                                    const char* directory, long highest) {
+void restoreSignals(const StartFacts& start) {
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (signal == SIGKILL || signal == SIGSTOP) continue;
+        struct sigaction action {};
+        action.sa_handler = start.ignored[signal] ? SIG_IGN : SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+    sigprocmask(SIG_SETMASK, &start.mask, nullptr);
+}
+
+[[noreturn]] void becomeTheNewStart(const StartFacts& start, int readEnd, char* const* argv, char* const* envp,
+                                    long highest) {
+    restoreSignals(start);
     if (readEnd == kWaitDescriptor) {
         fcntl(readEnd, F_SETFD, 0);
     } else {
@@ -59,8 +76,8 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
     }
     if (syscall(SYS_close_range, kWaitDescriptor + 1, ~0U, 0) != 0)
         for (long fd = kWaitDescriptor + 1; fd < highest; ++fd) close(static_cast<int>(fd));
-    if (chdir(directory) != 0) _exit(127);
-    execve(executable, argv, envp);
+    if (chdir(start.directory.c_str()) != 0) _exit(127);
+    execve(start.executable.c_str(), argv, envp);
     _exit(127);
 }
 
@@ -74,6 +91,11 @@ void recordStartForRestart(int argc, char** argv) {
     if (getcwd(&directory[0], directory.size())) start.directory = directory.c_str();
     for (char** entry = environ; entry && *entry; ++entry)
         if (!isRestartEntry(*entry)) start.environment.push_back(*entry);
+    sigprocmask(SIG_BLOCK, nullptr, &start.mask);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction action {};
+        start.ignored[signal] = sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
+    }
 }
 
 bool startAgainAfterThisProcess(uint32_t& error) {
@@ -94,9 +116,7 @@ bool startAgainAfterThisProcess(uint32_t& error) {
     long highest = sysconf(_SC_OPEN_MAX);
     if (highest < 0 || highest > kMostDescriptors) highest = kMostDescriptors;
     pid_t child = fork();
-    if (child == 0)
-        becomeTheNewStart(ends[0], start.executable.c_str(), argv.data(), envp.data(), start.directory.c_str(),
-                          highest);
+    if (child == 0) becomeTheNewStart(start, ends[0], argv.data(), envp.data(), highest);
     int forkError = errno;
     close(ends[0]);
     if (child < 0) {
