@@ -101,6 +101,8 @@ bench: deps build-linux
 	@echo
 	@scripts/bench-exit.sh
 	@echo
+	@scripts/bench-restart.sh
+	@echo
 	@scripts/bench-extract.sh
 	@echo
 	@scripts/bench-version.sh

@@ -51,7 +51,7 @@ inline constexpr FormText kForms[] = {
     {"fileversion", "1 to 4 dot-separated numbers 0-65535"},
     {"executionlevel", "asInvoker, highestAvailable or requireAdministrator"},
     {"percent", "a percentage 1 to 100"},
-    {"megabytes", "a size in MB (digits only)"},
+    {"megabytes", "a size in MB from 16 to 999999999 (digits only)"},
 };
 
 constexpr const FormText& formText(Form form) { return kForms[static_cast<int>(form)]; }

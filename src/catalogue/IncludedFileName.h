@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "catalogue/RestartNames.h"
+
 namespace included_names {
 
 // The file that marks a launcher temp directory as in use; the launcher makes it before it extracts.
@@ -57,6 +59,9 @@ inline std::string problemWith(const std::string& name, bool windows) {
         return "it is made of dots as a parent directory is";
     if (windows ? detail::upper(name) == detail::upper(kInUseFileName) : name == kInUseFileName)
         return "it is the launcher's own in-use file";
+    if (windows ? detail::upper(name) == detail::upper(restart_names::kRequestFileName)
+                : name == restart_names::kRequestFileName)
+        return "it is the launcher's own restart request file";
     if (!windows) return "";
     if (detail::isDeviceName(name)) return "it is a Windows device name";
     if (name.back() == '.' || name.back() == ' ') return "Windows drops a trailing dot or blank";

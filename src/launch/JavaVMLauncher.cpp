@@ -10,6 +10,7 @@
 #include "launch/JavaCommand.h"
 #include "launch/MainInvocation.h"
 #include "launch/StartupArchive.h"
+#include "launch/Restart.h"
 #include "launch/UserVmOptions.h"
 #include "launch/VmOptions.h"
 #include "paths/Installation.h"
@@ -80,11 +81,14 @@ std::vector<std::string> launcherProperties() {
 bool launchJava(const LaunchArgs& launchArgs, bool destroyAfterMain) {
     logDebug("launching program");
     std::vector<std::string> properties = launcherProperties();
+    for (const std::string& restart : restartProperties()) properties.push_back(restart);
     // After the launcher's own properties: the application's name and arguments for jps and jcmd, as `java` gives.
     std::string command = javaCommandProperty(launchArgs);
     if (!command.empty()) properties.push_back(command);
     // Where a suite launcher looks for its first-run marker: the Java side removes it once the first run is done.
     if (flavour() == 'i') properties.push_back(property("zelto.firstRunMarker", installationFile("firstrun")));
+    // Registered after the temp directory's removal, so it runs before it: the request file is in that directory.
+    restartWhenAskedAtExit();
     if (!createVm(launchArgs, properties)) {
         logError("could not initialize JVM");
         return false;

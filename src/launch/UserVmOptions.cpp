@@ -10,6 +10,7 @@
 #include "platform/PlatformLibrary.h"
 #include "platform/PlatformUserConfig.h"
 #include "report/Log.h"
+#include "state/RunState.h"
 
 namespace {
 
@@ -26,12 +27,24 @@ std::string launcherStem() {
 
 }  // namespace
 
-std::string userVmOptionsPath() {
+namespace {
+
+std::string computedPath() {
     std::string directory = platform::userConfigDirectory();
     if (directory.empty()) return {};
     std::string application = getConfigString(key::kAppId);
     if (application.empty()) application = getConfigString(key::kMainClass);
     return pathIn(pathIn(directory, cache_names::applicationStem(application)), launcherStem() + ".vmoptions");
+}
+
+}  // namespace
+
+// Once per start: the configuration and the launcher's path do not change during it.
+std::string userVmOptionsPath() {
+    RunState& state = runState();
+    if (!state.userVmOptionsPathKnown) state.userVmOptionsPath = computedPath();
+    state.userVmOptionsPathKnown = true;
+    return state.userVmOptionsPath;
 }
 
 void readUserVmOptionsFile(VmOptionState& state) {

@@ -9,6 +9,7 @@
 #include "instance/InstanceSetup.h"
 #include "jvm/LoadDll.h"
 #include "launch/JavaVMLauncher.h"
+#include "launch/Restart.h"
 #include "launch/VmOptions.h"
 #include "paths/Paths.h"
 #include "paths/SearchPath.h"
@@ -66,6 +67,8 @@ void applySwitches(const LaunchArgs& args) {
 int runStartup(void* module, const std::string& entryTail, int showWindow) {
     // Before any child (a message box's helper, the unpack tool, the version probe) and the VM.
     cleanInheritedSearchPaths();
+    // A restart goes on only once the start that asked for it has ended, its instance lock and VM gone.
+    awaitRestartingProcess();
     hideSplashBeforeMessages();
     platform::initCommonControls();
     handleRebootRequest(entryTail);

@@ -53,6 +53,9 @@ struct RunState {
     std::string launcherTempDirectory;
     std::string payloadCacheEntry;
     std::string instanceSemaphoreName;
+    // The user's own VM options file (launch/UserVmOptions), worked out once a start.
+    bool userVmOptionsPathKnown = false;
+    std::string userVmOptionsPath;
 };
 
 // The current run's state; the start-up routine makes one current before anything else. Before that, or in a program

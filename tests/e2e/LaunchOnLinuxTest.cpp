@@ -106,7 +106,7 @@ TEST_F(LaunchOnLinux, LauncherPropertiesComeFirstInTheirOrder) {
     ProcessResult r = start({}, {{"LANG", "C.UTF-8"}, {"LC_ALL", ""}, {"LC_CTYPE", ""}, {"MANPATH", ""}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> options = vmOptions();
-    ASSERT_EQ(options.size(), 8u) << log();
+    ASSERT_EQ(options.size(), 9u) << log();
     std::string semaphoreName = launcher + "0";
     std::replace(semaphoreName.begin(), semaphoreName.end(), '/', '_');
     EXPECT_EQ(options[0], "-Dzelto.semaphoreName=" + semaphoreName);
@@ -115,8 +115,11 @@ TEST_F(LaunchOnLinux, LauncherPropertiesComeFirstInTheirOrder) {
     EXPECT_EQ(options[3], "-Dzelto.unextractedPosition=" + std::to_string(std::filesystem::file_size(launcher)));
     EXPECT_EQ(options[4], "-Dzelto.userVmOptions=" + (ws->dir() / "config" / "app" / "app.vmoptions").string());
     EXPECT_EQ(options[5], "-Dzelto.consoleCodepage=cp65001");
-    EXPECT_EQ(options[6], "-Dtest.option=1");
-    EXPECT_EQ(options[7].rfind("-Djava.class.path=" + ws->launcherTempDir().string(), 0), 0u) << options[7];
+    // Where the runtime library asks for a restart: a file in this start's own temp directory.
+    EXPECT_EQ(options[6],
+              "-Dzelto.restartFile=" + options[2].substr(std::string("-Dzelto.tempDir=").size()) + "/zelto.restart");
+    EXPECT_EQ(options[7], "-Dtest.option=1");
+    EXPECT_EQ(options[8].rfind("-Djava.class.path=" + ws->launcherTempDir().string(), 0), 0u) << options[8];
     EXPECT_TRUE(std::regex_match(classPath(), std::regex(".*/zto[^/]*\\.tmp_dir\\d+/testapp\\.jar"))) << classPath();
 }
 

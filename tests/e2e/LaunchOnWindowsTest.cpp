@@ -108,7 +108,7 @@ TEST_F(LaunchOnWindows, OptionsArePropertiesThenConfiguredThenClassPath) {
     ProcessResult r = start("-J-Dtest.fromJ=1 one", "", {{"MANPATH", ""}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> got = options();
-    ASSERT_EQ(got.size(), 12u) << readFile(record);
+    ASSERT_EQ(got.size(), 13u) << readFile(record);
     std::string semaphoreName = windowsPath(launcher);  // single-instance mode: lower case, no number
     for (char& c : semaphoreName) c = c == '\\' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_EQ(got[0], "-Dzelto.semaphoreName=" + semaphoreName);
@@ -121,13 +121,15 @@ TEST_F(LaunchOnWindows, OptionsArePropertiesThenConfiguredThenClassPath) {
         << got[5];
     EXPECT_TRUE(std::regex_match(got[6], std::regex("-Dzelto\\.consoleCodepage=cp\\d+"))) << got[6];
     // The share of the machine's memory comes before every configured option, so the configured -Xmx wins.
-    EXPECT_EQ(got[7], "-Xmx300m");
-    EXPECT_EQ(got[8], "-Xmx64m");
-    EXPECT_EQ(got[9], "-Dtest.spaced=a b");
-    EXPECT_EQ(got[10], "-Dtest.fromJ=1");
-    EXPECT_TRUE(std::regex_match(got[11], std::regex("-Djava\\.class\\.path=.*\\\\app\\.jar"))) << got[11];
+    EXPECT_EQ(got[7],
+              "-Dzelto.restartFile=" + got[3].substr(std::string("-Dzelto.tempDir=").size()) + "\\zelto.restart");
+    EXPECT_EQ(got[8], "-Xmx300m");
+    EXPECT_EQ(got[9], "-Xmx64m");
+    EXPECT_EQ(got[10], "-Dtest.spaced=a b");
+    EXPECT_EQ(got[11], "-Dtest.fromJ=1");
+    EXPECT_TRUE(std::regex_match(got[12], std::regex("-Djava\\.class\\.path=.*\\\\app\\.jar"))) << got[12];
     EXPECT_EQ(mainArgs().back(), "one");  // the -J switch is withheld from main
-    EXPECT_NE(readFile(record).find("create version=0x00010002 ignoreUnrecognized=1 nOptions=12\n"), std::string::npos);
+    EXPECT_NE(readFile(record).find("create version=0x00010002 ignoreUnrecognized=1 nOptions=13\n"), std::string::npos);
 }
 
 TEST_F(LaunchOnWindows, ManpathLeavesOutTheCodePage) {

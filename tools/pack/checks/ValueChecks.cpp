@@ -90,7 +90,9 @@ bool isClassPath(const std::string& text) { return isList(text, isClassPathEntry
 
 bool isText(const std::string&) { return true; }
 bool isPercent(const std::string& text) { return allDigits(text, 3) && std::stoi(text) >= 1 && std::stoi(text) <= 100; }
-bool isMegabytes(const std::string& text) { return allDigits(text, 9); }
+// The Java VM refuses a maximum heap of a few MB: a smaller floor or ceiling would make every start fail.
+constexpr int kLeastHeapMegabytes = 16;
+bool isMegabytes(const std::string& text) { return allDigits(text, 9) && std::stoi(text) >= kLeastHeapMegabytes; }
 
 // The matcher of each form, indexed by key_table::Form.
 const Matcher kMatchers[] = {isText,     isNumber,      isSwitch,         isColour,  isVersion,

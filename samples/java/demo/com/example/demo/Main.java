@@ -9,12 +9,20 @@ import java.util.concurrent.TimeUnit;
 /**
  * The demo application: an ordinary main class. It shows its arguments and the
  * launcher facts, sets the splash text, and waits for one later start of the
- * launcher to hand its arguments over (single-instance mode), then ends.
+ * launcher to hand its arguments over (single-instance mode), then ends. With the
+ * argument {@code --memory-settings} it shows a settings dialog that changes the heap
+ * and restarts instead ({@link MemorySettings}).
  */
 public final class Main {
     private Main() {}
 
-    public static void main(String[] args) throws InterruptedException {
+    public static void main(String[] args) throws Exception {
+        if (Arrays.asList(args).contains("--memory-settings")) {
+            if (Zelto.isRestart()) System.out.println("Restarted with a heap of "
+                    + Runtime.getRuntime().maxMemory() / (1024 * 1024) + " MB");
+            MemorySettings.show();
+            return;
+        }
         final CountDownLatch handedOver = new CountDownLatch(1);
         Zelto.addStartupListener(new StartupListener() {
             @Override

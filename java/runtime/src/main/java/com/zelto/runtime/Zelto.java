@@ -161,4 +161,82 @@ public final class Zelto {
     public static UserVmOptions userVmOptions() throws java.io.IOException {
         return UserVmOptions.load(LaunchState.property("zelto.userVmOptions"));
     }
+
+    /**
+     * Ends the application normally and has the launcher start it again: {@code System.exit(0)} runs the
+     * shutdown hooks, the VM ends, the launcher removes its temp directory and, once this process has ended (its
+     * single-instance lock released too), starts its own executable again as a new process, with the same
+     * arguments and working directory. Options saved with {@link UserVmOptions#save()} before the call, a new
+     * {@code -Xmx} among them, apply to the new start.
+     *
+     * <p>To guard against a loop, a start that was itself a restart ({@link #isRestart()}) and asks again within
+     * 10 seconds of its own start is not restarted: it just ends (the launcher's log says so). A restart whose start
+     * fails (its VM cannot be created, say for an option the VM refuses) asks for nothing, so it is not repeated.
+     *
+     * <p>Do not call it from a shutdown hook (there {@code System.exit} would wait for the hooks for ever): use
+     * {@link #requestRestart()}.
+     *
+     * @throws IllegalStateException when no launcher that can start the application again started it (nothing
+     *     ends then)
+     * @throws java.io.UncheckedIOException when the request cannot be made (nothing ends then)
+     */
+    public static void restart() {
+        Restart.request();
+        System.exit(0);
+    }
+
+    /**
+     * Saves the user's VM options, then restarts as {@link #restart()} does, so that the new start uses them:
+     * {@code Zelto.restart(options)} after {@code options.set("-Xmx", "4g")} brings the application back with a
+     * 4 GB heap.
+     *
+     * @param options the options to save, usually from {@link #userVmOptions()}
+     * @throws java.io.IOException when they cannot be saved (nothing ends then)
+     * @throws IllegalStateException when no launcher that can start the application again started it (nothing is
+     *     saved and nothing ends then)
+     */
+    public static void restart(UserVmOptions options) throws java.io.IOException {
+        Restart.request(options);
+        System.exit(0);
+    }
+
+    /**
+     * Asks for a restart without ending anything: when the VM ends later, however it ends normally (main returns
+     * and the last non-daemon thread is over, or {@code System.exit} from any thread, also from a shutdown hook),
+     * the launcher starts the application again as {@link #restart()} describes. An application that closes its
+     * windows and returns from main uses this.
+     *
+     * @throws IllegalStateException when no launcher that can start the application again started it
+     * @throws java.io.UncheckedIOException when the request cannot be made
+     */
+    public static void requestRestart() {
+        Restart.request();
+    }
+
+    /**
+     * Takes back a request made by {@link #requestRestart()}.
+     *
+     * @throws java.io.IOException when the request cannot be removed
+     */
+    public static void cancelRestart() throws java.io.IOException {
+        Restart.cancel();
+    }
+
+    /**
+     * Tells whether the launcher can start this application again ({@link #restart()}).
+     *
+     * @return false when no launcher started it, or its launcher has no temp directory (it includes no files)
+     */
+    public static boolean canRestart() {
+        return Restart.possible();
+    }
+
+    /**
+     * Tells whether this start is a restart that an earlier process of the application asked for.
+     *
+     * @return true in the start that {@link #restart()} (or {@link #requestRestart()}) made
+     */
+    public static boolean isRestart() {
+        return Restart.isRestart();
+    }
 }
