@@ -27,7 +27,8 @@ protected:
         controls = ws->dir() / "controls";
         std::filesystem::create_directories(controls);
         record = ws->dir() / "record.txt";
-        writeFile(ws->dir() / "splash.bmp", test_images::bmpFile(splash_picture::kImageWidth, splash_picture::kImageHeight, [](int x, int) {
+        writeFile(ws->dir() / "splash.bmp",
+                  test_images::bmpFile(splash_picture::kImageWidth, splash_picture::kImageHeight, [](int x, int) {
                       return x < splash_picture::kImageWidth / 2 ? splash_picture::kYellow : splash_picture::kBlue;
                   }));
     }
@@ -65,7 +66,12 @@ protected:
     std::map<std::string, std::string> splashDriver() const {
         return {{"ZELTO_TEST_MAIN", "splash:" + controls.string()}};
     }
-    void control(const std::string& name, const std::string& text = "") const { writeFile(controls / name, text); }
+    // Written whole under another name and renamed: the driver acts as soon as the name appears, and must never
+    // read a file still being written (an empty text would never show on the screen).
+    void control(const std::string& name, const std::string& text = "") const {
+        writeFile(controls / (name + ".part"), text);
+        std::filesystem::rename(controls / (name + ".part"), controls / name);
+    }
 
     std::vector<std::string> logs() const {
         std::vector<std::string> found;

@@ -14,6 +14,7 @@ namespace e2e {
 namespace {
 
 using namespace splash_picture;
+constexpr int kHangGuardSeconds = 300;
 
 class NativeSplashOnLinux : public LinuxDesktopFixture {};
 
@@ -48,12 +49,19 @@ TEST_F(NativeSplashOnLinux, ShowsBitmapAndTextsThenFollowsTheController) {
 
     std::vector<int> before = statusPixels(shot, left, top);
     control("text", "Almost there and nearly done");
+    // The application has handed the text to the controller; the splash thread paints it at its next look. The
+    // guards are hang guards only: a loaded machine only makes both waits longer.
+    ASSERT_TRUE(pollUntil([&] { return recorded("text set: Almost there and nearly done"); }, kHangGuardSeconds))
+        << readFile(record) << log();
     Screenshot changed;
-    ASSERT_TRUE(pollUntil([&] {
-        changed = screenshot("linux-splash-new-text");
-        return changed.valid() && statusPixels(changed, left, top) != before &&
-               statusPixels(changed, left, top).size() > before.size();
-    })) << log();
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            changed = screenshot("linux-splash-new-text");
+            return changed.valid() && statusPixels(changed, left, top) != before &&
+                   statusPixels(changed, left, top).size() > before.size();
+        },
+        kHangGuardSeconds))
+        << log();
     EXPECT_EQ(changed.at(left + 20, top + 20), kYellow);
     EXPECT_TRUE(splashShown());
 
@@ -76,7 +84,8 @@ struct WindowCase {
     bool splashAbove;  // otherwise: the splash stays, above the window or under it
 };
 
-class NativeSplashOnLinuxBesideAppWindow : public NativeSplashOnLinux, public ::testing::WithParamInterface<WindowCase> {};
+class NativeSplashOnLinuxBesideAppWindow : public NativeSplashOnLinux,
+                                           public ::testing::WithParamInterface<WindowCase> {};
 
 // The application's window (400x300) is centred over the splash (320x200).
 TEST_P(NativeSplashOnLinuxBesideAppWindow, AutoOffAndTopmost) {
@@ -127,7 +136,8 @@ struct MissingDesktopCase {
     const char* config = "";  // after the splash configuration: a later line wins
 };
 
-class NativeSplashOnLinuxWithoutDesktop : public NativeSplashOnLinux, public ::testing::WithParamInterface<MissingDesktopCase> {};
+class NativeSplashOnLinuxWithoutDesktop : public NativeSplashOnLinux,
+                                          public ::testing::WithParamInterface<MissingDesktopCase> {};
 
 TEST_P(NativeSplashOnLinuxWithoutDesktop, StartsWithoutASplash) {
     std::map<std::string, std::string> env;
@@ -160,7 +170,6 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingDesktopCase{"NoWindowSize", "own", false, "the splash size 0x200 is not a window size\n",
                                          "splash.width = 0\n"}),
     [](const auto& info) { return std::string(info.param.name); });
-
 
 }  // namespace
 }  // namespace e2e
