@@ -40,16 +40,14 @@ build-fuzz:
 	cmake --preset fuzz >/dev/null
 	cmake --build build/fuzz -j $(JOBS)
 
-# Every suite runs even when an earlier one failed; the exit status reports any failure.
-test: deps build build-asan build-fuzz
+# Every suite runs even when an earlier one failed; the exit status reports any failure. The suites that share
+# nothing run side by side, and the sanitized and fuzz trees are built in their lanes while the other suites run
+# (scripts/test-suites.sh says which); ZELTO_TEST_LANES=1 runs the same steps one after the other.
+test: deps build
 	@status=0; \
 	$(MAKE) --no-print-directory check-layers || status=1; \
 	$(MAKE) --no-print-directory check-format || status=1; \
-	$(MAKE) --no-print-directory test-linux || status=1; \
-	$(MAKE) --no-print-directory test-asan || status=1; \
-	$(MAKE) --no-print-directory test-windows || status=1; \
-	$(MAKE) --no-print-directory test-maven || status=1; \
-	$(MAKE) --no-print-directory test-fuzz || status=1; \
+	MAKE="$(MAKE)" scripts/test-suites.sh || status=1; \
 	exit $$status
 
 # A folder of src/ includes only its own and lower layers' headers (src/layers.txt).

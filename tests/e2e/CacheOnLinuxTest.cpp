@@ -13,6 +13,7 @@
 #include <regex>
 
 #include "Harness.h"
+#include "WorkspaceFixture.h"
 
 namespace e2e {
 namespace {
@@ -47,12 +48,11 @@ void setAge(const fs::path& path, std::chrono::hours age) {
     fs::last_write_time(path, fs::file_time_type::clock::now() - age);
 }
 
-class CacheOnLinux : public ::testing::Test {
+class CacheOnLinux : public LinuxWorkspaceFixture {
 protected:
     void SetUp() override {
-        ws = std::make_unique<Workspace>(Platform::Linux);
-        if (ws->templatePath().empty()) GTEST_SKIP();
-        launcher = ws->launcherName("app");
+        LinuxWorkspaceFixture::SetUp();
+        if (IsSkipped()) return;
         record = ws->dir() / "record.txt";
         fs::create_directories(ws->dir() / "payload");
         // A resource only this bundled jar holds, so its presence on the class path shows.
@@ -144,8 +144,6 @@ protected:
         EXPECT_EQ(fs::status(entry).permissions(), fs::perms::owner_all);
     }
 
-    std::unique_ptr<Workspace> ws;
-    std::string launcher;
     fs::path record;
 };
 

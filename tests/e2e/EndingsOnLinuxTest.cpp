@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Harness.h"
+#include "WorkspaceFixture.h"
 
 namespace e2e {
 namespace {
@@ -37,14 +38,8 @@ std::vector<EndingCase> endingCases() {
     };
 }
 
-class EndingFixture : public ::testing::Test {
+class EndingFixture : public LinuxWorkspaceFixture {
 protected:
-    void SetUp() override {
-        ws = std::make_unique<Workspace>(Platform::Linux);
-        if (ws->templatePath().empty()) GTEST_SKIP();
-        launcher = ws->launcherName("app");
-    }
-
     void pack(const std::string& config, bool withRuntime) {
         std::string full =
             "app.type = 2\nmain.class = com.example.recorder.RecorderApp\nmessage.1005 = VM failed\n"
@@ -59,9 +54,6 @@ protected:
     std::map<std::string, std::string> environment(const std::string& mode) const {
         return {{"RECORDER_FILE", (ws->dir() / "record.txt").string()}, {"RECORDER_MODE", mode}};
     }
-
-    std::unique_ptr<Workspace> ws;
-    std::string launcher;
 };
 
 class EndingOnLinux : public EndingFixture, public ::testing::WithParamInterface<EndingCase> {};

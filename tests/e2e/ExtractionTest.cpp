@@ -9,6 +9,7 @@
 #include <set>
 
 #include "Harness.h"
+#include "WorkspaceFixture.h"
 
 namespace e2e {
 namespace {
@@ -17,11 +18,11 @@ const char kMessages[] =
     "message.1009 = Cannot prepare the application: {0}\n"
     "message.1015 = No temporary directory\n";
 
-class Extraction : public ::testing::TestWithParam<Platform> {
+class Extraction : public PlatformWorkspaceFixture {
 protected:
     void SetUp() override {
-        ws = std::make_unique<Workspace>(GetParam());
-        if (ws->templatePath().empty()) GTEST_SKIP() << "no " << platformName(GetParam()) << " template built";
+        PlatformWorkspaceFixture::SetUp();
+        if (IsSkipped()) return;
         binary.resize(70000);
         for (size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
         writeFile(ws->dir() / "a.jar", "alpha archive");
@@ -83,7 +84,6 @@ protected:
         return names;
     }
 
-    std::unique_ptr<Workspace> ws;
     std::string binary;
 };
 

@@ -11,6 +11,7 @@
 
 #include "HandOverFormat.h"
 #include "Harness.h"
+#include "WorkspaceFixture.h"
 
 namespace e2e {
 namespace {
@@ -32,12 +33,8 @@ bool eventually(const std::function<bool()>& done, std::chrono::milliseconds ste
     return pollUntil(done, kHangGuardSeconds, step);
 }
 
-class Fault : public ::testing::TestWithParam<Platform> {
+class Fault : public PlatformWorkspaceFixture {
 protected:
-    void SetUp() override {
-        ws = std::make_unique<Workspace>(GetParam());
-        if (ws->templatePath().empty()) GTEST_SKIP() << "no " << platformName(GetParam()) << " template built";
-    }
     bool windows() const { return GetParam() == Platform::Windows; }
     std::string nl() const { return windows() ? "\r\n" : "\n"; }
 
@@ -86,8 +83,6 @@ protected:
         }
         return 0;
     }
-
-    std::unique_ptr<Workspace> ws;
 };
 
 std::string paramName(const ::testing::TestParamInfo<Platform>& info) { return platformName(info.param); }
@@ -171,12 +166,11 @@ const StoreDamage kStoreDamages[] = {
 };
 
 // Starts of a single-instance launcher on the real JDK with a scratch store.
-class LinuxDamagedStore : public ::testing::Test {
+class LinuxDamagedStore : public LinuxWorkspaceFixture {
 protected:
     void SetUp() override {
-        ws = std::make_unique<Workspace>(Platform::Linux);
-        if (ws->templatePath().empty()) GTEST_SKIP() << "no Linux template built";
-        launcher = ws->launcherName("app");
+        LinuxWorkspaceFixture::SetUp();
+        if (IsSkipped()) return;
         ProcessResult packed = ws->pack("app.type = 2\nsingle.instance = 1\n" + ws->runtimeConfig(), launcher);
         ASSERT_EQ(packed.exitCode, 0) << packed.err;
     }
@@ -225,9 +219,6 @@ protected:
         for (int i = 0; i < 4; ++i) bytes += static_cast<char>((pid >> (8 * i)) & 0xFF);
         return bytes;
     }
-
-    std::unique_ptr<Workspace> ws;
-    std::string launcher;
 };
 
 class DamagedVersionCache : public LinuxDamagedStore,

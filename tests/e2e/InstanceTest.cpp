@@ -12,6 +12,7 @@
 
 #include "HandOverFormat.h"
 #include "Harness.h"
+#include "WorkspaceFixture.h"
 
 namespace e2e {
 namespace {
@@ -26,11 +27,11 @@ bool eventually(const std::function<bool()>& done) {
     return pollUntil(done, kHangGuardSeconds, std::chrono::milliseconds(20));
 }
 
-class Instance : public ::testing::TestWithParam<Platform> {
+class Instance : public PlatformWorkspaceFixture {
 protected:
     void SetUp() override {
-        ws = std::make_unique<Workspace>(GetParam());
-        if (ws->templatePath().empty()) GTEST_SKIP() << "no " << platformName(GetParam()) << " template built";
+        PlatformWorkspaceFixture::SetUp();
+        if (IsSkipped()) return;
         if (windows() && !testDoublesBuilt()) GTEST_SKIP() << "Windows test doubles not built";
         // A name of its own, so that ending it by name on Windows hits no other test's launcher.
         launcher = ws->launcherName("inst-" + ws->dir().filename().string().substr(10));
@@ -237,8 +238,6 @@ protected:
     static constexpr const char* kPidsKey = "HKCU\\SOFTWARE\\quillmarsh\\zelto\\pids";
     static constexpr const char* kCaption = "Instance test message";
 
-    std::unique_ptr<Workspace> ws;
-    std::string launcher;
     std::string display;  // for starts whose messages are shown; none: no display
     std::vector<std::pair<std::unique_ptr<BackgroundProcess>, std::string>> running;
 };

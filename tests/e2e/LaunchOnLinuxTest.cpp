@@ -8,6 +8,7 @@
 
 #include "Harness.h"
 #include "LaunchCases.h"
+#include "WorkspaceFixture.h"
 
 namespace e2e {
 namespace {
@@ -25,13 +26,12 @@ const char kMessages[] =
     "message.1019 = Check the variable\n"
     "message.1021 = Runtime unusable\n";
 
-class LaunchOnLinux : public ::testing::Test {
+class LaunchOnLinux : public LinuxWorkspaceFixture {
 protected:
     void SetUp() override {
-        ws = std::make_unique<Workspace>(Platform::Linux);
-        if (ws->templatePath().empty()) GTEST_SKIP();
+        LinuxWorkspaceFixture::SetUp();
+        if (IsSkipped()) return;
         record = (ws->dir() / "record.txt").string();
-        launcher = ws->launcherName("app");
     }
 
     // Packs the test application's jar with the given extra configuration.
@@ -87,9 +87,7 @@ protected:
         return options;
     }
 
-    std::unique_ptr<Workspace> ws;
     std::string record;
-    std::string launcher;
 };
 
 TEST_F(LaunchOnLinux, MainRunsInTheLaunchersProcessWithEightArguments) {

@@ -14,6 +14,7 @@
 
 #include "HandOverFormat.h"
 #include "Harness.h"
+#include "WorkspaceFixture.h"
 
 namespace e2e {
 namespace {
@@ -30,11 +31,11 @@ constexpr int kHangGuardSeconds = 900;
 // Fifty VMs side by side must fit in memory.
 const char kSmallVm[] = "vm.options = -Xmx16m -Xss256k -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -Xshare:auto\n";
 
-class Load : public ::testing::TestWithParam<Platform> {
+class Load : public PlatformWorkspaceFixture {
 protected:
     void SetUp() override {
-        ws = std::make_unique<Workspace>(GetParam());
-        if (ws->templatePath().empty()) GTEST_SKIP() << "no " << platformName(GetParam()) << " template built";
+        PlatformWorkspaceFixture::SetUp();
+        if (IsSkipped()) return;
         // A name of its own, so that no other test's launcher shares its semaphores.
         launcher = ws->launcherName("load-" + ws->dir().filename().string().substr(10));
         deadline = Clock::now() + std::chrono::seconds(kHangGuardSeconds);
@@ -127,8 +128,6 @@ protected:
         return process.wait(static_cast<int>(std::max<int64_t>(left, 1)));
     }
 
-    std::unique_ptr<Workspace> ws;
-    std::string launcher;
     Clock::time_point deadline;
     std::vector<std::unique_ptr<BackgroundProcess>> starts;
 };

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "Harness.h"
+#include "WorkspaceFixture.h"
 
 namespace e2e {
 
@@ -18,12 +19,11 @@ inline const std::string kJdk = "/usr/lib/jvm/java-17-openjdk-amd64";
 inline const std::regex kLauncherTempName("zto[0-9A-Za-z]+\\.tmp_dir[0-9]+");
 inline constexpr int kHangGuardSeconds = 120;
 
-class RuntimeLibraryOnLinux : public ::testing::Test {
+class RuntimeLibraryOnLinux : public LinuxWorkspaceFixture {
 protected:
     void SetUp() override {
-        ws = std::make_unique<Workspace>(Platform::Linux);
-        if (ws->templatePath().empty()) GTEST_SKIP();
-        launcher = ws->launcherName("app");
+        LinuxWorkspaceFixture::SetUp();
+        if (IsSkipped()) return;
         record = ws->dir() / "record.txt";
         stop = ws->dir() / "stop";
     }
@@ -71,8 +71,6 @@ protected:
         return names;
     }
 
-    std::unique_ptr<Workspace> ws;
-    std::string launcher;
     fs::path record;
     fs::path stop;
 };

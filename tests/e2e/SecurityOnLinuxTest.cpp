@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "Harness.h"
+#include "WorkspaceFixture.h"
 
 namespace e2e {
 namespace {
@@ -39,18 +40,17 @@ std::string handOverBytes(const std::string& ascii) {
     return bytes;
 }
 
-class SecurityOnLinux : public ::testing::Test {
+class SecurityOnLinux : public LinuxWorkspaceFixture {
 protected:
     void SetUp() override {
         if (geteuid() != 0) GTEST_SKIP() << "plays two users: needs root";
-        ws = std::make_unique<Workspace>(Platform::Linux);
-        if (ws->templatePath().empty()) GTEST_SKIP() << "no Linux template built";
+        LinuxWorkspaceFixture::SetUp();
+        if (IsSkipped()) return;
         victim = victimUid();
         fs::permissions(ws->dir(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                        fs::perms::others_read | fs::perms::others_exec);
         for (const char* name : {"tmp", "run", "config", "home", "start", "own"}) giveToVictim(ws->dir() / name);
         record = ws->dir() / "own" / "record.txt";
-        launcher = ws->launcherName("app");
     }
     void TearDown() override {
         std::error_code ignored;
@@ -136,10 +136,8 @@ protected:
         EXPECT_EQ(first.wait(kHangGuardSeconds).exitCode, 0);
     }
 
-    std::unique_ptr<Workspace> ws;
     uid_t victim = 0;
     fs::path record;
-    std::string launcher;
     std::vector<fs::path> leftovers;
 };
 

@@ -1,11 +1,13 @@
 // Files planted where a Windows launcher is started (a downloads folder, the
 // current directory) under Wine: libraries that record being loaded, and a fake
 // java.exe. None of them is used, and the start still works with the runtime's own.
+// And class path texts with empty entries, which Java reads as the current directory.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <sstream>
 
+#include "BadInput.h"
 #include "Harness.h"
 
 namespace e2e {
@@ -106,6 +108,21 @@ TEST_F(SecurityOnWindows, JavaExeInTheCurrentDirectoryIsNeverRun) {
     EXPECT_TRUE(vmCreated());
     EXPECT_FALSE(fs::exists(startDirectory / "fake-java.runs")) << "the planted java.exe ran";
     EXPECT_TRUE(fs::exists(runtime / "bin" / "fake-java.runs")) << "the runtime on PATH was not checked";
+}
+
+// Leading, trailing and doubled separators, from a variable and from a class
+// path directive, leave no empty entry; every configured entry keeps its place.
+// (On Linux the real JDK shows what an empty entry would do: SecurityOnLinux.)
+TEST(ClassPathSecurityOnWindows, HasNoEmptyEntry) {
+    Scene scene(Platform::Windows);
+    if (!scene.ready()) GTEST_SKIP() << "not built";
+    ASSERT_TRUE(scene.pack("classpath = A0C:\\none\\a.jar;E0ZT_CP\n"));
+    writeFile(vmOptionsFileOf(scene.launcher), "-classpath/a ;C:\\none\\z.jar;;\r\n");
+    ProcessResult r = scene.start({}, {{"ZT_CP", ";C:\\none\\b.jar;;C:\\none\\c.jar;"}});
+    expectNoCrash(r);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(scene.record.property("java.class.path"),
+              "C:\\none\\a.jar;C:\\none\\b.jar;C:\\none\\c.jar;C:\\none\\z.jar");
 }
 
 }  // namespace

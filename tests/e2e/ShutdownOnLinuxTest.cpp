@@ -9,6 +9,7 @@
 #include "Harness.h"
 #include "ImageFiles.h"
 #include "Screen.h"
+#include "WorkspaceFixture.h"
 
 namespace e2e {
 namespace {
@@ -18,12 +19,11 @@ namespace fs = std::filesystem;
 const std::string kJdk = "/usr/lib/jvm/java-17-openjdk-amd64";
 constexpr int kHangGuardSeconds = 60;
 
-class ShutdownFixture : public ::testing::Test {
+class ShutdownFixture : public LinuxWorkspaceFixture {
 protected:
     void SetUp() override {
-        ws = std::make_unique<Workspace>(Platform::Linux);
-        if (ws->templatePath().empty()) GTEST_SKIP();
-        launcher = ws->launcherName("app");
+        LinuxWorkspaceFixture::SetUp();
+        if (IsSkipped()) return;
         record = ws->dir() / "record.txt";
         marker = ws->dir() / "inst" / ".tarvelkin" / "firstrun";
     }
@@ -60,8 +60,6 @@ protected:
         return text;
     }
 
-    std::unique_ptr<Workspace> ws;
-    std::string launcher;
     fs::path record, marker;
 };
 

@@ -7,6 +7,7 @@
 #include "Harness.h"
 #include "ImageFiles.h"
 #include "Screen.h"
+#include "WorkspaceFixture.h"
 
 namespace e2e {
 namespace {
@@ -15,12 +16,11 @@ const std::string kJdk = "/usr/lib/jvm/java-17-openjdk-amd64";
 constexpr int kWidth = 200, kHeight = 120;
 constexpr uint32_t kMagenta = 0xC02090, kCyan = 0x20C0C0;
 
-class SplashOnLinux : public ::testing::Test {
+class SplashOnLinux : public LinuxWorkspaceFixture {
 protected:
     void SetUp() override {
-        ws = std::make_unique<Workspace>(Platform::Linux);
-        if (ws->templatePath().empty()) GTEST_SKIP();
-        launcher = ws->launcherName("app");
+        LinuxWorkspaceFixture::SetUp();
+        if (IsSkipped()) return;
         gate = ws->dir() / "gate";
         writeFile(ws->dir() / "splash.png",
                   test_images::pngFile(kWidth, kHeight, [](int x, int) { return x < kWidth / 2 ? kMagenta : kCyan; }));
@@ -49,8 +49,6 @@ protected:
         return {};
     }
 
-    std::unique_ptr<Workspace> ws;
-    std::string launcher;
     std::filesystem::path gate;
 };
 

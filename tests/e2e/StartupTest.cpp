@@ -6,26 +6,21 @@
 #include <regex>
 
 #include "Harness.h"
+#include "WorkspaceFixture.h"
 
 namespace e2e {
 namespace {
 
-class LauncherTest : public ::testing::TestWithParam<Platform> {
+class Startup : public PlatformWorkspaceFixture {
 protected:
-    void SetUp() override {
-        ws = std::make_unique<Workspace>(GetParam());
-        if (ws->templatePath().empty()) GTEST_SKIP() << "no " << platformName(GetParam()) << " template built";
-    }
     bool windows() const { return GetParam() == Platform::Windows; }
     // Text-mode line end of the launcher's standard streams and log.
     std::string nl() const { return windows() ? "\r\n" : "\n"; }
-
-    std::unique_ptr<Workspace> ws;
 };
 
 std::string paramName(const ::testing::TestParamInfo<Platform>& info) { return platformName(info.param); }
 
-TEST_P(LauncherTest, PlainTemplateStopsAtTheMissingBlock) {
+TEST_P(Startup, PlainTemplateStopsAtTheMissingBlock) {
     ProcessResult r = ws->run(ws->stamp("plain", ""), {"-q_tvk_internal"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(std::regex_match(r.out, std::regex("error [0-9]+\r?\n"))) << r.out;
@@ -34,13 +29,13 @@ TEST_P(LauncherTest, PlainTemplateStopsAtTheMissingBlock) {
 
 // Empty tables load; the start goes on until it finds no Java runtime (an
 // empty configured message, exit code 83).
-TEST_P(LauncherTest, WellFormedBlockWithNegativeCountsLoads) {
+TEST_P(Startup, WellFormedBlockWithNegativeCountsLoads) {
     ProcessResult r = ws->run(ws->stamp("negative", blockMagic() + int32(-3) + int32(-1)), {"-q_tvk_internal"});
     EXPECT_EQ(r.exitCode, 83) << r.err;
     EXPECT_EQ(r.err, nl());
 }
 
-TEST_P(LauncherTest, DamagedBlockWithoutTheInternalSwitchIsNotPrintedInQuietForm) {
+TEST_P(Startup, DamagedBlockWithoutTheInternalSwitchIsNotPrintedInQuietForm) {
     // Message boxes stay on until the tables are loaded: with no display the
     // Windows box cannot appear, and nothing reaches standard error.
     if (!windows()) GTEST_SKIP() << "the Linux stand-in for a box writes to standard error";
@@ -95,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, DamagedBlock,
                          ::testing::Combine(::testing::Values(Platform::Windows), ::testing::ValuesIn(kDamages)),
                          [](const auto& info) { return std::string(std::get<1>(info.param).name); });
 
-TEST_P(LauncherTest, PackedLauncherStartsAndExitsZero) {
+TEST_P(Startup, PackedLauncherStartsAndExitsZero) {
     std::string launcher = ws->launcherName("app");
     ProcessResult packed =
         ws->pack("app.type = 2\nmessage.caption = Demo\nvm.options = -Xmx64m\n" + ws->runtimeConfig(), launcher);
@@ -107,7 +102,7 @@ TEST_P(LauncherTest, PackedLauncherStartsAndExitsZero) {
 
 // The log of a start: on Windows found through the "Log:" note of a message
 // (Wine takes TMP from its own registry), on Linux in TMPDIR.
-TEST_P(LauncherTest, LogHasHeaderBlankLineAndTheLoadersLines) {
+TEST_P(Startup, LogHasHeaderBlankLineAndTheLoadersLines) {
     std::string launcher = ws->launcherName("app");
     ASSERT_EQ(ws->pack("message.1007 = Unbalanced quote\n" + ws->runtimeConfig(), launcher).exitCode, 0);
     ProcessResult r = ws->run(launcher, {windows() ? "O'Brien" : "plain"}, {{"ZELTO_LOG", "yes"}});
@@ -272,8 +267,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, SwitchesOnWindows,
                                                              false}),
                          [](const ::testing::TestParamInfo<WindowsSwitchCase>& info) { return info.param.name; });
 
-INSTANTIATE_TEST_SUITE_P(Linux, LauncherTest, ::testing::Values(Platform::Linux), paramName);
-INSTANTIATE_TEST_SUITE_P(Windows, LauncherTest, ::testing::Values(Platform::Windows), paramName);
+INSTANTIATE_TEST_SUITE_P(Linux, Startup, ::testing::Values(Platform::Linux), paramName);
+INSTANTIATE_TEST_SUITE_P(Windows, Startup, ::testing::Values(Platform::Windows), paramName);
 
 }  // namespace
 }  // namespace e2e

@@ -279,16 +279,24 @@ class HandOverWatcherTest {
         assertTrue(reportText().contains("larger than"), reportText());
     }
 
-    // Neither a clock set back nor a file time from long ago makes a hand-over stale: a file left for an
-    // earlier process with this one's id is removed by the launcher before this process can be reached.
+    // Neither a clock set back nor a file time from before this instance started makes a hand-over stale: a
+    // file left for an earlier process with this one's id is removed by the launcher before this process can be
+    // reached. A moment before the start counts as much as a day: a start time computed from the process's
+    // ticks since boot is only exact to the tick, and a later start may write just as this one takes the name.
     @Test
-    void aFileWithATimeLongBeforeThisInstanceStartedIsStillTaken() throws Exception {
-        Files.write(file, exactFile("written before the clock was set back", "/w", "written", "back"));
-        Files.setLastModifiedTime(file, FileTime.fromMillis(System.currentTimeMillis() - 24L * 3600 * 1000));
-        watcher(NEVER_STALLS).check();
-        assertEquals(Arrays.asList(Arrays.asList("written", "back")), received);
-        assertFalse(Files.exists(file));
-        assertEquals("", reportText());
+    void aFileWithATimeBeforeThisInstanceStartedIsStillTaken() throws Exception {
+        long started = java.lang.management.ManagementFactory.getRuntimeMXBean().getStartTime();
+        long[] fileTimes = {System.currentTimeMillis() - 24L * 3600 * 1000, started - 1000, started - 1};
+        for (long fileTime : fileTimes) {
+            received.clear();
+            reports.reset();
+            Files.write(file, exactFile("written before this instance started", "/w", "written", "back"));
+            Files.setLastModifiedTime(file, FileTime.fromMillis(fileTime));
+            watcher(NEVER_STALLS).check();
+            assertEquals(Arrays.asList(Arrays.asList("written", "back")), received, "file time " + fileTime);
+            assertFalse(Files.exists(file));
+            assertEquals("", reportText());
+        }
     }
 
     @Test

@@ -193,6 +193,17 @@ class OutputRedirectionTest {
         assertEquals(1, Files.size(theirs));
     }
 
+    // The sticky bit keeps other users from replacing a file, never the directory's owner: in another
+    // (non-root) user's sticky directory that everybody may write, they can swap the target for a link.
+    @Test
+    void aStickySharedDirectoryOfAnotherUserIsRefused() throws Exception {
+        Path theirs = Files.createDirectory(dir.resolve("theirs"));
+        run("chmod", "1777", theirs.toString());
+        assumeTrue(OtherUser.giveAway(theirs), "only a privileged test run can make a directory of another user");
+        assertRefused(theirs.resolve("app.log"), "another user may write to the directory");
+        assertTrue(Files.notExists(theirs.resolve("app.log")));
+    }
+
     // A hard link at the target is the user's own regular file by every test on its name;
     // written through (appended or truncated), it would take the output into the linked file.
     @Test

@@ -1,6 +1,5 @@
-// Hostile data in a launcher, on both platforms: included-file names that would
-// leave the launcher temp directory, and class path texts with empty entries,
-// which Java reads as the current directory.
+// Included-file names that would leave the launcher temp directory, on both
+// platforms: refused, while a plain name of the same length still works.
 #include <gtest/gtest.h>
 
 #include "BadInput.h"
@@ -90,21 +89,6 @@ INSTANTIATE_TEST_SUITE_P(Linux, SecurityIncludedName,
 INSTANTIATE_TEST_SUITE_P(Windows, SecurityIncludedName,
                          ::testing::Combine(::testing::Values(Platform::Windows), ::testing::ValuesIn(kHostileNames)),
                          caseName<HostileName>);
-
-// Leading, trailing and doubled separators, from a variable and from a class
-// path directive, leave no empty entry; every configured entry keeps its place.
-// (On Linux the real JDK shows what an empty entry would do: SecurityOnLinux.)
-TEST(ClassPathSecurityOnWindows, HasNoEmptyEntry) {
-    Scene scene(Platform::Windows);
-    if (!scene.ready()) GTEST_SKIP() << "not built";
-    ASSERT_TRUE(scene.pack("classpath = A0C:\\none\\a.jar;E0ZT_CP\n"));
-    writeFile(vmOptionsFileOf(scene.launcher), "-classpath/a ;C:\\none\\z.jar;;\r\n");
-    ProcessResult r = scene.start({}, {{"ZT_CP", ";C:\\none\\b.jar;;C:\\none\\c.jar;"}});
-    expectNoCrash(r);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(scene.record.property("java.class.path"),
-              "C:\\none\\a.jar;C:\\none\\b.jar;C:\\none\\c.jar;C:\\none\\z.jar");
-}
 
 }  // namespace
 }  // namespace e2e
