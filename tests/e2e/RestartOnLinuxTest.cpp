@@ -146,7 +146,11 @@ TEST_P(RestartOnLinux, ARestartNeverLoops) {
         if (entry.path().filename().string().rfind("tvk_nlog_", 0) == 0) fs::remove(entry.path());
     ProcessResult always = start("always");
     std::vector<StartLine> lines = starts();
-    ASSERT_EQ(lines.size(), 2u) << readFile(record) << logs();
+    // The guard refuses a restarted start that asks again within 10 seconds of its start; a machine loaded enough
+    // to take longer than that for a whole start may let one more through, so the test allows a short chain and
+    // fails on what a loop does (the unguarded launcher went past a hundred starts).
+    ASSERT_GE(lines.size(), 2u) << readFile(record) << logs();
+    ASSERT_LE(lines.size(), 4u) << readFile(record) << logs();
     EXPECT_EQ(lines[1].restarted, "true");
     EXPECT_NE(logs().find("restart refused: this start was a restart and asked again within 10 seconds"),
               std::string::npos)
