@@ -49,6 +49,9 @@ constexpr int32_t kIncludedFileNames = 2003;
 constexpr int32_t kPayloadCache = 20101;
 // The included files' content hash (64 lower-case hex digits), written by the builder with kPayloadCache.
 constexpr int32_t kPayloadHash = 20102;
+// 1: the included archives go on the class path in the order of their names (key 2003), the order the builder was
+// given; 0 or absent: in the order their folder lists them (sorted by name).
+constexpr int32_t kFilesOrdered = 20110;
 constexpr int32_t kInstallationDirectory = 10003;
 constexpr int32_t kNativeLibraryPath = 10004;
 constexpr int32_t kSingleInstance = 10005;
