@@ -91,8 +91,7 @@ TEST_P(ClassPathOrderOnLinux, ClassAndResourceComeFromTheArchiveTheOrderPutsFirs
     EXPECT_EQ(fs::exists(ws->dir() / "xdg" / "zelto" / "cache"), cache);
 }
 
-INSTANTIATE_TEST_SUITE_P(Linux, ClassPathOrderOnLinux,
-                         ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Linux, ClassPathOrderOnLinux, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<bool, bool>>& info) {
                              return std::string(std::get<0>(info.param) ? "OrderGiven" : "SortedByName") +
                                     (std::get<1>(info.param) ? "WithCache" : "PerStart");

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <regex>
+#include <set>
 
 #include "Harness.h"
 
@@ -70,8 +70,7 @@ TEST_P(ClassPathOrderOnWindows, ArchivesGoOnInTheOrderTheKeyAsksFor) {
     ASSERT_EQ(packed.exitCode, 0) << packed.err;
     fs::create_directories(ws->dir() / "local");
     ProcessResult r = ws->run(
-        launcher, {},
-        {{"ZELTO_FAKEJVM_LOG", windowsPath(record)}, {"LOCALAPPDATA", windowsPath(ws->dir() / "local")}});
+        launcher, {}, {{"ZELTO_FAKEJVM_LOG", windowsPath(record)}, {"LOCALAPPDATA", windowsPath(ws->dir() / "local")}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> got = classPathNames();
     if (ordered) {
@@ -87,8 +86,7 @@ TEST_P(ClassPathOrderOnWindows, ArchivesGoOnInTheOrderTheKeyAsksFor) {
     EXPECT_EQ(fs::exists(ws->dir() / "local" / "zelto" / "cache"), cache);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ClassPathOrderOnWindows,
-                         ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Windows, ClassPathOrderOnWindows, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<bool, bool>>& info) {
                              return std::string(std::get<0>(info.param) ? "OrderGiven" : "SortedByName") +
                                     (std::get<1>(info.param) ? "WithCache" : "PerStart");
