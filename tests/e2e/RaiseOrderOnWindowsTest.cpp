@@ -35,16 +35,15 @@ TEST(RaiseOrderOnWindows, SecondStartKeepsTheStackingOfTheRunningInstancesWindow
         GTEST_SKIP() << "Windows template or test doubles not built";
     std::string launcher = ws.launcherName("app");
     writeFile(ws.dir() / "app.jar", "not really a jar");
-    ProcessResult packed =
-        ws.pack("app.type = 2\nsingle.instance = 1\nmain.class = com.example.App\njvm.search = B" +
-                    windowsPath(ws.makeFakeRuntime("jre", "bin/client")) + "\n",
-                launcher, {"--file", (ws.dir() / "app.jar").string()});
+    ProcessResult packed = ws.pack("app.type = 2\nsingle.instance = 1\nmain.class = com.example.App\njvm.search = B" +
+                                       windowsPath(ws.makeFakeRuntime("jre", "bin/client")) + "\n",
+                                   launcher, {"--file", (ws.dir() / "app.jar").string()});
     ASSERT_EQ(packed.exitCode, 0) << packed.err;
     fs::path record = ws.dir() / "record.txt", stop = ws.dir() / "stop";
-    LaunchCommand first = ws.command(
-        launcher, {},
-        {{"ZELTO_FAKEJVM_LOG", windowsPath(record)},
-         {"ZELTO_FAKEJVM", "open-two-windows,take-handovers,hold-until=" + windowsPath(stop)}});
+    LaunchCommand first =
+        ws.command(launcher, {},
+                   {{"ZELTO_FAKEJVM_LOG", windowsPath(record)},
+                    {"ZELTO_FAKEJVM", "open-two-windows,take-handovers,hold-until=" + windowsPath(stop)}});
     BackgroundProcess running(first.argv, first.environment);
     const std::string kept = "FakeWindowUsedLast FakeWindowBehind";
     ASSERT_TRUE(pollUntil([&] { return !windowOrders(record).empty(); })) << readFile(record);
