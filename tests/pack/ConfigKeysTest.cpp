@@ -57,6 +57,7 @@ const std::map<std::string, int32_t> kExpected = {
     {"payload.cache", 20101},
     {"payload.hash", 20102},
     {"files.names", 2003},
+    {"files.ordered", 20110},
     {"install.dir", 10003},
     {"native.library.path", 10004},
     {"single.instance", 10005},
