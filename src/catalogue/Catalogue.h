@@ -52,6 +52,9 @@ constexpr int32_t kPayloadHash = 20102;
 // 1: the launcher keeps a start-up archive (class data) per user and runtime where the class path is stable, and
 // later starts map it.
 constexpr int32_t kStartupCache = 20110;
+// 1: the included archives go on the class path in the order of their names (key 2003), the order the builder was
+// given; 0 or absent: in the order their folder lists them (sorted by name).
+constexpr int32_t kFilesOrdered = 20106;
 constexpr int32_t kInstallationDirectory = 10003;
 constexpr int32_t kNativeLibraryPath = 10004;
 constexpr int32_t kSingleInstance = 10005;

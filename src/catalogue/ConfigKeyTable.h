@@ -162,6 +162,8 @@ inline constexpr Row kRows[] = {
     {K::Stored, key::kIncludedFileCount, "files.count", nullptr, F::Count, P::Any, false, "number of included files"},
     {K::Stored, key::kIncludedFileNames, "files.names", nullptr, F::Text, P::Any, false,
      "';'-separated names of included files"},
+    {K::Stored, key::kFilesOrdered, "files.ordered", nullptr, F::Switch, P::Any, false,
+     "1: the included archives go on the class path in the order the files were given (default 0: sorted by name)"},
     {K::Stored, key::kPayloadCache, "payload.cache", nullptr, F::Switch, P::Any, false,
      "1: extract the included files once into the user's cache and use them from there (default 0: per start)"},
     {K::Stored, key::kPayloadHash, "payload.hash", nullptr, F::Text, P::Any, false,

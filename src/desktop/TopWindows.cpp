@@ -1,5 +1,7 @@
 #include "desktop/TopWindows.h"
 
+#include <vector>
+
 #include "desktop/OwnConsoleWindow.h"
 #include "platform/PlatformDesktop.h"
 #include "report/Log.h"
@@ -41,8 +43,13 @@ int32_t countVisibleWindows(uint32_t processId) {
     return counting.count;
 }
 
+// The enumeration goes front to back. Raised in that order, each window would go above the one in front of it and
+// the back-most would end on top, turning the stack over; raised back to front, the windows keep their order and
+// the one in front, the one the user last used, ends on top.
 void bringWindowsToFront(uint32_t processId, bool restoreIconic) {
-    platform::forEachTopLevelWindow([processId, restoreIconic](void* window) {
-        if (belongsTo(window, processId)) raise(window, restoreIconic);
+    std::vector<void*> windows;
+    platform::forEachTopLevelWindow([processId, &windows](void* window) {
+        if (belongsTo(window, processId)) windows.push_back(window);
     });
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) raise(*window, restoreIconic);
 }

@@ -44,13 +44,19 @@ void setPath(const platform::DirectoryList& list) {
 }
 
 // Tries every VM type below the executable's bin directory, with that
-// directory at the end of PATH; PATH is restored when nothing loads.
+// directory at the end of PATH; PATH is restored when nothing loads. A runtime
+// without a bin directory (jlink's without commands, a JDK without jre/bin)
+// adds nothing: a directory that does not exist would only be a place on PATH
+// that someone could make later.
 void* loadJvmFromBin(const std::string& javaExe) {
     std::string binDirectory = binDirectoryOf(javaExe);
     platform::DirectoryList oldPath = searchPathVariable("PATH");
-    platform::DirectoryList path = oldPath;
-    path.append(platform::DirectoryList(binDirectory));
-    setPath(path);
+    bool onPath = pathExists(binDirectory);
+    if (onPath) {
+        platform::DirectoryList path = oldPath;
+        path.append(platform::DirectoryList(binDirectory));
+        setPath(path);
+    }
     void* library = nullptr;
     std::string configuredType = getConfigString(key::kJvmType);
     if (!configuredType.empty()) library = loadJvmOfType(binDirectory, configuredType);
@@ -58,7 +64,7 @@ void* loadJvmFromBin(const std::string& javaExe) {
         if (library) break;
         library = loadJvmOfType(binDirectory, type);
     }
-    if (!library) setPath(oldPath);
+    if (!library && onPath) setPath(oldPath);
     return library;
 }
 

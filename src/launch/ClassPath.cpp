@@ -22,14 +22,32 @@ namespace {
 const char kListSeparator = platform::kPathListSeparator;
 
 // Names as the file system compares them (case-blind on Windows).
+bool sameName(std::string a, std::string b) {
+    lowerCasePath(a);
+    lowerCasePath(b);
+    return a == b;
+}
+
 bool isOneOf(const std::string& name, const std::vector<std::string>& names) {
-    std::string wanted = name;
-    lowerCasePath(wanted);
-    for (std::string candidate : names) {
-        lowerCasePath(candidate);
-        if (candidate == wanted) return true;
-    }
+    for (const std::string& candidate : names)
+        if (sameName(name, candidate)) return true;
     return false;
+}
+
+// The archives the directory lists, taken in the order of the block's names: the order the builder was given,
+// which is the order `java -cp` would search them in. Only listed files qualify, so a name with a directory part
+// or a record of size 0 (no file) adds nothing, as in the listing's order.
+void addIncludedArchivesInOrder(std::string& classPath, const std::string& directory,
+                                const std::vector<std::string>& names) {
+    std::vector<std::string> listed = platform::filesWithExtension(directory, "jar");
+    for (std::string& zip : platform::filesWithExtension(directory, "zip")) listed.push_back(std::move(zip));
+    std::vector<bool> added(listed.size(), false);
+    for (const std::string& name : names)
+        for (size_t i = 0; i < listed.size(); ++i) {
+            if (added[i] || !sameName(listed[i], name)) continue;
+            added[i] = true;
+            classPath += resolveAppPath(directory + platform::kPathSeparator + listed[i]) + kListSeparator;
+        }
 }
 
 // The suite's runtime archive is not checked: the Java side reports it missing.
@@ -121,8 +139,12 @@ std::string composeClassPath(const VmOptionState& state) {
     const std::string& included = includedFilesDirectory();
     if (!included.empty()) {
         std::vector<std::string> names = includedFileNames();
-        addArchivesOfDirectory(classPath, included, "jar", &names);
-        addArchivesOfDirectory(classPath, included, "zip", &names);
+        if (getConfigInt(key::kFilesOrdered) != 0) {
+            addIncludedArchivesInOrder(classPath, included, names);
+        } else {
+            addArchivesOfDirectory(classPath, included, "jar", &names);
+            addArchivesOfDirectory(classPath, included, "zip", &names);
+        }
     }
     addSuiteRuntimeJar(classPath);
     if (state.hasReplacement)

@@ -5,6 +5,11 @@
 
 namespace {
 
+// What a stack trace shows for the entry class's frame: the frame is the launcher's, and the class it names need not
+// exist among the application's (a main class that was not found), so it must not read as the application's code.
+const char kEntrySourceFile[] = "launcher entry class";
+const char kEntryLoaderName[] = "zelto-launcher";
+
 void putU2(std::string& out, size_t value) {
     out += static_cast<char>((value >> 8) & 0xFF);
     out += static_cast<char>(value & 0xFF);
@@ -35,13 +40,27 @@ bool isUsableName(const std::string& name) {
     return previous != '.';
 }
 
+// A loader that Java 9 and later name in every frame of its classes ("zelto-launcher//org.acme.App.main"); Java 8
+// has no names, and its loader is unnamed.
+jobject namedLoader(JNIEnv* env, jclass urlLoaderClass, jobjectArray noUrls, jobject parent) {
+    jmethodID named =
+        env->GetMethodID(urlLoaderClass, "<init>", "(Ljava/lang/String;[Ljava/net/URL;Ljava/lang/ClassLoader;)V");
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    jstring name = named ? env->NewStringUTF(kEntryLoaderName) : nullptr;
+    jobject loader = name ? env->NewObject(urlLoaderClass, named, name, noUrls, parent) : nullptr;
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    if (loader) return loader;
+    jmethodID construct = env->GetMethodID(urlLoaderClass, "<init>", "([Ljava/net/URL;Ljava/lang/ClassLoader;)V");
+    return construct ? env->NewObject(urlLoaderClass, construct, noUrls, parent) : nullptr;
+}
+
 }  // namespace
 
 std::string entryClassFile(const std::string& name, const std::string& target) {
     std::string out("\xCA\xFE\xBA\xBE", 4);
     putU2(out, 0);
     putU2(out, 49);                               // Java 5: no stack map frames needed
-    putU2(out, 12);                               // constant pool count: entries 1 to 11
+    putU2(out, 14);                               // constant pool count: entries 1 to 13
     putUtf8(out, name);                           // 1
     out += '\x07', putU2(out, 1);                 // 2 this class
     putUtf8(out, "java/lang/Object");             // 3
@@ -53,6 +72,8 @@ std::string entryClassFile(const std::string& name, const std::string& target) {
     out += '\x0C', putU2(out, 5), putU2(out, 6);  // 9 main:([Ljava/lang/String;)V
     out += '\x0A', putU2(out, 8), putU2(out, 9);  // 10 target.main
     putUtf8(out, "Code");                         // 11
+    putUtf8(out, "SourceFile");                   // 12
+    putUtf8(out, kEntrySourceFile);               // 13
     putU2(out, 0x0031);                           // public final super
     putU2(out, 2);
     putU2(out, 4);
@@ -72,7 +93,10 @@ std::string entryClassFile(const std::string& name, const std::string& target) {
     out += code;
     putU2(out, 0);  // exception table
     putU2(out, 0);  // code attributes
-    putU2(out, 0);  // class attributes
+    putU2(out, 1);  // class attributes: SourceFile
+    putU2(out, 12);
+    putU4(out, 2);
+    putU2(out, 13);
     return out;
 }
 
@@ -83,12 +107,9 @@ jclass defineEntryClass(JNIEnv* env, const std::string& name, const std::string&
     jmethodID systemLoader =
         loaderClass ? env->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;")
                     : nullptr;
-    jmethodID construct = urlLoaderClass
-                              ? env->GetMethodID(urlLoaderClass, "<init>", "([Ljava/net/URL;Ljava/lang/ClassLoader;)V")
-                              : nullptr;
     jobject parent = systemLoader ? env->CallStaticObjectMethod(loaderClass, systemLoader) : nullptr;
     jobjectArray noUrls = urlClass && parent ? env->NewObjectArray(0, urlClass, nullptr) : nullptr;
-    jobject loader = construct && noUrls ? env->NewObject(urlLoaderClass, construct, noUrls, parent) : nullptr;
+    jobject loader = noUrls && urlLoaderClass ? namedLoader(env, urlLoaderClass, noUrls, parent) : nullptr;
     std::string bytes = entryClassFile(name, target);
     jclass entry = loader ? env->DefineClass(name.c_str(), loader, reinterpret_cast<const jbyte*>(bytes.data()),
                                              static_cast<jsize>(bytes.size()))

@@ -59,15 +59,17 @@ bool listRecords(LauncherFile& source, std::vector<Record>& records) {
     return true;
 }
 
-// Complete: this user's own directory (not a link), the marker present, and every file of the stored size.
-bool isComplete(const std::string& entry, const std::vector<Record>& records) {
+// Complete: this user's own directory (not a link), the marker present, and every file of the stored size. What
+// makes an entry incomplete is logged once, by the first look (`sayWhy`); the look after a failed rename asks
+// again only whether another start put a complete entry there meanwhile.
+bool isComplete(const std::string& entry, const std::vector<Record>& records, bool sayWhy = true) {
     if (!platform::findFile(entry, nullptr)) return false;
     if (!platform::isOwnPrivateDirectory(entry)) {
         logError("payload cache: %s is a link or not this user's own", entry.c_str());
         return false;
     }
     if (platform::regularFileSize(pathIn(entry, cache_names::kCompleteMarker)) < 0) {
-        logDebug("payload cache: %s is incomplete", entry.c_str());
+        if (sayWhy) logDebug("payload cache: %s is incomplete", entry.c_str());
         return false;
     }
     // A name given twice holds its last record, as extraction leaves it.
@@ -76,7 +78,7 @@ bool isComplete(const std::string& entry, const std::vector<Record>& records) {
     for (const auto& [name, size] : sizes) {
         if (size <= 0) continue;  // such a record makes no file
         if (platform::regularFileSize(pathIn(entry, name)) != size) {
-            logDebug("payload cache: %s in %s is not as packed", name.c_str(), entry.c_str());
+            if (sayWhy) logDebug("payload cache: %s in %s is not as packed", name.c_str(), entry.c_str());
             return false;
         }
     }
@@ -129,7 +131,7 @@ std::string publish(const std::string& fresh, const std::string& entry, const st
                     const std::string& cacheDirectory, const std::string& entryName) {
     for (int attempt = 0; attempt < kPublishAttempts; ++attempt) {
         if (platform::renamePath(fresh, entry)) return entry;
-        if (isComplete(entry, records)) {
+        if (isComplete(entry, records, false)) {
             logDebug("payload cache: another start made %s first", entry.c_str());
             discardCacheEntry(fresh);
             return entry;

@@ -96,6 +96,12 @@ protected:
         return ws->run(launcher, {}, environment());
     }
 
+    std::string logText() const {
+        std::string text;
+        for (const auto& file : fs::directory_iterator(ws->tmpDir()))
+            if (file.path().filename().string().rfind("tvk_nlog_", 0) == 0) text += readFile(file.path());
+        return text;
+    }
     std::string recorded() const { return fs::exists(record) ? readFile(record) : std::string(); }
     std::string recordedLine(const std::string& prefix) const {
         std::smatch match;
@@ -246,8 +252,16 @@ TEST_F(CacheOnLinux, DamagedEntryIsExtractedAgain) {
         ASSERT_FALSE(cached.empty()) << c.name;
         FileId untouched = idOf(cached / "testapp.jar");
         c.damage(cached);
+        for (const auto& file : fs::directory_iterator(ws->tmpDir()))
+            if (file.path().filename().string().rfind("tvk_nlog_", 0) == 0) fs::remove(file.path());
         ProcessResult repaired = start();
         ASSERT_EQ(repaired.exitCode, 0) << c.name << repaired.err;
+        // What was wrong is said once, though the entry is looked at again before the new one takes its place.
+        std::string said = logText();
+        size_t reasons = 0;
+        for (const char* reason : {" is not as packed\n", " is incomplete\n"})
+            for (size_t at = said.find(reason); at != std::string::npos; at = said.find(reason, at + 1)) ++reasons;
+        EXPECT_EQ(reasons, 1u) << c.name << said;
         EXPECT_EQ(entry(), cached) << c.name << ::testing::PrintToString(cacheNames());
         expectCompleteEntry(cached);
         EXPECT_FALSE(idOf(cached / "testapp.jar") == untouched) << c.name << ": the entry was not made anew";

@@ -82,6 +82,57 @@ TEST_F(DesktopOnLinux, SecondStartRaisesTheMinimisedWindowOfTheRunningInstance) 
     EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
+// The running instance has two windows; the user last used the one that was shown first, so it is in front. The
+// second start raises both and their stacking stays as it was: that one in front of the other.
+TEST_F(DesktopOnLinux, SecondStartKeepsTheStackingOfTheRunningInstancesWindows) {
+    ASSERT_NO_FATAL_FAILURE(startDesktop());
+    pack("single.instance = 1\n");
+    std::filesystem::path stop = ws->dir() / "stop";
+    const std::string front = "Zelto window used last", back = "Zelto window behind it";
+    auto first = start({{"ZELTO_TEST_MAIN", "handover:" + stop.string()}, {"ZELTO_TEST_WINDOW", front + "|" + back}});
+    std::string frontId = findWindow("^" + front + "$"), backId = findWindow("^" + back + "$");
+    ASSERT_FALSE(frontId.empty() || backId.empty()) << searchError << "\n" << log();
+    auto hex = [](const std::string& id) {
+        char text[32];
+        std::snprintf(text, sizeof text, "0x%lx", std::stoul(id));
+        return std::string(text);
+    };
+    // Where a window is in the manager's stacking list (bottom first), -1 when it is not there.
+    auto place = [&](const std::string& id) {
+        std::string list = windowProperty(display(), "root", "_NET_CLIENT_LIST_STACKING");
+        size_t at = list.find(" " + hex(id) + ",");
+        if (at == std::string::npos) at = list.find(" " + hex(id) + "\n");
+        return at == std::string::npos ? -1 : static_cast<int>(at);
+    };
+    auto frontOnTop = [&] { return place(backId) >= 0 && place(frontId) > place(backId); };
+    auto frontOnTopAndActive = [&] {
+        return frontOnTop() &&
+               windowProperty(display(), "root", "_NET_ACTIVE_WINDOW").find("# " + hex(frontId) + "\n") !=
+                   std::string::npos;
+    };
+    runProcess({"/usr/bin/xdotool", "windowactivate", "--sync", frontId}, {{"DISPLAY", display()}}, 60);
+    ASSERT_TRUE(pollUntil(frontOnTopAndActive)) << windowProperty(display(), "root", "_NET_CLIENT_LIST_STACKING");
+
+    LaunchCommand again = command({{"ZELTO_TEST_MAIN", ""}});
+    ProcessResult second = runProcess(again.argv, again.environment);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_TRUE(pollUntil([&] { return readFile(record).find("handover: \\u000A") != std::string::npos; }));
+    // Both were raised, the one behind first.
+    std::string text = log();
+    size_t backRaised = text.find("found window " + hex(backId) + "\n");
+    size_t frontRaised = text.find("found window " + hex(frontId) + "\n");
+    EXPECT_NE(backRaised, std::string::npos) << text;
+    EXPECT_NE(frontRaised, std::string::npos) << text;
+    EXPECT_LT(backRaised, frontRaised) << text;
+    // Raised front last, that one stays on top (the old order left the one behind on top). Which of the two has the
+    // keyboard focus is the toolkit's to settle: Java may hand it back to the window it last gave it to when two
+    // activations come in quick succession.
+    EXPECT_TRUE(pollUntil(frontOnTop)) << windowProperty(display(), "root", "_NET_CLIENT_LIST_STACKING");
+    writeFile(stop, "");
+    ProcessResult r = first->wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
 TEST_F(DesktopOnLinux, WithoutADialogProgramAMessageWindowShowsTheErrorInsteadOfTheSplash) {
     ASSERT_NO_FATAL_FAILURE(startDesktop());
     pack(std::string(kSplashConfig) + "message.caption = Splash test message\nmessage.1005 = The application failed\n",

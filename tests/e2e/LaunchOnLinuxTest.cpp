@@ -489,6 +489,8 @@ TEST_F(LaunchOnLinux, AJlinkRuntimeWithoutCommandsIsFoundAndStarted) {
     EXPECT_EQ(recordedArgs().back(), "x");
     EXPECT_NE(log().find("got version from release file 17."), std::string::npos) << log();
     EXPECT_NE(log().find("Trying " + runtime + "/lib/server/libjvm.so (exists 1)"), std::string::npos) << log();
+    // Its bin directory does not exist, so it is not put on PATH.
+    EXPECT_EQ(log().find(runtime + "/bin\n"), std::string::npos) << log();
 
     // Above the maximum it is passed over like any other runtime.
     pack("jvm.search = B" + runtime + "\njava.version.max = 11\n");

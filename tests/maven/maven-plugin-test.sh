@@ -5,7 +5,8 @@
 #
 #   maven-plugin-test.sh CASE     (sample, lib-layout, links-in-target, config-errors, reproducible, skip,
 #                                 other-host, windows-keys, config-file-keys, config-file, files, multi-module,
-#                                 output-names, main-class, readme-route)
+#                                 output-names, main-class, readme-route,
+#                                 class-path-order)
 set -uo pipefail
 test_case=$1
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -116,7 +117,8 @@ case_lib_layout() {
   local target=$work/hello/target
   expect_equal "lib" "$(cd "$target/lib" && ls)" "$(printf '%s\n' commons-cli-1.5.0.jar hello-1.2.3-SNAPSHOT.jar)"
   expect_equal "files in the launcher" "$(json_query "$target/hello" '[f["name"] for f in d["files"]]')" "['zelto-runtime.jar']"
-  expect_equal "class path" "$(json_query "$target/hello.exe" '[n["value"] for n in d["narrow"] if n["key"] == 121]')" "['S1lib']"
+  expect_equal "class path" "$(json_query "$target/hello.exe" '[n["value"] for n in d["narrow"] if n["key"] == 121]')" \
+    "['A1lib\\\\hello-1.2.3-SNAPSHOT.jar;A1lib\\\\commons-cli-1.5.0.jar']"
   # Shipped elsewhere, the launcher finds its archives beside itself.
   mkdir -p "$work/shipped" && cp -r "$target/hello" "$target/lib" "$work/shipped/"
   expect_equal "shipped launcher output" "$(run_linux_launcher "$work/shipped/hello" -n lib 2>&1)" "Hello, lib!"
@@ -430,6 +432,81 @@ case_other_host() {
     "$work/mvn.log" || { fail "no error naming the supported platforms"; cat "$work/mvn.log"; }
 }
 
+# The launchers search the application's archives in Maven's order, the project's jar first, then the dependencies
+# as declared (none of these three has dependencies of its own), not sorted by name; in both layouts, with and
+# without the extraction cache. The project's own META-INF/NOTICE.txt is also in two of the dependencies
+# (commons-codec, commons-io): in Maven's order the project's resolves, sorted by name commons-codec's would.
+case_class_path_order() {
+  make_project '<mainClass>com.example.hello.Probe</mainClass><config><payload.cache>1</payload.cache></config>'
+  python3 - "$work/hello/pom.xml" <<'PY'
+import sys
+path = sys.argv[1]
+text = open(path, encoding="utf-8").read()
+cli = "    <dependency>\n      <groupId>commons-cli</groupId>"
+assert text.count(cli) == 1, "the sample's dependency changed"
+def dependency(group, version):
+    return ("    <dependency>\n      <groupId>%s</groupId>\n      <artifactId>%s</artifactId>\n"
+            "      <version>%s</version>\n    </dependency>\n" % (group, group, version))
+text = text.replace(cli, dependency("commons-io", "2.11.0") + cli)
+end = "  </dependencies>"
+text = text.replace(end, dependency("commons-codec", "1.15") + end)
+open(path, "w", encoding="utf-8").write(text)
+PY
+  mkdir -p "$work/hello/src/main/resources/META-INF"
+  echo "the project's own notice" >"$work/hello/src/main/resources/META-INF/NOTICE.txt"
+  cat >"$work/hello/src/main/java/com/example/hello/Probe.java" <<'JAVA'
+package com.example.hello;
+
+import java.io.BufferedReader;
+import java.io.File;
+import java.io.InputStreamReader;
+import java.nio.charset.StandardCharsets;
+
+public final class Probe {
+    public static void main(String[] args) throws Exception {
+        StringBuilder names = new StringBuilder();
+        for (String entry : System.getProperty("java.class.path").split(File.pathSeparator))
+            names.append(names.length() == 0 ? "" : " ").append(new File(entry).getName());
+        System.out.println(names);
+        try (BufferedReader notice = new BufferedReader(new InputStreamReader(
+                ClassLoader.getSystemResourceAsStream("META-INF/NOTICE.txt"), StandardCharsets.UTF_8))) {
+            System.out.println(notice.readLine());
+        }
+    }
+}
+JAVA
+  local maven_order="hello-1.2.3-SNAPSHOT.jar commons-io-2.11.0.jar commons-cli-1.5.0.jar commons-codec-1.15.jar"
+  local expected
+  expected=$(printf '%s\n' "$maven_order zelto-runtime.jar" "the project's own notice")
+  local target=$work/hello/target
+
+  maven package -Dzelto.layout=bundle || { cat "$work/mvn.log"; fail "mvn package (bundle) failed"; return; }
+  for launcher in hello hello.exe; do
+    expect_equal "$launcher: bundled files" "$(json_query "$target/$launcher" '" ".join(f["name"] for f in d["files"])')" \
+      "$maven_order zelto-runtime.jar"
+    expect_equal "$launcher: files.ordered" \
+      "$(json_query "$target/$launcher" '[n["value"] for n in d["narrow"] if n["key"] == 20106]')" "['1']"
+  done
+  grep -q "both hold" "$work/mvn.log" && fail "the builder warned about the order: $(grep "both hold" "$work/mvn.log")"
+  # The first start fills the cache, the second uses it.
+  for start in first second; do
+    expect_equal "bundled, $start start" "$(run_linux_launcher XDG_CACHE_HOME="$work/cache" "$target/hello" 2>&1)" \
+      "$expected"
+  done
+  [ -d "$work/cache/zelto/cache" ] || fail "the bundled launcher made no cache entry"
+
+  rm -rf "$target/hello" "$target/hello.exe"
+  maven package -Dzelto.layout=lib || { cat "$work/mvn.log"; fail "mvn package (lib) failed"; return; }
+  expect_equal "lib class path (Linux)" \
+    "$(json_query "$target/hello" '[n["value"] for n in d["narrow"] if n["key"] == 121]')" \
+    "['A1lib/hello-1.2.3-SNAPSHOT.jar;A1lib/commons-io-2.11.0.jar;A1lib/commons-cli-1.5.0.jar;A1lib/commons-codec-1.15.jar']"
+  expect_equal "lib class path (Windows)" \
+    "$(json_query "$target/hello.exe" '[n["value"] for n in d["narrow"] if n["key"] == 121]')" \
+    "['A1lib\\\\hello-1.2.3-SNAPSHOT.jar;A1lib\\\\commons-io-2.11.0.jar;A1lib\\\\commons-cli-1.5.0.jar;A1lib\\\\commons-codec-1.15.jar']"
+  expect_equal "lib layout output" "$(run_linux_launcher "$target/hello" 2>&1)" \
+    "$(printf '%s\n' "zelto-runtime.jar $maven_order" "the project's own notice")"
+}
+
 case "$test_case" in
   sample) case_sample ;;
   lib-layout) case_lib_layout ;;
@@ -446,6 +523,7 @@ case "$test_case" in
   main-class) case_main_class ;;
   output-names) case_output_names ;;
   multi-module) case_multi_module ;;
+  class-path-order) case_class_path_order ;;
   *) echo "unknown case $test_case" >&2; exit 2 ;;
 esac
 [ "$failures" -eq 0 ] && echo "PASS: $test_case"

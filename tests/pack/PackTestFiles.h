@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ScratchDir.h"
 
@@ -22,6 +23,9 @@ std::string readBytes(const std::string& path);
 bool exists(const std::string& path);
 // Every entry below `directory`, as paths relative to it.
 std::set<std::string> listTree(const std::filesystem::path& directory);
+
+// A zip archive of empty stored entries, as a jar tool writes one.
+std::string zipOf(const std::vector<std::string>& names);
 
 std::string int32Bytes(int32_t value);
 std::string int64Bytes(int64_t value);

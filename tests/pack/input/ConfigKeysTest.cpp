@@ -58,6 +58,7 @@ const std::map<std::string, int32_t> kExpected = {
     {"payload.hash", 20102},
     {"startup.cache", 20110},
     {"files.names", 2003},
+    {"files.ordered", 20106},
     {"install.dir", 10003},
     {"native.library.path", 10004},
     {"single.instance", 10005},

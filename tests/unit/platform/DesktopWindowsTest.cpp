@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "LogCapture.h"
@@ -101,6 +102,32 @@ TEST_F(DesktopWindows, RaisingWithoutRestoreLeavesAMinimisedWindowMinimised) {
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 4),
               (std::vector<std::string>{"foreground", "popup", "done"}));
     EXPECT_EQ(log.count("found window " + pointerText(hidden)), 0);
+}
+
+// In front of `lower` in the stacking order (the windows below a window follow it).
+bool isAbove(HWND upper, HWND lower) {
+    for (HWND below = GetWindow(upper, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT))
+        if (below == lower) return true;
+    return false;
+}
+
+// The user last used the window made first: raising keeps it in front of the later one and active.
+TEST_F(DesktopWindows, RaisingKeepsTheStackingAndTheFrontWindowOnTop) {
+    HWND usedLast = makeWindow(true);
+    HWND behind = makeWindow(true);
+    SetWindowPos(usedLast, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(usedLast);
+    ASSERT_TRUE(isAbove(usedLast, behind));
+    testing_support::LogCapture log{dir.path()};
+    bringWindowsToFront(GetCurrentProcessId(), false);
+    EXPECT_TRUE(isAbove(usedLast, behind));
+    EXPECT_EQ(GetForegroundWindow(), usedLast);
+    std::vector<std::string> lines = log.lines();
+    auto backRaised = std::find(lines.begin(), lines.end(), "found window " + pointerText(behind));
+    auto frontRaised = std::find(lines.begin(), lines.end(), "found window " + pointerText(usedLast));
+    ASSERT_NE(backRaised, lines.end());
+    ASSERT_NE(frontRaised, lines.end());
+    EXPECT_LT(backRaised, frontRaised);
 }
 
 TEST_F(DesktopWindows, TheOwnConsoleWindowIsFoundByATemporaryTitleOnce) {

@@ -1,5 +1,6 @@
 #include "checks/PlanChecks.h"
 
+#include "checks/ArchiveOrderCheck.h"
 #include "checks/ClassPathChecks.h"
 #include "checks/IncludedNames.h"
 #include "checks/InputChecks.h"
@@ -30,6 +31,7 @@ std::vector<std::string> checkPlan(PackPlan& plan, const PackOptions& options, b
     for (std::string& warning : variableWarnings(plan)) warnings.push_back(std::move(warning));
     for (const std::string& warning : checkClassPath(plan, windows)) warnings.push_back(warning);
     for (std::string& warning : relaxedPassWarnings(plan, windows)) warnings.push_back(std::move(warning));
+    for (std::string& warning : archiveOrderWarnings(plan, windows)) warnings.push_back(std::move(warning));
     if (!options.noRuntime)
         for (const std::string& warning : checkMainClass(plan)) warnings.push_back(warning);
     fillDefaults(plan, windows, baseName(options.outPath));

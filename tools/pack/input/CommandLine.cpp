@@ -79,6 +79,8 @@ void parseOne(Cursor& cursor, PackOptions& options) {
     } else if (matches(argument, "--file")) {
         std::string path = optionValue(cursor, "--file", argument);
         options.settings.push_back({"file", path, "--file " + path});
+    } else if (argument == "--keep-order") {
+        options.settings.push_back({"files.ordered", "1", "--keep-order"});
     } else if (argument == "--no-runtime") {
         options.noRuntime = true;
     } else if (matches(argument, "--runtime-jar")) {
@@ -116,7 +118,7 @@ PackOptions parseCommandLine(const std::vector<std::string>& arguments) {
 
 const char* usageText() {
     return "usage: zelto-pack --template TEMPLATE --out OUTPUT [--config CONFIG]\n"
-           "                  [--set KEY=VALUE]... [--file PATH]... [--icon ICO] [--codepage N]\n"
+           "                  [--set KEY=VALUE]... [--file PATH]... [--keep-order] [--icon ICO] [--codepage N]\n"
            "                  [--splash-bitmap BMP] [--splash-icon ICO] [--splash-image FILE]\n"
            "                  [--no-runtime | --runtime-jar JAR]\n"
            "       zelto-pack --inspect LAUNCHER [--json] [--payload] [--codepage N]\n"
@@ -129,6 +131,8 @@ const char* usageText() {
            "  --config CONFIG       configuration file: KEY = VALUE lines, UTF-8\n"
            "  --set KEY=VALUE       one setting; overrides the configuration file\n"
            "  --file PATH           include a file; it is extracted at start-up\n"
+           "  --keep-order          put the included archives on the class path in the order given\n"
+           "                        (files.ordered = 1; without it they are sorted by name)\n"
            "  --icon ICO            the Windows launcher's own icon (icon group 1)\n"
            "  --codepage N          Windows code page of the 8-bit texts (default 1252)\n"
            "  --splash-bitmap BMP   the native splash window's picture\n"

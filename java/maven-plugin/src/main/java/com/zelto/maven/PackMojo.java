@@ -111,7 +111,7 @@ public class PackMojo extends AbstractMojo {
 
     /**
      * Where the application's archives go: {@code bundle} (into each launcher), {@code lib}
-     * (copied to {@code lib/} beside the launchers, class path {@code S1lib}) or {@code auto}
+     * (copied to {@code lib/} beside the launchers, each named on the class path in Maven's order) or {@code auto}
      * ({@code lib} when they are larger than {@code bundleLimit} together).
      */
     @Parameter(property = "zelto.layout", defaultValue = "auto")
@@ -272,7 +272,7 @@ public class PackMojo extends AbstractMojo {
             fileKeys = ConfigFileKeys.read(configFile.toPath(), keys);
         }
         Map<String, String> explicit = explicitSettings(keys, target);
-        Map<String, String> defaults = ProjectDefaults.of(project, target, toLib);
+        Map<String, String> defaults = ProjectDefaults.of(project, target, toLib ? files.byName().keySet() : null);
         // The builder's caption falls back to version.product.name: a product name of the POM's
         // is the caption of both launchers, one in the file leaves the caption to the builder.
         String productName = explicit.get("version.product.name");

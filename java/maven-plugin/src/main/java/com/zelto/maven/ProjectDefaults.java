@@ -1,6 +1,9 @@
 package com.zelto.maven;
 
+import java.util.ArrayList;
+import java.util.Collection;
 import java.util.LinkedHashMap;
+import java.util.List;
 import java.util.Map;
 import org.apache.maven.model.Plugin;
 import org.apache.maven.model.PluginExecution;
@@ -14,6 +17,7 @@ final class ProjectDefaults {
     static {
         ORIGINS.put("main.class", "the jar plugin's <archive><manifest><mainClass>");
         ORIGINS.put("classpath", "the lib layout");
+        ORIGINS.put("files.ordered", "Maven's class path order");
         ORIGINS.put("message.caption", "the project's <name>");
         ORIGINS.put("version.file", "the project's <version>");
         ORIGINS.put("version.product", "the project's <version>");
@@ -29,11 +33,17 @@ final class ProjectDefaults {
         return ORIGINS.get(key);
     }
 
-    /** The derived settings for one platform, in a fixed order. */
-    static Map<String, String> of(MavenProject project, Target target, boolean toLib) {
+    /**
+     * The derived settings for one platform, in a fixed order. {@code libArchives} are the names of
+     * the archives in {@code lib/}, in Maven's class path order, or null when they are bundled.
+     */
+    static Map<String, String> of(MavenProject project, Target target, Collection<String> libArchives) {
         Map<String, String> settings = new LinkedHashMap<>();
         putIfPresent(settings, "main.class", jarPluginMainClass(project));
-        if (toLib) settings.put("classpath", "S1lib");
+        // The launcher searches the archives in the order Maven gives them (the project's first), as
+        // java -cp, the tests and exec do: a class or resource in two of them resolves the same way.
+        settings.put("files.ordered", "1");
+        if (libArchives != null) settings.put("classpath", libClassPath(libArchives, target));
         String name = oneLine(project.getName());
         putIfPresent(settings, "message.caption", name);
         if (target != Target.WINDOWS) return settings;
@@ -46,6 +56,17 @@ final class ProjectDefaults {
         String description = oneLine(project.getDescription());
         putIfPresent(settings, "version.description", description != null ? description : name);
         return settings;
+    }
+
+    /**
+     * One required entry per archive of {@code lib/}, in the order given: a folder entry would
+     * list them sorted by name.
+     */
+    static String libClassPath(Collection<String> archives, Target target) {
+        String separator = target == Target.WINDOWS ? "\\" : "/";
+        List<String> entries = new ArrayList<>();
+        for (String archive : archives) entries.add("A1lib" + separator + archive);
+        return String.join(";", entries);
     }
 
     /** The jar plugin's {@code archive/manifest/mainClass}, from its configuration or an execution's. */
