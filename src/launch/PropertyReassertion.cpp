@@ -9,8 +9,8 @@
 // the user's VM options. So once the VM exists, and before main is looked up, the launcher states its own values
 // again and removes the names it did not set.
 const char* const kLauncherPropertyNames[] = {
-    "zelto.semaphoreName", "zelto.isTarvelkin",         "zelto.moduleName",     "zelto.processCommFile",
-    "zelto.tempDir",       "zelto.payloadDir",          "zelto.unextractedPosition", "zelto.userVmOptions",
+    "zelto.semaphoreName",   "zelto.isTarvelkin",    "zelto.moduleName",          "zelto.processCommFile",
+    "zelto.tempDir",         "zelto.payloadDir",     "zelto.unextractedPosition", "zelto.userVmOptions",
     "zelto.consoleCodepage", "zelto.firstRunMarker",
 };
 const size_t kLauncherPropertyNameCount = sizeof(kLauncherPropertyNames) / sizeof(kLauncherPropertyNames[0]);

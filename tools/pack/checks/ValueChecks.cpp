@@ -123,16 +123,16 @@ void checkApplicationId(const PackPlan& plan) {
     std::string problem;
     for (unsigned char c : value->second) {
         if (c < 0x20 || c == 0x7f)
-            problem = "a control character";
+            problem = "holds a control character";
         else if (c == '/' || c == '\\' || c == ':')
-            problem = std::string("a path separator ('") + static_cast<char>(c) + "')";
+            problem = std::string("holds a path separator ('") + static_cast<char>(c) + "')";
         if (!problem.empty()) break;
     }
-    if (value->second == "." || value->second == "..") problem = "only a folder's own name ('" + value->second + "')";
+    if (value->second == "." || value->second == "..") problem = "is '" + value->second + "', a folder's own name";
     if (problem.empty()) return;
     auto given = plan.narrowOrigins.find(key::kAppId);
     std::string origin = given != plan.narrowOrigins.end() ? given->second : "app.id";
-    throw PackError(origin + ": the application's identity holds " + problem +
+    throw PackError(origin + ": the application's identity " + problem +
                     "; it names the application's own folders and must be one name, not a path");
 }
 
