@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <sstream>
 
 #include "Harness.h"
@@ -140,9 +141,12 @@ TEST_F(SecurityOnWindows, HandOverFileNamedInTheEnvironmentIsNeverTaken) {
     std::string text = readFile(record);
     EXPECT_EQ(text.find("handover the user's work"), std::string::npos) << text;
     EXPECT_NE(text.find("handover later"), std::string::npos) << text;
-    EXPECT_NE(text.find("CallStaticObjectMethod java/lang/System.setProperty zelto.processCommFile=C:"),
-              std::string::npos)
+    // The VM had taken the named file (the environment's options come after the launcher's); the launcher's own
+    // file replaced it.
+    EXPECT_TRUE(std::regex_search(text, std::regex("CallStaticObjectMethod java/lang/System\\.setProperty "
+                                                   "zelto\\.processCommFile=[^\n]*zto_p\\d+\\.tmp -> ")))
         << text;
+    EXPECT_NE(text.find(".tmp -> " + windowsPath(victim) + "\n"), std::string::npos) << text;
     // The launcher's values are set before main is looked up, from the VM's own class.
     EXPECT_LT(text.find("GetStaticMethodID java/lang/System setProperty"),
               text.find("FindClass com/zelto/runtime/WinLauncher"))

@@ -146,7 +146,9 @@ TEST_P(HookEndingOnLinux, TheHookStillReadsBundledFilesAndTheDirectoryGoesAfter)
     std::string text = log();
     size_t hook = text.find("the VM ends the process with exit code " + std::to_string(c.exitCode));
     EXPECT_EQ(hook != std::string::npos, c.vmEnds) << text;
-    if (c.vmEnds) EXPECT_NE(text.find("removing ", hook), std::string::npos) << text;
+    if (c.vmEnds) {
+        EXPECT_NE(text.find("removing ", hook), std::string::npos) << text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Linux, HookEndingOnLinux,
@@ -233,10 +235,11 @@ TEST_P(HandSetTempDirOnLinux, IsNeverRemovedNorCleanedBeside) {
     std::vector<std::string> mains = recordLines("main [");
     ASSERT_EQ(mains.size(), 1u) << readFile(record);
     EXPECT_NE(mains[0].find("tempdir=" + ws->launcherTempDir().string() + "/zto"), std::string::npos) << mains[0];
-    if (launcherReads)
+    if (launcherReads) {
         EXPECT_NE(log().find("ignored VM option " + option + ": the launcher sets the zelto.* properties itself"),
                   std::string::npos)
             << log();
+    }
 }
 
 // The files the runtime library writes or removes: the hand-over file it watches (with single-instance mode, where

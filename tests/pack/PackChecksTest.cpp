@@ -320,11 +320,11 @@ TEST(PackChecks, ApplicationIdIsOneName) {
                                  "main.class = M\napp.id = " + std::string(c.value) + "\n");
             EXPECT_EQ(packed.result.exitCode, c.packs ? 0 : 1)
                 << c.value << (windows ? " (Windows)" : " (Linux)") << ": " << packed.result.standardError;
-            if (!c.packs)
+            if (!c.packs) {
                 EXPECT_NE(packed.result.standardError.find("app.id"), std::string::npos) << packed.result.standardError;
-            if (!c.packs)
                 EXPECT_NE(packed.result.standardError.find("must be one name"), std::string::npos)
                     << packed.result.standardError;
+            }
         }
     }
 }
