@@ -1,5 +1,7 @@
 #include "launch/JavaVMLauncher.h"
 
+#include <cstdlib>
+
 #include "catalogue/Catalogue.h"
 #include "config/ConfigStore.h"
 #include "config/ExePath.h"
@@ -9,8 +11,9 @@
 #include "jvm/LoadDll.h"
 #include "launch/JavaCommand.h"
 #include "launch/MainInvocation.h"
-#include "launch/StartupArchive.h"
+#include "launch/PropertyReassertion.h"
 #include "launch/Restart.h"
+#include "launch/StartupArchive.h"
 #include "launch/UserVmOptions.h"
 #include "launch/VmOptions.h"
 #include "paths/Installation.h"
@@ -32,6 +35,7 @@ std::string property(const char* name, const std::string& value) { return std::s
 // handler), once nothing of the application can read from it. The launcher only ends the process this way with exit
 // code 1.
 void endThroughTheVm() {
+    if (isVmEnded()) return;  // the VM is ending the process itself (the exit hook below)
     JNIEnv* env = mainEnv();
     env->ExceptionClear();
     jclass runtime = env->FindClass("java/lang/Runtime");
@@ -42,9 +46,26 @@ void endThroughTheVm() {
     env->ExceptionClear();  // a VM without these classes (a test double) leaves the ending to the launcher
 }
 
+// The VM calls this when it ends the process (System.exit, Runtime.halt, a signal it took), once the application's
+// shutdown hooks are over, on the thread that ends it. On Windows the VM's own exit() belongs to the C runtime the VM
+// was built with, which knows nothing of the launcher's exit handlers; so the launcher does its own ending work here
+// (the temp directory goes) and ends the process with the VM's code through its own C runtime.
+void JNICALL endWithTheVm(jint code) {
+    logDebug("the VM ends the process with exit code %d", static_cast<int>(code));
+    recordVmEnded();
+    noteVmExitCode(code);
+    runBeforeExitHooks();
+    std::exit(code);
+}
+
 bool createVm(const LaunchArgs& launchArgs, const std::vector<std::string>& properties) {
     JavaVMInitArgs args{};
     buildVmInitArgs(properties, launchArgs, args);
+    // The VM's documented exit hook, last so that nothing given by hand comes after it.
+    std::vector<JavaVMOption> options(args.options, args.options + args.nOptions);
+    options.push_back(JavaVMOption{const_cast<char*>("exit"), reinterpret_cast<void*>(&endWithTheVm)});
+    args.options = options.data();
+    args.nOptions = static_cast<jint>(options.size());
     logDebug("Creating JVM");
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
@@ -94,6 +115,7 @@ bool launchJava(const LaunchArgs& launchArgs, bool destroyAfterMain) {
         return false;
     }
     logDebug("JVM created");
+    if (!reassertLauncherProperties(mainEnv(), properties)) return false;
     if (!invokeMain(launchArgs)) {
         logError("could not call main");
         return false;

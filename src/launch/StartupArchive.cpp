@@ -33,7 +33,6 @@ constexpr int kFirstAotCache = 25;
 constexpr const char* kDynamicArchiveFile = "startup.jsa";
 constexpr const char* kConfigurationFile = "startup.aotconf";
 constexpr const char* kVmOutputFile = "vm.log";
-constexpr const char* kExitHookOption = "exit";
 const std::string kClassPathOption = "-Djava.class.path=";
 
 // The archive this start records for, when it does.
@@ -49,11 +48,6 @@ bool gRecordingArmed = false;
 bool gMainCompleted = false;
 std::atomic<bool> gVmExited{false};
 std::atomic<int> gVmExitCode{0};
-
-void JNICALL rememberExitCode(jint code) {
-    gVmExitCode = code;
-    gVmExited = true;
-}
 
 bool startsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
 
@@ -204,7 +198,6 @@ void recordArchive(std::vector<std::string>& options, Mechanism mechanism, const
     options.push_back("-XX:-DisplayVMOutput");
     options.push_back("-XX:+LogVMOutput");
     options.push_back("-XX:LogFile=" + pathIn(fresh, kVmOutputFile));
-    options.push_back(kExitHookOption);
 }
 
 // The java command that assembles the cache: the same runtime, options and class path as the recording run.
@@ -321,9 +314,9 @@ void addStartupArchiveOptions(std::vector<std::string>& options) {
     removeOldCaches(cacheDirectory, stem, entryName);
 }
 
-void* startupArchiveOptionInfo(const std::string& option) {
-    if (!gRecordingArmed || option != kExitHookOption) return nullptr;
-    return reinterpret_cast<void*>(&rememberExitCode);
+void noteVmExitCode(int code) {
+    gVmExitCode = code;
+    gVmExited = true;
 }
 
 void noteMainCompleted() { gMainCompleted = true; }

@@ -15,9 +15,9 @@
 // Otherwise nothing is added and the log says why.
 void addStartupArchiveOptions(std::vector<std::string>& options);
 
-// The extra information the VM takes with an option the archive added (its exit
-// hook, to learn the exit code); null for any other option.
-void* startupArchiveOptionInfo(const std::string& option);
+// The VM ends the process with `code` (the launcher's exit hook passes it on): a
+// recorded run becomes an archive only when it is 0.
+void noteVmExitCode(int code);
 
 // Main ran to its end without an exception: a recorded run may become an archive.
 void noteMainCompleted();

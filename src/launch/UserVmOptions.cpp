@@ -56,5 +56,7 @@ void readUserVmOptionsFile(VmOptionState& state) {
         logError("user vmoptions file %s is not this user's own or others may write it: ignored", path.c_str());
     if (!file) return;
     logDebug("user vmoptions file: %s", path.c_str());
+    state.inUserFile = true;
     readVmOptionsFile(state, file, path);
+    state.inUserFile = false;
 }

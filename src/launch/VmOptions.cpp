@@ -19,6 +19,7 @@
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformFile.h"
 #include "platform/PlatformLibrary.h"
+#include "platform/PlatformUserConfig.h"
 #include "report/Log.h"
 #include "text/TextList.h"
 
@@ -80,7 +81,11 @@ void trimOptionLine(std::string& line) {
 
 void includeOptionsFile(VmOptionState& state, std::string name) {
     expandVariables(name);
-    std::FILE* file = std::fopen(name.c_str(), "rt");
+    // A file the user's own file names is trusted no more than that file: the same checks, or it is not read.
+    bool refused = false;
+    std::FILE* file = state.inUserFile ? platform::openUserConfigFile(name, refused) : std::fopen(name.c_str(), "rt");
+    if (refused)
+        logError("included vmoptions file %s is not this user's own or others may write it: ignored", name.c_str());
     logDebug("adding vmoptions from <%s> (%p)", name.c_str(), static_cast<void*>(file));
     readVmOptionsFile(state, file, name);
 }
@@ -205,8 +210,7 @@ void buildVmInitArgs(const std::vector<std::string>& properties, const LaunchArg
     options.clear();
     for (const std::string& text : state.options) {
         optionTexts().push_back(text);
-        options.push_back(
-            JavaVMOption{const_cast<char*>(optionTexts().back().c_str()), startupArchiveOptionInfo(text)});
+        options.push_back(JavaVMOption{const_cast<char*>(optionTexts().back().c_str()), nullptr});
     }
     args.version = JNI_VERSION_1_2;
     args.nOptions = static_cast<jint>(options.size());

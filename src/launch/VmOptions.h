@@ -35,6 +35,7 @@ struct VmOptionState {
     bool hasAppend = false;
     std::vector<std::string> openFiles;  // VM options files being read, to stop include cycles
     size_t filesRead = 0;
+    bool inUserFile = false;  // reading the user's own file: what it includes is checked the same way
 };
 
 // Applies one option text: an include, a class-path directive or a VM option.

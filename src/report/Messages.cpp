@@ -15,12 +15,16 @@
 namespace {
 
 [[noreturn]] void endProcess(int code) {
-    const std::vector<BeforeMessageHook>& hooks = runState().beforeExitHooks;
-    for (auto hook = hooks.rbegin(); hook != hooks.rend(); ++hook) (*hook)();
+    runBeforeExitHooks();
     platform::exitProcess(code);
 }
 
 }  // namespace
+
+void runBeforeExitHooks() {
+    const std::vector<BeforeMessageHook>& hooks = runState().beforeExitHooks;
+    for (auto hook = hooks.rbegin(); hook != hooks.rend(); ++hook) (*hook)();
+}
 
 void setQuietMode() { runState().interactive = false; }
 

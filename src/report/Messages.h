@@ -26,6 +26,8 @@ void showConfigMessage(int32_t id, const char* detail);
 [[noreturn]] void failWithText(const std::string& text);
 [[noreturn]] void failWithMessage(int32_t id, const char* detail);
 [[noreturn]] void exitWithCode(int code);
+// The launcher's ending work without ending the process: the before-exit hooks, latest first.
+void runBeforeExitHooks();
 
 // The text of a configured message with its detail put in place of the first "{0}".
 std::string formatConfigText(const std::string& text, const char* detail);

@@ -193,6 +193,33 @@ TEST_F(LaunchOnLinux, TheUsersOwnOptionsFileComesLast) {
     }
 }
 
+// A file the user's own options file includes gets that file's checks: one that another user could have written is
+// passed over with a log line, as the user's file itself would be.
+TEST_F(LaunchOnLinux, AFileTheUsersOwnFileIncludesIsCheckedAlike) {
+    packWithJdk("");
+    std::filesystem::path user = ws->dir() / "config" / "app" / "app.vmoptions";
+    std::filesystem::path included = ws->dir() / "config" / "app" / "more.vmoptions";
+    std::filesystem::create_directories(user.parent_path());
+    std::filesystem::permissions(user.parent_path(), std::filesystem::perms::owner_all);
+    writeFile(user.string(), "-Dtest.user=1\n-include-options " + included.string() + "\n");
+    std::filesystem::permissions(user, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    for (bool open : {false, true}) {
+        std::filesystem::remove(record);
+        removeLogs();
+        writeFile(included.string(), "-Dtest.included=1\n");
+        std::filesystem::permissions(included,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                         (open ? std::filesystem::perms::others_write : std::filesystem::perms::none));
+        ProcessResult r = start({});
+        ASSERT_EQ(r.exitCode, 0) << r.err << log();
+        EXPECT_EQ(recordedProperty("test.user"), "1");
+        EXPECT_EQ(recordedProperty("test.included"), open ? "<absent>" : "1") << log();
+        EXPECT_EQ(
+            log().find("included vmoptions file " + included.string() + " is not this user's own") != std::string::npos,
+            open);
+    }
+}
+
 // Monitoring tools (jps, jcmd VM.command_line) read sun.java.command: the application's main class or configured
 // name with its arguments, as `java` gives them, after the launcher's own properties.
 TEST_F(LaunchOnLinux, TheApplicationsCommandIsWhatMonitoringToolsShow) {

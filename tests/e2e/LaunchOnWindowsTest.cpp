@@ -128,8 +128,11 @@ TEST_F(LaunchOnWindows, OptionsArePropertiesThenConfiguredThenClassPath) {
     EXPECT_EQ(got[10], "-Dtest.spaced=a b");
     EXPECT_EQ(got[11], "-Dtest.fromJ=1");
     EXPECT_TRUE(std::regex_match(got[12], std::regex("-Djava\\.class\\.path=.*\\\\app\\.jar"))) << got[12];
+    // Last, so that nothing given by hand comes after it: the VM's exit hook, through which System.exit ends the
+    // process on the launcher's own exit path.
+    EXPECT_EQ(got[13], "exit");
     EXPECT_EQ(mainArgs().back(), "one");  // the -J switch is withheld from main
-    EXPECT_NE(readFile(record).find("create version=0x00010002 ignoreUnrecognized=1 nOptions=13\n"), std::string::npos);
+    EXPECT_NE(readFile(record).find("create version=0x00010002 ignoreUnrecognized=1 nOptions=14\n"), std::string::npos);
 }
 
 TEST_F(LaunchOnWindows, ManpathLeavesOutTheCodePage) {
@@ -174,7 +177,8 @@ TEST_P(LaunchEndings, ReportAndExit) {
         EXPECT_NE(err.find(GetParam().stderrText), std::string::npos) << err;
     EXPECT_EQ(readFile(record).find("CallStaticVoidMethod com/zelto/runtime/WinLauncher.main") != std::string::npos,
               GetParam().mainCalled);
-    // The launcher removes it at every ending, once the VM is over (at System.exit through the C runtime's exit).
+    // The launcher removes it at every ending, once the VM is over; at System.exit through the VM's exit hook, since
+    // the VM's own exit() (the test VM's ExitProcess, as a jvm.dll of another C runtime) runs none of its handlers.
     EXPECT_EQ(launcherTempDirectoriesBelow(ws->tmpDir()), std::vector<std::string>{}) << log();
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <sstream>
 
 #include "BadInput.h"
@@ -123,6 +124,50 @@ TEST(ClassPathSecurityOnWindows, HasNoEmptyEntry) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(scene.record.property("java.class.path"),
               "C:\\none\\a.jar;C:\\none\\b.jar;C:\\none\\c.jar;C:\\none\\z.jar");
+}
+
+// A process communication file named in _JAVA_OPTIONS, which the VM reads after the launcher's own options: the
+// launcher states its own again once the VM exists, so the Java side watches the launcher's file and never takes
+// (and deletes) the named one. A later start's hand-over still arrives.
+TEST_F(SecurityOnWindows, HandOverFileNamedInTheEnvironmentIsNeverTaken) {
+    pack(ws->runtimeConfig() + "single.instance = 1\n");
+    fs::path victim = ws->dir() / "victim.txt";
+    fs::path stop = ws->dir() / "stop";
+    fs::path record = ws->dir() / "record.txt";
+    writeFile(victim, "the user's work");
+    std::map<std::string, std::string> env = {{"ZELTO_FAKEJVM_LOG", windowsPath(record)},
+                                              {"ZELTO_FAKEJVM", "hold-until=" + windowsPath(stop) + ",take-handovers"},
+                                              {"_JAVA_OPTIONS", "-Dzelto.processCommFile=" + windowsPath(victim)}};
+    LaunchCommand launch = ws->command(launcher, {}, env);
+    BackgroundProcess first(launch.argv, launch.environment);
+    ASSERT_TRUE(pollUntil([&] {
+        return readFile(record).find("CallStaticVoidMethod com/zelto/runtime/WinLauncher.main") != std::string::npos ||
+               first.finished();
+    }));
+    env["ZELTO_FAKEJVM_LOG"] = windowsPath(ws->dir() / "second.txt");
+    LaunchCommand secondLaunch = ws->command(launcher, {"later"}, env);
+    BackgroundProcess second(secondLaunch.argv, secondLaunch.environment);
+    ASSERT_TRUE(
+        pollUntil([&] { return readFile(record).find("handover ") != std::string::npos || second.finished(); }));
+    ProcessResult handedOver = second.wait(60);
+    writeFile(stop, "");
+    ProcessResult ended = first.wait(60);
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    EXPECT_EQ(handedOver.exitCode, 0) << handedOver.err;
+    EXPECT_EQ(readFile(victim), "the user's work");
+    std::string text = readFile(record);
+    EXPECT_EQ(text.find("handover the user's work"), std::string::npos) << text;
+    EXPECT_NE(text.find("handover later"), std::string::npos) << text;
+    // The VM had taken the named file (the environment's options come after the launcher's); the launcher's own
+    // file replaced it.
+    EXPECT_TRUE(std::regex_search(text, std::regex("CallStaticObjectMethod java/lang/System\\.setProperty "
+                                                   "zelto\\.processCommFile=[^\n]*zto_p\\d+\\.tmp -> ")))
+        << text;
+    EXPECT_NE(text.find(".tmp -> " + windowsPath(victim) + "\n"), std::string::npos) << text;
+    // The launcher's values are set before main is looked up, from the VM's own class.
+    EXPECT_LT(text.find("GetStaticMethodID java/lang/System setProperty"),
+              text.find("FindClass com/zelto/runtime/WinLauncher"))
+        << text;
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ struct HookEnding {
     const char* name;
     const char* mode;
     int exitCode;
+    bool vmEnds;  // the VM ends the process (System.exit, and the launcher's own ending through it after an exception)
 };
 
 class HookEndingOnLinux : public ShutdownFixture, public ::testing::WithParamInterface<HookEnding> {};
@@ -138,11 +139,20 @@ TEST_P(HookEndingOnLinux, TheHookStillReadsBundledFilesAndTheDirectoryGoesAfter)
     EXPECT_EQ(ended.exitCode, c.exitCode) << ended.err;
     EXPECT_EQ(recordLines("hook "), std::vector<std::string>{"hook saved read=kept"}) << readFile(record);
     EXPECT_EQ(launcherTempDirectoriesBelow(ws->tmpDir()), std::vector<std::string>{}) << log();
+    // Where the VM ends the process, it calls the launcher's exit hook, which removes the directory: the launcher's
+    // own exit path, whatever C runtime the VM was built with.
+    std::string text = log();
+    size_t hook = text.find("the VM ends the process with exit code " + std::to_string(c.exitCode));
+    EXPECT_EQ(hook != std::string::npos, c.vmEnds) << text;
+    if (c.vmEnds) {
+        EXPECT_NE(text.find("removing ", hook), std::string::npos) << text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Linux, HookEndingOnLinux,
-                         ::testing::Values(HookEnding{"MainReturns", "print", 0}, HookEnding{"MainThrows", "throw", 1},
-                                           HookEnding{"SystemExit", "exit", 3}),
+                         ::testing::Values(HookEnding{"MainReturns", "print", 0, false},
+                                           HookEnding{"MainThrows", "throw", 1, true},
+                                           HookEnding{"SystemExit", "exit", 3, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class SignalHookOnLinux : public ShutdownFixture {};
@@ -165,17 +175,42 @@ TEST_F(SignalHookOnLinux, ASignalOnceTheVmRunsStillRunsTheHookFirst) {
     EXPECT_EQ(launcherTempDirectoriesBelow(ws->tmpDir()), std::vector<std::string>{}) << log();
 }
 
-// A folder of the user's named as the launcher temp directory by hand, in each place a user can give VM options:
-// it and its neighbours stay as they are; the start's own directory is removed as always.
+// A zelto.* value given by hand, in each place a user or the environment can give the VM options: the launcher's
+// own (-J, its options file) leave it out with a log line; the VM's own (the environment variables it reads, an
+// options file named with -XX:VMOptionsFile) are overruled once the VM exists. The application sees the launcher's
+// values only, whatever it acts on: the named folder, file and its neighbours stay as they are.
 struct HandSetCase {
     const char* name;
-    const char* where;  // "switch" (-J), "vmoptions" (the launcher's options file), "environment" (_JAVA_OPTIONS)
+    const char* where;  // "switch" (-J), "vmoptions" (the launcher's options file), an environment variable the VM
+                        // or `java` reads, "optionsfile" (-XX:VMOptionsFile= in the launcher's options file),
+                        // "optionsfile-env" (the same named in _JAVA_OPTIONS)
 };
 
-class HandSetTempDirOnLinux : public ShutdownFixture, public ::testing::WithParamInterface<HandSetCase> {};
+class HandSetTempDirOnLinux : public ShutdownFixture, public ::testing::WithParamInterface<HandSetCase> {
+protected:
+    // Puts `options` (blank-separated) where the case gives them; true when the launcher itself reads them.
+    bool giveByHand(const std::string& options, std::vector<std::string>& args,
+                    std::map<std::string, std::string>& env) {
+        std::string where = GetParam().where;
+        fs::path file = ws->dir() / "hand.vmoptions";
+        writeFile(file, options + "\n");
+        if (where == "switch") {
+            std::istringstream words(options);
+            for (std::string word; words >> word;) args.push_back("-J" + word);
+        } else if (where == "vmoptions") {
+            writeFile(launcher + ".vmoptions", options + "\n");
+        } else if (where == "optionsfile") {
+            writeFile(launcher + ".vmoptions", "-XX:VMOptionsFile=" + file.string() + "\n");
+        } else if (where == "optionsfile-env") {
+            env["_JAVA_OPTIONS"] = "-XX:VMOptionsFile=" + file.string();
+        } else {
+            env[where] = options;
+        }
+        return where == "switch" || where == "vmoptions";
+    }
+};
 
 TEST_P(HandSetTempDirOnLinux, IsNeverRemovedNorCleanedBeside) {
-    const HandSetCase& c = GetParam();
     fs::path precious = ws->dir() / "precious";
     fs::create_directories(precious / "sub");
     writeFile(precious / "sub" / "work.txt", "work");
@@ -188,28 +223,57 @@ TEST_P(HandSetTempDirOnLinux, IsNeverRemovedNorCleanedBeside) {
     pack("vm.jswitches = 1\n");
     std::vector<std::string> args = {"handset"};
     std::map<std::string, std::string> env = environment("print");
-    if (std::string(c.where) == "switch") args.push_back("-J" + option);
-    if (std::string(c.where) == "vmoptions") writeFile(launcher + ".vmoptions", option + "\n");
-    if (std::string(c.where) == "environment") env["_JAVA_OPTIONS"] = option;
+    bool launcherReads = giveByHand(option, args, env);
     ProcessResult ended = ws->run(launcher, args, env);
     EXPECT_EQ(ended.exitCode, 0) << ended.err;
     EXPECT_EQ(readFile(precious / "sub" / "work.txt"), "work");
     EXPECT_EQ(readFile(neighbour / "mine.txt"), "mine");
     EXPECT_EQ(launcherTempDirectoriesBelow(ws->tmpDir()), std::vector<std::string>{}) << log();
-    if (std::string(c.where) != "environment") {
-        // The launcher left the option out: the application sees the directory the launcher made.
-        std::vector<std::string> mains = recordLines("main [");
-        ASSERT_EQ(mains.size(), 1u) << readFile(record);
-        EXPECT_NE(mains[0].find("tempdir=" + ws->launcherTempDir().string() + "/zto"), std::string::npos) << mains[0];
+    // The application sees the directory the launcher made.
+    std::vector<std::string> mains = recordLines("main [");
+    ASSERT_EQ(mains.size(), 1u) << readFile(record);
+    EXPECT_NE(mains[0].find("tempdir=" + ws->launcherTempDir().string() + "/zto"), std::string::npos) << mains[0];
+    if (launcherReads) {
         EXPECT_NE(log().find("ignored VM option " + option + ": the launcher sets the zelto.* properties itself"),
                   std::string::npos)
             << log();
     }
 }
 
+// The files the runtime library writes or removes: the hand-over file it watches (with single-instance mode, where
+// the launcher names its own, and without, where it names none) and the user's VM options file it saves.
+TEST_P(HandSetTempDirOnLinux, NamedFilesAreNeverActedOn) {
+    fs::path victim = ws->dir() / "victim.txt";
+    writeFile(victim, "the user's work\n");
+    for (bool singleInstance : {true, false}) {
+        SCOPED_TRACE(singleInstance ? "single instance" : "several instances");
+        fs::remove(record);
+        pack(std::string("vm.jswitches = 1\nsingle.instance = ") + (singleInstance ? "1" : "0") + "\n");
+        std::vector<std::string> args = {"handset"};
+        std::map<std::string, std::string> env = environment("print");
+        env["RECORDER_PROPERTIES"] = "1";
+        giveByHand("-Dzelto.processCommFile=" + victim.string() + " -Dzelto.userVmOptions=" + victim.string(), args,
+                   env);
+        ProcessResult ended = ws->run(launcher, args, env);
+        EXPECT_EQ(ended.exitCode, 0) << ended.err;
+        std::vector<std::string> seen = recordLines("properties ");
+        ASSERT_EQ(seen.size(), 1u) << readFile(record) << log();
+        EXPECT_EQ(seen[0].find("zelto.processCommFile=" + victim.string()), std::string::npos) << seen[0];
+        EXPECT_EQ(seen[0].find("zelto.userVmOptions=" + victim.string()), std::string::npos) << seen[0];
+        // With single-instance mode the launcher's own file in its private directory; without, none at all.
+        EXPECT_EQ(seen[0].find("zelto.processCommFile=/") != std::string::npos, singleInstance) << seen[0];
+        EXPECT_EQ(seen[0].find("zelto.processCommFile=") != std::string::npos, singleInstance) << seen[0];
+        EXPECT_EQ(readFile(victim), "the user's work\n");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Linux, HandSetTempDirOnLinux,
                          ::testing::Values(HandSetCase{"JSwitch", "switch"}, HandSetCase{"VmOptionsFile", "vmoptions"},
-                                           HandSetCase{"JavaOptionsVariable", "environment"}),
+                                           HandSetCase{"JavaOptionsVariable", "_JAVA_OPTIONS"},
+                                           HandSetCase{"ToolOptionsVariable", "JAVA_TOOL_OPTIONS"},
+                                           HandSetCase{"JdkJavaOptionsVariable", "JDK_JAVA_OPTIONS"},
+                                           HandSetCase{"OptionsFileNamedInTheLaunchersFile", "optionsfile"},
+                                           HandSetCase{"OptionsFileNamedInTheEnvironment", "optionsfile-env"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -295,6 +295,40 @@ TEST(PackChecks, NativeLibraryPathTakesOnlyAbsoluteEntries) {
     }
 }
 
+// The application's identity names folders of the user's: a path, a folder's own name or a control character is
+// refused when packing, on both platforms; an ordinary name packs.
+TEST(PackChecks, ApplicationIdIsOneName) {
+    const struct {
+        const char* value;
+        bool packs;
+    } cases[] = {
+        {"com.example.App", true},
+        {"My App-2_x", true},
+        {"../../.ssh", false},
+        {"..", false},
+        {".", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"C:evil", false},
+        {"tab\there", false},
+        {"bell\x07", false},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        for (bool windows : {false, true}) {
+            Packed packed = pack(dir, windows ? pack_test::simplePe() : pack_test::simpleElf(),
+                                 "main.class = M\napp.id = " + std::string(c.value) + "\n");
+            EXPECT_EQ(packed.result.exitCode, c.packs ? 0 : 1)
+                << c.value << (windows ? " (Windows)" : " (Linux)") << ": " << packed.result.standardError;
+            if (!c.packs) {
+                EXPECT_NE(packed.result.standardError.find("app.id"), std::string::npos) << packed.result.standardError;
+                EXPECT_NE(packed.result.standardError.find("must be one name"), std::string::npos)
+                    << packed.result.standardError;
+            }
+        }
+    }
+}
+
 // A relative -include-options is read from wherever the launcher is started: the builder says so when packing. An
 // absolute name, or one below a launcher variable, is not warned about.
 TEST(PackChecks, ARelativeIncludeIsWarnedAbout) {

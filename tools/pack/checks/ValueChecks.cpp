@@ -117,9 +117,31 @@ bool isSplashKey(int32_t key) {
            (key >= key::kSplashStatusX && key <= key::kSplashLibrary);
 }
 
+// The application's identity names folders (the user's VM options, the extraction cache) and the window class: it
+// must be one plain name. The launcher would make any value safe, but into a name nobody asked for.
+void checkApplicationId(const PackPlan& plan) {
+    auto value = plan.narrow.find(key::kAppId);
+    if (value == plan.narrow.end()) return;
+    std::string problem;
+    for (unsigned char c : value->second) {
+        if (c < 0x20 || c == 0x7f)
+            problem = "holds a control character";
+        else if (c == '/' || c == '\\' || c == ':')
+            problem = std::string("holds a path separator ('") + static_cast<char>(c) + "')";
+        if (!problem.empty()) break;
+    }
+    if (value->second == "." || value->second == "..") problem = "is '" + value->second + "', a folder's own name";
+    if (problem.empty()) return;
+    auto given = plan.narrowOrigins.find(key::kAppId);
+    std::string origin = given != plan.narrowOrigins.end() ? given->second : "app.id";
+    throw PackError(origin + ": the application's identity " + problem +
+                    "; it names the application's own folders and must be one name, not a path");
+}
+
 }  // namespace
 
 void checkValues(const PackPlan& plan) {
+    checkApplicationId(plan);
     for (const auto& [key, value] : plan.narrow) {
         auto origin = plan.narrowOrigins.find(key);
         if (origin != plan.narrowOrigins.end()) check(rowForNumber(key), value, origin->second);

@@ -27,7 +27,8 @@ import java.util.Set;
  * own regular files are written: links are not followed, a FIFO or device is refused
  * before it could block, new files are the user's alone (0600, missing parents
  * 0700), and a directory that another user can write is refused, except a sticky
- * one such as /tmp for a file directly in it. Group write permission counts only
+ * one such as /tmp for a file directly in it. The way to the file is walked from the root
+ * (see {@link DirectoryWalk}): another user's link or directory on it is refused. Group write permission counts only
  * where the group is not the user's private group (see
  * {@link FileChecks#groupIsUsersPrivate}). An existing file must be the only name of
  * its contents, checked on the file as opened.
@@ -97,8 +98,14 @@ final class OutputRedirection {
 
     private static FileChannel openChannel(Path file, boolean append) throws IOException {
         Path parent = file.getParent();
-        if (parent == null) throw new IOException("it is not a file");
-        createParents(parent);
+        if (parent == null || file.getFileName() == null) throw new IOException("it is not a file");
+        if (POSIX) {
+            parent = DirectoryWalk.walk(parent, ownerOnly(PosixFilePermission.OWNER_READ,
+                    PosixFilePermission.OWNER_WRITE, PosixFilePermission.OWNER_EXECUTE));
+            file = parent.resolve(file.getFileName());
+        } else {
+            createParents(parent);
+        }
         checkParent(parent);
         Set<OpenOption> options = new HashSet<OpenOption>();
         options.add(StandardOpenOption.WRITE);
@@ -187,7 +194,7 @@ final class OutputRedirection {
     }
 
     // Group write counts as nobody else's where the group is the user's private group (umask 002 systems).
-    private static boolean otherUsersMayWrite(Path path, PosixFileAttributes attributes, LinkOption... options) {
+    static boolean otherUsersMayWrite(Path path, PosixFileAttributes attributes, LinkOption... options) {
         Set<PosixFilePermission> permissions = attributes.permissions();
         if (permissions.contains(PosixFilePermission.OTHERS_WRITE)) return true;
         return permissions.contains(PosixFilePermission.GROUP_WRITE)
@@ -202,7 +209,7 @@ final class OutputRedirection {
         }
     }
 
-    private static boolean isSticky(Path directory) {
+    static boolean isSticky(Path directory) {
         try {
             Object mode = Files.getAttribute(directory, "unix:mode");
             return mode instanceof Integer && ((Integer) mode & 01000) != 0;

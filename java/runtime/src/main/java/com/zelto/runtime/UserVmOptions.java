@@ -154,8 +154,17 @@ public final class UserVmOptions {
                 && !modes.contains(java.nio.file.attribute.PosixFilePermission.OTHERS_WRITE);
     }
 
+    // The application's folder of the user's configuration directory: never a link (whoever made it chose where the
+    // options go) and never another user's folder; either is refused with its reason, nothing is written.
     private static void makePrivateFolder(Path folder) throws IOException {
-        if (Files.isDirectory(folder, LinkOption.NOFOLLOW_LINKS)) return;
+        if (Files.isSymbolicLink(folder))
+            throw new IOException(folder + " is a link: the VM options are saved only in a folder of the user's own");
+        if (Files.isDirectory(folder, LinkOption.NOFOLLOW_LINKS)) {
+            if (!FileChecks.isOwnDirectory(folder))
+                throw new IOException(folder + " is another user's folder: the VM options are saved only in a "
+                        + "folder of the user's own");
+            return;
+        }
         if (Files.exists(folder, LinkOption.NOFOLLOW_LINKS)) throw new IOException(folder + " is not a folder");
         Path parent = folder.getParent();
         if (parent != null) Files.createDirectories(parent);

@@ -204,6 +204,38 @@ class OutputRedirectionTest {
         assertTrue(Files.notExists(theirs.resolve("app.log")));
     }
 
+    // Another user's link or directory earlier on the way: a link in a shared place that names one of the user's
+    // directories would make the output land there (the link's owner chose where), and a directory of theirs lets
+    // them swap what is in it. Both are refused and nothing is made; the user's own link is followed.
+    @Test
+    void anotherUsersLinkOrDirectoryOnTheWayIsRefused() throws Exception {
+        Path own = Files.createDirectory(dir.resolve("own"));
+        Path theirLink = Files.createSymbolicLink(dir.resolve("their-link"), own);
+        assumeTrue(OtherUser.giveAway(theirLink), "only a privileged test run can make a link of another user");
+        assertRefused(theirLink.resolve("out.log"), "a link of another user");
+        assertRefused(theirLink.resolve("deeper").resolve("out.log"), "a link of another user");
+        assertTrue(Files.notExists(own.resolve("out.log")));
+        assertTrue(Files.notExists(own.resolve("deeper")));
+
+        Path theirDirectory = Files.createDirectory(dir.resolve("their-directory"));
+        Path inside = Files.createDirectory(theirDirectory.resolve("inside"));
+        assumeTrue(OtherUser.giveAway(theirDirectory), "only a privileged test run can make a directory of another user");
+        assertRefused(inside.resolve("out.log"), "a directory of another user");
+        assertTrue(Files.notExists(inside.resolve("out.log")));
+
+        // The user's own link to a directory of another user's leads there, and is refused there.
+        Path myLink = Files.createSymbolicLink(dir.resolve("my-link"), inside);
+        assertRefused(myLink.resolve("out.log"), "a directory of another user");
+
+        Path mine = Files.createSymbolicLink(dir.resolve("mine"), own);
+        OutputRedirection.Targets targets = OutputRedirection.open(mine.resolve("out.log").toString(), "", false,
+                warningStream);
+        assertTrue(targets.out != null, warningText());
+        targets.out.println("mine");
+        targets.out.close();
+        assertEquals("mine\n", read(own.resolve("out.log")));
+    }
+
     // A hard link at the target is the user's own regular file by every test on its name;
     // written through (appended or truncated), it would take the output into the linked file.
     @Test

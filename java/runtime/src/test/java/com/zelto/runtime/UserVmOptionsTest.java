@@ -76,6 +76,28 @@ class UserVmOptionsTest {
         assertTrue(refused.getMessage().contains("not started by a Zelto launcher"));
     }
 
+    // The application's folder as a link (to a folder of the user's, which the link's maker chose) or another
+    // user's folder: the save is refused with its reason and writes nothing anywhere.
+    @Test
+    void aLinkedOrForeignFolderIsRefusedWithItsReason() throws IOException {
+        Path elsewhere = Files.createDirectory(dir.resolve("elsewhere"));
+        Path linked = Files.createSymbolicLink(dir.resolve("app"), elsewhere);
+        UserVmOptions options = UserVmOptions.load(linked.resolve("launcher.vmoptions").toString());
+        options.set("-Xmx", "300m");
+        IOException refused = assertThrows(IOException.class, options::save);
+        assertTrue(refused.getMessage().contains("is a link"), refused.getMessage());
+        assertEquals(0, elsewhere.toFile().list().length, "nothing written through the link");
+
+        Path foreign = Files.createDirectory(dir.resolve("foreign"));
+        org.junit.jupiter.api.Assumptions.assumeTrue(OtherUser.giveAway(foreign),
+                "only a privileged test run can make a folder of another user");
+        UserVmOptions theirs = UserVmOptions.load(foreign.resolve("launcher.vmoptions").toString());
+        theirs.set("-Xmx", "300m");
+        refused = assertThrows(IOException.class, theirs::save);
+        assertTrue(refused.getMessage().contains("another user's folder"), refused.getMessage());
+        assertEquals(0, foreign.toFile().list().length, "nothing written into another user's folder");
+    }
+
     // A file the launcher refuses to read (a link, or one others may write) is not taken over by a save.
     @Test
     void aFileTheLauncherWouldNotReadIsNotTakenOver() throws IOException {
