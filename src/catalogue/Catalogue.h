@@ -131,6 +131,15 @@ inline constexpr char kReadWideString[] = "Internal Error: readWString";
 // The box shown, even in quiet mode, when "-c" finds no console.
 inline constexpr char kNoConsole[] = "Error: Could not allocate console.";
 inline constexpr char kNoConsoleCaption[] = "tarvelkin";
+// A start that cannot hand its arguments to the running instance ends with one of these, followed by
+// kNothingHandedOver; the first is completed with the two byte counts.
+inline constexpr char kHandOverTooLong[] = "The command line is too long to hand over to the running application (";
+inline constexpr char kHandOverTooLongMiddle[] = " bytes to write, at most ";
+inline constexpr char kHandOverTooLongEnd[] = ").";
+inline constexpr char kHandOverNoDirectory[] =
+    "There is no private directory through which to hand the arguments over to the running application.";
+inline constexpr char kHandOverNotTaken[] = "The running application did not take the arguments within 10 seconds.";
+inline constexpr char kNothingHandedOver[] = " Nothing was handed over.";
 }  // namespace fixed_text
 
 // The launcher data block.

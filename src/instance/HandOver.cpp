@@ -20,8 +20,6 @@
 
 namespace {
 
-const char kNothingHandedOver[] = " Nothing was handed over.";
-
 // Gives the notification semaphore back before the process ends with a
 // message, so that starts waiting behind this one are not stuck for ever.
 [[noreturn]] void failHandOver(platform::SemaphoreHandle notification, const char* detail) {
@@ -32,7 +30,7 @@ const char kNothingHandedOver[] = " Nothing was handed over.";
 [[noreturn]] void refuseHandOver(platform::SemaphoreHandle notification, const std::string& text) {
     if (notification != platform::kNoSemaphore) releaseHandOverTurn(notification);
     logError("%s", text.c_str());
-    failWithText(text + kNothingHandedOver);
+    failWithText(text + fixed_text::kNothingHandedOver);
 }
 
 // The file's content; one the running instance would not read ends this start before anything is handed over.
@@ -42,10 +40,9 @@ std::string fileContent(const std::vector<std::u16string>& launchArgs) {
     if (!handOverTail(tail, unwritable)) tail.clear();
     std::string bytes = commFileBytes(firstLineFor(tail, arguments), arguments, startDirectory());
     if (bytes.size() > kMaxCommFileBytes)
-        refuseHandOver(platform::kNoSemaphore,
-                       "The command line is too long to hand over to the running application (" +
-                           std::to_string(bytes.size()) + " bytes to write, at most " +
-                           std::to_string(kMaxCommFileBytes) + ").");
+        refuseHandOver(platform::kNoSemaphore, fixed_text::kHandOverTooLong + std::to_string(bytes.size()) +
+                                                   fixed_text::kHandOverTooLongMiddle +
+                                                   std::to_string(kMaxCommFileBytes) + fixed_text::kHandOverTooLongEnd);
     return bytes;
 }
 
@@ -88,7 +85,7 @@ bool writeAndAwaitPickUp(const std::string& file, const std::string& bytes, cons
     FileWait waited = waitWhileFileExists(file, plainName);
     if (waited == FileWait::FileGone || !withdraw(file)) return true;
     if (waited == FileWait::InstanceEnded) return false;
-    refuseHandOver(notification, "The running application did not take the arguments within 10 seconds.");
+    refuseHandOver(notification, fixed_text::kHandOverNotTaken);
 }
 
 }  // namespace
@@ -106,10 +103,7 @@ platform::SemaphoreHandle handOver(const std::string& pathKey, const std::string
     bringWindowsToFront(pid, true);
     std::string file = commFileName(pid);
     logDebug("notification via %s", file.c_str());
-    if (file.empty())
-        refuseHandOver(platform::kNoSemaphore,
-                       "There is no private directory through which to hand the arguments over to the running "
-                       "application.");
+    if (file.empty()) refuseHandOver(platform::kNoSemaphore, fixed_text::kHandOverNoDirectory);
 
     platform::SemaphoreOpening opening = platform::createOrOpenSemaphore(notificationSemaphoreName(plainName));
     platform::SemaphoreHandle notification = opening.handle;

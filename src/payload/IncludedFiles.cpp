@@ -7,6 +7,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/IncludedFileName.h"
 #include "catalogue/PayloadRecord.h"
+#include "catalogue/TempDirectoryName.h"
 #include "config/ConfigStore.h"
 #include "config/RunFacts.h"
 #include "paths/PathIn.h"
@@ -35,7 +36,8 @@ std::string createLauncherTempDirectory() {
         std::string base;
         if (!tempFileName(base)) break;
         platform::deleteFile(base);
-        std::string directory = base + "_dir" + std::to_string(static_cast<uint32_t>(unpredictableNumber()));
+        std::string directory =
+            temp_name::launcherTempDirectoryName(base, static_cast<uint32_t>(unpredictableNumber()));
         logDebug("Temp dir: %s", directory.c_str());
         if (platform::makePrivateDirectory(directory)) {
             // Before anything is extracted: a directory without its lock looks abandoned to other starts.
