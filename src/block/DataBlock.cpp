@@ -16,19 +16,20 @@ int64_t gPayloadPosition = 0;
 
 LauncherFile openLauncherFile() {
     LauncherFile file;
-    file.handle = platform::openOwnExecutable(exePath());
-    if (file.handle == platform::kNoFile) {
+    file.handle = platform::OpenFile(platform::openOwnExecutable(exePath()));
+    if (!file.handle.isOpen()) {
         logError("Could not open %s", exePath().c_str());
         failWithText(fixed_text::kCannotOpenExecutable);
     }
-    file.size = platform::fileSize(file.handle);
+    file.size = platform::fileSize(file.handle.get());
     return file;
 }
 
 void loadLauncherDataBlock() {
-    LauncherFile file = openLauncherFile();
-    readLauncherTables(file, platform::kPeExecutable ? peBlockStart(file) : elfBlockStart(file));
-    platform::closeFile(file.handle);
+    {
+        LauncherFile file = openLauncherFile();
+        readLauncherTables(file, platform::kPeExecutable ? peBlockStart(file) : elfBlockStart(file));
+    }
 
     int32_t applicationType = getConfigInt(key::kAppType);
     if (applicationType != app_type::kWindowedGui && applicationType != app_type::kKeepsMessageBoxes) setQuietMode();

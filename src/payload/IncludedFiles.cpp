@@ -50,6 +50,14 @@ std::string createLauncherTempDirectory() {
     failWithMessage(message::kInternalError, message::detail::kTempDirectory);
 }
 
+// The one tail of a successful extraction, by either way.
+int extracted(const LauncherFile& source, const std::string& directory) {
+    gUnextractedPosition = source.position;
+    setLauncherTempDirectory(directory);
+    logDebug("extracting files done");
+    return kCopyOk;
+}
+
 }  // namespace
 
 int64_t unextractedPosition() { return gUnextractedPosition; }
@@ -68,12 +76,8 @@ int extractIncludedFiles() {
     // With the cache the temp directory stays, empty, for the application's own scratch files.
     std::string cacheEntry;
     if (usePayloadCache(source, cacheEntry)) {
-        gUnextractedPosition = source.position;
-        platform::closeFile(source.handle);
-        setLauncherTempDirectory(directory);
         setPayloadCacheEntry(cacheEntry);
-        logDebug("extracting files done");
-        return kCopyOk;
+        return extracted(source, directory);
     }
     seekTo(source, payloadPosition());
 
@@ -84,22 +88,16 @@ int extractIncludedFiles() {
         std::string problem = included_names::problemWith(name, platform::kPathSeparator == '\\');
         if (!problem.empty()) {
             logError("Refused included file name %s: %s", name.c_str(), problem.c_str());
-            platform::closeFile(source.handle);
             failWithMessage(message::kInternalError, message::detail::kIncludedFile);
         }
         int result = extractOneFile(source, target);
         if (result != kCopyOk) {
             logError("Failed to extract %s", target.c_str());
-            platform::closeFile(source.handle);
             return result;
         }
         ++handled;
     }
-    gUnextractedPosition = source.position;
-    platform::closeFile(source.handle);
-    setLauncherTempDirectory(directory);
-    logDebug("extracting files done");
-    return kCopyOk;
+    return extracted(source, directory);
 }
 
 int extractOneFile(LauncherFile& source, const std::string& target, Sha256* digest) {
@@ -111,11 +109,9 @@ int extractOneFile(LauncherFile& source, const std::string& target, Sha256* dige
         digest->update(sizeBytes, sizeof sizeBytes);
     }
     if (size <= 0) return kCopyOk;
-    platform::FileHandle file = platform::createFileForWrite(target);
-    if (file == platform::kNoFile) failWithMessage(message::kInternalError, message::detail::kIncludedFile);
-    int result = copyBlocks(source, file, size, true, digest);
-    platform::closeFile(file);
-    return result;
+    platform::OpenFile file(platform::createFileForWrite(target));
+    if (!file.isOpen()) failWithMessage(message::kInternalError, message::detail::kIncludedFile);
+    return copyBlocks(source, file.get(), size, true, digest);
 }
 
 int copyBlocks(LauncherFile& source, platform::FileHandle target, int64_t count, bool decode, Sha256* digest) {
@@ -123,7 +119,7 @@ int copyBlocks(LauncherFile& source, platform::FileHandle target, int64_t count,
     int64_t copied = 0;
     while (copied < count) {
         size_t want = static_cast<size_t>(std::min<int64_t>(count - copied, static_cast<int64_t>(buffer.size())));
-        int64_t got = platform::readFile(source.handle, buffer.data(), want);
+        int64_t got = platform::readFile(source.handle.get(), buffer.data(), want);
         if (got <= 0) {
             logError("ReadFile failed %d %d %lld", static_cast<int>(got < 0 ? 0 : got),
                      static_cast<int>(platform::lastErrorCode()), static_cast<long long>(copied));
