@@ -5,7 +5,7 @@
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ExpansionVariables.h"
-#include "output/Sha256.h"
+#include "codecs/Sha256.h"
 #include "input/InputFile.h"
 
 namespace pack {
