@@ -7,12 +7,7 @@
 #include "platform/Platform.h"
 #include "report/Log.h"
 #include "report/Messages.h"
-
-namespace {
-
-int64_t gPayloadPosition = 0;
-
-}  // namespace
+#include "state/RunState.h"
 
 LauncherFile openLauncherFile() {
     LauncherFile file;
@@ -49,7 +44,7 @@ void readLauncherTables(LauncherFile& file, int64_t blockStart) {
         int32_t key = readInt(file);
         storeWideEntry(key, readWString(file));
     }
-    gPayloadPosition = file.position;
+    runState().payloadPosition = file.position;
 }
 
-int64_t payloadPosition() { return gPayloadPosition; }
+int64_t payloadPosition() { return runState().payloadPosition; }

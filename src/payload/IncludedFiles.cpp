@@ -20,14 +20,13 @@
 #include "platform/PlatformTempDirectoryLock.h"
 #include "report/Log.h"
 #include "report/Messages.h"
+#include "state/RunState.h"
 #include "text/TextList.h"
 
 namespace {
 
 constexpr size_t kCopyBlockSize = 1 << 20;  // large blocks: as fast as a plain copy, memory stays flat
 constexpr int kDirectoryAttempts = 100;
-
-int64_t gUnextractedPosition = 0;
 
 // A fresh directory named after a new temporary file with an unpredictable
 // suffix; a name that already exists is tried again with another suffix.
@@ -52,7 +51,7 @@ std::string createLauncherTempDirectory() {
 
 // The one tail of a successful extraction, by either way.
 int extracted(const LauncherFile& source, const std::string& directory) {
-    gUnextractedPosition = source.position;
+    runState().unextractedPosition = source.position;
     setLauncherTempDirectory(directory);
     logDebug("extracting files done");
     return kCopyOk;
@@ -60,7 +59,7 @@ int extracted(const LauncherFile& source, const std::string& directory) {
 
 }  // namespace
 
-int64_t unextractedPosition() { return gUnextractedPosition; }
+int64_t unextractedPosition() { return runState().unextractedPosition; }
 
 int extractIncludedFiles() {
     logDebug("extracting files");
