@@ -110,8 +110,8 @@ constexpr const char* kFirstRunClass = "14";
 constexpr const char* kFirstRunMethod = "15";
 constexpr const char* kExtraction = "16";
 constexpr const char* kUnpackProcess = "20";
-constexpr const char* kCommFileCreate = "21";
-constexpr const char* kCommFileWrite = "22";
+constexpr const char* kHandOverFileCreate = "21";
+constexpr const char* kHandOverFileWrite = "22";
 constexpr const char* kBits64 = "64";
 }  // namespace detail
 

@@ -60,7 +60,7 @@ bool tempFileName(std::string& path) { return platform::createTempFile(findTempD
 // file lies there, and where it has none and the temporary directory is shared
 // there is no such file. In the user's own temporary directory no separator is
 // inserted: every launcher and the Java side form the name alike.
-std::string commFileName(uint32_t processId) {
+std::string handOverFileName(uint32_t processId) {
     std::string name = temp_name::handOverFileName(processId);
     std::string directory;
     if (platform::privateDirectory(directory)) return directory + platform::kPathSeparator + name;

@@ -49,12 +49,12 @@ std::string contentHash(const std::string& count, const std::string& names) {
 std::string launcherBytes() {
     std::string count = std::to_string(kFiles.size());
     std::string names = kFiles[0].name + ";" + kFiles[1].name;
-    std::vector<std::string> entries = {narrowEntry(key::kIncludedFileCount, count),
-                                        narrowEntry(key::kIncludedFileNames, names),
-                                        narrowEntry(key::kPayloadCache, "1"),
-                                        narrowEntry(key::kPayloadHash, contentHash(count, names)),
-                                        narrowEntry(key::kAppId, "com.example.Cached")};
-    std::string bytes = int32Bytes(static_cast<int32_t>(block::kMagic)) + int32Bytes(static_cast<int32_t>(entries.size()));
+    std::vector<std::string> entries = {
+        narrowEntry(key::kIncludedFileCount, count), narrowEntry(key::kIncludedFileNames, names),
+        narrowEntry(key::kPayloadCache, "1"), narrowEntry(key::kPayloadHash, contentHash(count, names)),
+        narrowEntry(key::kAppId, "com.example.Cached")};
+    std::string bytes =
+        int32Bytes(static_cast<int32_t>(block::kMagic)) + int32Bytes(static_cast<int32_t>(entries.size()));
     for (const std::string& entry : entries) bytes += entry;
     bytes += int32Bytes(0);
     for (const Included& file : kFiles) {
