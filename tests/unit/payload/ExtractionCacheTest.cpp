@@ -75,6 +75,8 @@ bool failingRename(const std::string& from, const std::string& to) {
 class PublishStep : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The user's cache base exists, as it does on a real system; the launcher makes only its own levels below.
+        fs::create_directories(dir.file("local"));
         testing_support::writeBytes(launcherPath, launcherBytes());
         source.handle = platform::OpenFile(platform::openFileForRead(launcherPath));
         ASSERT_TRUE(source.handle.isOpen());
