@@ -11,7 +11,7 @@ namespace {
 
 bool readExactly(LauncherFile& file, void* buffer, size_t count) {
     if (file.position < 0) return false;
-    int64_t done = platform::readFile(file.handle, buffer, count);
+    int64_t done = platform::readFile(file.handle.get(), buffer, count);
     if (done < 0 || static_cast<uint64_t>(done) < count) return false;
     file.position += done;
     return true;
@@ -38,7 +38,7 @@ bool lengthFits(const LauncherFile& file, int32_t length) {
 }  // namespace
 
 void seekTo(LauncherFile& file, int64_t offset) {
-    file.position = platform::seekFile(file.handle, offset) ? offset : -1;
+    file.position = platform::seekFile(file.handle.get(), offset) ? offset : -1;
 }
 
 int64_t readLong(LauncherFile& file) {

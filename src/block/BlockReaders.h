@@ -7,8 +7,9 @@
 
 #include "platform/PlatformFile.h"
 
+// The launcher's executable while it is read; closed when it goes out of scope.
 struct LauncherFile {
-    platform::FileHandle handle = platform::kNoFile;
+    platform::OpenFile handle;
     int64_t size = 0;      // bytes in the file, to refuse lengths past its end
     int64_t position = 0;  // -1 after a failed seek: the next read fails
 };

@@ -7,28 +7,24 @@
 #include "platform/Platform.h"
 #include "report/Log.h"
 #include "report/Messages.h"
-
-namespace {
-
-int64_t gPayloadPosition = 0;
-
-}  // namespace
+#include "state/RunState.h"
 
 LauncherFile openLauncherFile() {
     LauncherFile file;
-    file.handle = platform::openOwnExecutable(exePath());
-    if (file.handle == platform::kNoFile) {
+    file.handle = platform::OpenFile(platform::openOwnExecutable(exePath()));
+    if (!file.handle.isOpen()) {
         logError("Could not open %s", exePath().c_str());
         failWithText(fixed_text::kCannotOpenExecutable);
     }
-    file.size = platform::fileSize(file.handle);
+    file.size = platform::fileSize(file.handle.get());
     return file;
 }
 
 void loadLauncherDataBlock() {
-    LauncherFile file = openLauncherFile();
-    readLauncherTables(file, platform::kPeExecutable ? peBlockStart(file) : elfBlockStart(file));
-    platform::closeFile(file.handle);
+    {
+        LauncherFile file = openLauncherFile();
+        readLauncherTables(file, platform::kPeExecutable ? peBlockStart(file) : elfBlockStart(file));
+    }
 
     int32_t applicationType = getConfigInt(key::kAppType);
     if (applicationType != app_type::kWindowedGui && applicationType != app_type::kKeepsMessageBoxes) setQuietMode();
@@ -48,7 +44,7 @@ void readLauncherTables(LauncherFile& file, int64_t blockStart) {
         int32_t key = readInt(file);
         storeWideEntry(key, readWString(file));
     }
-    gPayloadPosition = file.position;
+    runState().payloadPosition = file.position;
 }
 
-int64_t payloadPosition() { return gPayloadPosition; }
+int64_t payloadPosition() { return runState().payloadPosition; }

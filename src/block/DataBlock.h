@@ -14,7 +14,7 @@ void loadLauncherDataBlock();
 void readLauncherTables(LauncherFile& file, int64_t blockStart);
 
 // The launcher's own executable, open for reading at offset 0; ends the process
-// when it cannot be opened. Close it with platform::closeFile.
+// when it cannot be opened. It closes itself at the end of its scope.
 LauncherFile openLauncherFile();
 
 // File offset of the first payload record.

@@ -116,8 +116,8 @@ constexpr const char* kFirstRunClass = "14";
 constexpr const char* kFirstRunMethod = "15";
 constexpr const char* kExtraction = "16";
 constexpr const char* kUnpackProcess = "20";
-constexpr const char* kCommFileCreate = "21";
-constexpr const char* kCommFileWrite = "22";
+constexpr const char* kHandOverFileCreate = "21";
+constexpr const char* kHandOverFileWrite = "22";
 constexpr const char* kBits64 = "64";
 }  // namespace detail
 
@@ -137,6 +137,15 @@ inline constexpr char kReadWideString[] = "Internal Error: readWString";
 // The box shown, even in quiet mode, when "-c" finds no console.
 inline constexpr char kNoConsole[] = "Error: Could not allocate console.";
 inline constexpr char kNoConsoleCaption[] = "tarvelkin";
+// A start that cannot hand its arguments to the running instance ends with one of these, followed by
+// kNothingHandedOver; the first is completed with the two byte counts.
+inline constexpr char kHandOverTooLong[] = "The command line is too long to hand over to the running application (";
+inline constexpr char kHandOverTooLongMiddle[] = " bytes to write, at most ";
+inline constexpr char kHandOverTooLongEnd[] = ").";
+inline constexpr char kHandOverNoDirectory[] =
+    "There is no private directory through which to hand the arguments over to the running application.";
+inline constexpr char kHandOverNotTaken[] = "The running application did not take the arguments within 10 seconds.";
+inline constexpr char kNothingHandedOver[] = " Nothing was handed over.";
 }  // namespace fixed_text
 
 // The launcher data block.

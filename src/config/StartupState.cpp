@@ -1,21 +1,15 @@
 #include "config/StartupState.h"
 
-namespace {
+#include "state/RunState.h"
 
-char gFlavour = '\0';
-void* gModuleInstance = nullptr;
-std::u16string gStartDirectory;
+char flavour() { return runState().flavour; }
 
-}  // namespace
+void setFlavour(char letter) { runState().flavour = letter; }
 
-char flavour() { return gFlavour; }
+void* moduleInstance() { return runState().moduleInstance; }
 
-void setFlavour(char letter) { gFlavour = letter; }
+void setModuleInstance(void* module) { runState().moduleInstance = module; }
 
-void* moduleInstance() { return gModuleInstance; }
+const std::u16string& startDirectory() { return runState().startDirectory; }
 
-void setModuleInstance(void* module) { gModuleInstance = module; }
-
-const std::u16string& startDirectory() { return gStartDirectory; }
-
-void setStartDirectory(const std::u16string& directory) { gStartDirectory = directory; }
+void setStartDirectory(const std::u16string& directory) { runState().startDirectory = directory; }

@@ -1,6 +1,6 @@
 #include "instance/CommandLineTail.h"
 
-#include "instance/CommFile.h"
+#include "instance/HandOverFile.h"
 #include "platform/Platform.h"
 #include "text/Tokenizer.h"
 

@@ -6,8 +6,8 @@
 #include "config/ConfigStore.h"
 #include "config/StartupState.h"
 #include "desktop/TopWindows.h"
-#include "instance/CommFile.h"
 #include "instance/CommandLineTail.h"
+#include "instance/HandOverFile.h"
 #include "instance/InstancePid.h"
 #include "instance/RunningInstance.h"
 #include "instance/SemaphoreNames.h"
@@ -20,8 +20,6 @@
 
 namespace {
 
-const char kNothingHandedOver[] = " Nothing was handed over.";
-
 // Gives the notification semaphore back before the process ends with a
 // message, so that starts waiting behind this one are not stuck for ever.
 [[noreturn]] void failHandOver(platform::SemaphoreHandle notification, const char* detail) {
@@ -32,7 +30,7 @@ const char kNothingHandedOver[] = " Nothing was handed over.";
 [[noreturn]] void refuseHandOver(platform::SemaphoreHandle notification, const std::string& text) {
     if (notification != platform::kNoSemaphore) releaseHandOverTurn(notification);
     logError("%s", text.c_str());
-    failWithText(text + kNothingHandedOver);
+    failWithText(text + fixed_text::kNothingHandedOver);
 }
 
 // The file's content; one the running instance would not read ends this start before anything is handed over.
@@ -40,12 +38,12 @@ std::string fileContent(const std::vector<std::u16string>& launchArgs) {
     std::vector<std::u16string> arguments = handOverArguments(launchArgs, getConfigInt(key::kVmJSwitches) != 0);
     std::u16string tail, unwritable;
     if (!handOverTail(tail, unwritable)) tail.clear();
-    std::string bytes = commFileBytes(firstLineFor(tail, arguments), arguments, startDirectory());
-    if (bytes.size() > kMaxCommFileBytes)
-        refuseHandOver(platform::kNoSemaphore,
-                       "The command line is too long to hand over to the running application (" +
-                           std::to_string(bytes.size()) + " bytes to write, at most " +
-                           std::to_string(kMaxCommFileBytes) + ").");
+    std::string bytes = handOverFileBytes(firstLineFor(tail, arguments), arguments, startDirectory());
+    if (bytes.size() > kMaxHandOverFileBytes)
+        refuseHandOver(platform::kNoSemaphore, fixed_text::kHandOverTooLong + std::to_string(bytes.size()) +
+                                                   fixed_text::kHandOverTooLongMiddle +
+                                                   std::to_string(kMaxHandOverFileBytes) +
+                                                   fixed_text::kHandOverTooLongEnd);
     return bytes;
 }
 
@@ -61,12 +59,12 @@ bool withdraw(const std::string& file) { return platform::deleteFile(file) || pa
 
 // The running instance as recorded now: a start that waited its turn may find that a new instance has replaced
 // the one it saw first.
-std::string currentCommFile(const std::string& pathKey, uint32_t& pid, std::string file) {
+std::string currentHandOverFile(const std::string& pathKey, uint32_t& pid, std::string file) {
     uint32_t now = readInstancePid(pathKey);
     if (now == pid) return file;
     pid = now;
     logDebug("other pid %d", static_cast<int>(pid));
-    file = commFileName(pid);
+    file = handOverFileName(pid);
     logDebug("notification via %s", file.c_str());
     return file;
 }
@@ -75,20 +73,20 @@ std::string currentCommFile(const std::string& pathKey, uint32_t& pid, std::stri
 bool writeAndAwaitPickUp(const std::string& file, const std::string& bytes, const std::string& plainName,
                          platform::SemaphoreHandle notification) {
     uint32_t error = 0;
-    CommFileResult result = writeCommFile(file, bytes, error);
-    if (result == CommFileResult::NotCreated) {
+    HandOverFileResult result = writeHandOverFile(file, bytes, error);
+    if (result == HandOverFileResult::NotCreated) {
         logDebug("CreateFile failed %d", static_cast<int>(error));
-        failHandOver(notification, message::detail::kCommFileCreate);
+        failHandOver(notification, message::detail::kHandOverFileCreate);
     }
-    if (result == CommFileResult::NotWritten) {
+    if (result == HandOverFileResult::NotWritten) {
         logError("WriteFile failed %d", static_cast<int>(error));
-        failHandOver(notification, message::detail::kCommFileWrite);
+        failHandOver(notification, message::detail::kHandOverFileWrite);
     }
     logDebug("waiting for file deletion");
     FileWait waited = waitWhileFileExists(file, plainName);
     if (waited == FileWait::FileGone || !withdraw(file)) return true;
     if (waited == FileWait::InstanceEnded) return false;
-    refuseHandOver(notification, "The running application did not take the arguments within 10 seconds.");
+    refuseHandOver(notification, fixed_text::kHandOverNotTaken);
 }
 
 }  // namespace
@@ -104,12 +102,9 @@ platform::SemaphoreHandle handOver(const std::string& pathKey, const std::string
     uint32_t pid = readInstancePid(pathKey);
     logDebug("other pid %d", static_cast<int>(pid));
     bringWindowsToFront(pid, true);
-    std::string file = commFileName(pid);
+    std::string file = handOverFileName(pid);
     logDebug("notification via %s", file.c_str());
-    if (file.empty())
-        refuseHandOver(platform::kNoSemaphore,
-                       "There is no private directory through which to hand the arguments over to the running "
-                       "application.");
+    if (file.empty()) refuseHandOver(platform::kNoSemaphore, fixed_text::kHandOverNoDirectory);
 
     platform::SemaphoreOpening opening = platform::createOrOpenSemaphore(notificationSemaphoreName(plainName));
     platform::SemaphoreHandle notification = opening.handle;
@@ -118,7 +113,7 @@ platform::SemaphoreHandle handOver(const std::string& pathKey, const std::string
     logDebug("waiting for notification semaphore");
     int32_t waited = notification == platform::kNoSemaphore ? -1 : platform::waitForSemaphore(notification);
     logDebug("wait returned %d", static_cast<int>(waited));
-    file = currentCommFile(pathKey, pid, file);
+    file = currentHandOverFile(pathKey, pid, file);
 
     if (!mainInstanceAlive(plainName)) return notification;
     if (waitWhileFileExists(file, plainName) == FileWait::InstanceEnded) {

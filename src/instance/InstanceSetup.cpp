@@ -45,7 +45,7 @@ void takeFirstFreeNumber(const std::string& plainName) {
 // can be handing over to this one before it takes the instance name. Removing it here, rather than judging
 // files by their times, keeps hand-overs right when the clock is set back.
 void removeFileLeftForThisId() {
-    std::string own = commFileName(platform::currentProcessId());
+    std::string own = handOverFileName(platform::currentProcessId());
     if (own.empty() || !pathExists(own)) return;
     if (platform::deleteFile(own))
         logDebug("removed a hand-over left for an earlier process with this id");

@@ -1,45 +1,35 @@
 #include "jvm/JavaRuntime.h"
 
-#include <atomic>
+#include "state/RunState.h"
 
-namespace {
+JavaVM* javaVm() { return static_cast<JavaVM*>(runState().javaVm); }
 
-JavaVM* gVm = nullptr;
-JNIEnv* gMainEnv = nullptr;
-std::atomic<bool> gVmCreated{false};
+JNIEnv* mainEnv() { return static_cast<JNIEnv*>(runState().mainEnv); }
 
-}  // namespace
-
-JavaVM* javaVm() { return gVm; }
-
-JNIEnv* mainEnv() { return gMainEnv; }
-
-bool isVmCreated() { return gVmCreated.load(std::memory_order_acquire); }
+bool isVmCreated() { return runState().vmCreated.load(std::memory_order_acquire); }
 
 void recordCreatedVm(JavaVM* vm, JNIEnv* env) {
-    gVm = vm;
-    gMainEnv = env;
-    gVmCreated.store(true, std::memory_order_release);
+    runState().javaVm = vm;
+    runState().mainEnv = env;
+    runState().vmCreated.store(true, std::memory_order_release);
 }
-
-std::atomic<bool> gVmEnded{false};
 
 void recordVmEnded() {
-    gVmEnded.store(true, std::memory_order_release);
-    gVmCreated.store(false, std::memory_order_release);
+    runState().vmEnded.store(true, std::memory_order_release);
+    runState().vmCreated.store(false, std::memory_order_release);
 }
 
-bool isVmEnded() { return gVmEnded.load(std::memory_order_acquire); }
+bool isVmEnded() { return runState().vmEnded.load(std::memory_order_acquire); }
 
 // As a daemon: the VM's end (DestroyJavaVM) waits for every other attached thread, and the launcher's own threads
 // must never keep it, and so the process, alive.
 JNIEnv* attachThread() {
     if (!isVmCreated()) return nullptr;
     JNIEnv* env = nullptr;
-    if (gVm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), nullptr) != 0) return nullptr;
+    if (javaVm()->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), nullptr) != 0) return nullptr;
     return env;
 }
 
 void detachThread() {
-    if (isVmCreated()) gVm->DetachCurrentThread();
+    if (isVmCreated()) javaVm()->DetachCurrentThread();
 }

@@ -14,10 +14,9 @@
 #include "platform/PlatformLibrary.h"
 #include "report/Log.h"
 #include "report/Messages.h"
+#include "state/RunState.h"
 
 namespace {
-
-CreateJavaVmFunction gCreateJavaVm = nullptr;
 
 const char* const kVmTypes[] = {"hotspot", "client", "server", "classic", "jrockit"};
 
@@ -124,7 +123,7 @@ bool hasJvmLibrary(const std::string& binDirectory) {
     return false;
 }
 
-CreateJavaVmFunction vmCreationEntry() { return gCreateJavaVm; }
+CreateJavaVmFunction vmCreationEntry() { return reinterpret_cast<CreateJavaVmFunction>(runState().createJavaVm); }
 
 bool LoadDLL() {
     logDebug("LoadDLL (%d, %s, %d)", 1, "(null)", 0);
@@ -145,7 +144,7 @@ bool LoadDLL() {
         showLibraryFailure(sourceKind);
         return false;
     }
-    gCreateJavaVm = reinterpret_cast<CreateJavaVmFunction>(entry);
+    runState().createJavaVm = entry;
     logDebug("Loading of JVM-DLL successful");
     return true;
 }

@@ -1,5 +1,8 @@
 #include "launch/Expansion.h"
 
+#include <vector>
+
+#include "catalogue/ExpansionVariables.h"
 #include "config/RunFacts.h"
 #include "paths/Paths.h"
 #include "platform/Platform.h"
@@ -9,46 +12,32 @@
 
 namespace {
 
-enum class Value { ExeDir, TempDir, Separator, JvmHome };
+using expansion::Stands;
 
 struct FixedVariable {
-    const char* name;
-    Value value;
+    std::string name;
+    Stands value;
 };
 
-// The order is part of the behaviour: an inserted value is searched by every later step.
-const FixedVariable kFixedVariables[] = {
-    {"%ZELTO_EXEDIR%", Value::ExeDir},
-    {"%TARVELKIN_EXEDIR%", Value::ExeDir},
-    {"%ZELTO_TEMPDIR%", Value::TempDir},
-    {"%TARVELKIN_TEMPDIR%", Value::TempDir},
-    {"%ZELTO_PATHLIST_SEPARATOR%", Value::Separator},
-    {"%TARVELKIN_PATHLIST_SEPARATOR%", Value::Separator},
-    {"%ZELTO_JVM_HOME%", Value::JvmHome},
-    {"%TARVELKIN_JVM_HOME%", Value::JvmHome},
-    {"${ZELTO_EXEDIR}", Value::ExeDir},
-    {"${TARVELKIN_EXEDIR}", Value::ExeDir},
-    {"${ZELTO_TEMPDIR}", Value::TempDir},
-    {"${TARVELKIN_TEMPDIR}", Value::TempDir},
-    {"${ZELTO_PATHLIST_SEPARATOR}", Value::Separator},
-    {"${TARVELKIN_PATHLIST_SEPARATOR}", Value::Separator},
-    {"${ZELTO_JVM_HOME}", Value::JvmHome},
-    {"${TARVELKIN_JVM_HOME}", Value::JvmHome},
-    {"${launcher:sys.launcherDirectory}", Value::ExeDir},
-    {"${launcher:sys.launcherTempDirectory}", Value::TempDir},
-    {"${launcher:sys.pathlistSeparator}", Value::Separator},
-    {"${launcher:sys.jvmHome}", Value::JvmHome},
-};
+// Every "%NAME%" form first, then every "${NAME}" form, as the catalogue's table orders them.
+std::vector<FixedVariable> fixedVariables() {
+    std::vector<FixedVariable> variables;
+    for (const expansion::Variable& variable : expansion::kVariables)
+        if (variable.alsoPercentForm) variables.push_back({std::string("%") + variable.name + "%", variable.value});
+    for (const expansion::Variable& variable : expansion::kVariables)
+        variables.push_back({std::string("${") + variable.name + "}", variable.value});
+    return variables;
+}
 
-std::string valueOf(Value value) {
+std::string valueOf(Stands value) {
     switch (value) {
-        case Value::ExeDir:
+        case Stands::LauncherDirectory:
             return resolveAppPath("");
-        case Value::TempDir:
+        case Stands::TempDirectory:
             return launcherTempDirectory();
-        case Value::Separator:
+        case Stands::PathListSeparator:
             return std::string(1, platform::kPathListSeparator);
-        case Value::JvmHome:
+        case Stands::JvmHome:
             return getJvmHome();
     }
     return {};
@@ -72,6 +61,7 @@ void replaceAll(std::string& text, const std::string& name, const std::string& v
 }
 
 void expandVariables(std::string& text) {
+    static const std::vector<FixedVariable> kFixedVariables = fixedVariables();
     for (const FixedVariable& variable : kFixedVariables) {
         if (text.find(variable.name) != std::string::npos) replaceAll(text, variable.name, valueOf(variable.value));
     }

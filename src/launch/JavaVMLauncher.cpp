@@ -84,7 +84,7 @@ std::vector<std::string> launcherProperties() {
     if (flavour() == 'i') properties.push_back(property("zelto.isTarvelkin", "true"));
     properties.push_back(property("zelto.moduleName", exePath()));
     if (getConfigInt(key::kSingleInstance) != 0)
-        properties.push_back(property("zelto.processCommFile", commFileName(platform::currentProcessId())));
+        properties.push_back(property("zelto.processCommFile", handOverFileName(platform::currentProcessId())));
     properties.push_back(property("zelto.tempDir", launcherTempDirectory()));
     // Only with the extraction cache: the included files are then there, no longer in the temp directory.
     if (!payloadCacheEntry().empty()) properties.push_back(property("zelto.payloadDir", payloadCacheEntry()));

@@ -149,16 +149,15 @@ void dispatchVmOption(VmOptionState& state, const std::string& option) {
 // any file once the build has read its share.
 void readVmOptionsFile(VmOptionState& state, std::FILE* file, const std::string& path) {
     if (!file) return;
+    platform::OpenStream closer(file);
     std::string identity = openedFileIdentity(path);
     if (std::find(state.openFiles.begin(), state.openFiles.end(), identity) != state.openFiles.end()) {
         logError("vmoptions file %s includes itself; not read again", path.c_str());
-        std::fclose(file);
         return;
     }
     if (state.filesRead == kMaxVmOptionsFiles) {
         logError("vmoptions file %s not read: more than %d files included", path.c_str(),
                  static_cast<int>(kMaxVmOptionsFiles));
-        std::fclose(file);
         return;
     }
     ++state.filesRead;
@@ -172,7 +171,6 @@ void readVmOptionsFile(VmOptionState& state, std::FILE* file, const std::string&
         dispatchVmOption(state, line);
     }
     state.openFiles.pop_back();
-    std::fclose(file);
 }
 
 std::FILE* openDefaultVmOptionsFile(std::string& path) {

@@ -1,6 +1,7 @@
 #include "paths/TempDir.h"
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/TempDirectoryName.h"
 #include "paths/Paths.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPath.h"
@@ -52,15 +53,15 @@ std::string findTempDir() {
     failWithMessage(message::kNoTempDirectory, nullptr);
 }
 
-bool tempFileName(std::string& path) { return platform::createTempFile(findTempDir(), "zto", path); }
+bool tempFileName(std::string& path) { return platform::createTempFile(findTempDir(), temp_name::kFilePrefix, path); }
 
 // A file in a shared temporary directory could be created first by another
 // user and read as a hand-over: where the system has a private directory the
 // file lies there, and where it has none and the temporary directory is shared
 // there is no such file. In the user's own temporary directory no separator is
 // inserted: every launcher and the Java side form the name alike.
-std::string commFileName(uint32_t processId) {
-    std::string name = "zto_p" + std::to_string(processId) + ".tmp";
+std::string handOverFileName(uint32_t processId) {
+    std::string name = temp_name::handOverFileName(processId);
     std::string directory;
     if (platform::privateDirectory(directory)) return directory + platform::kPathSeparator + name;
     if (!platform::kTempDirectoryIsPerUser) return {};

@@ -9,6 +9,6 @@ std::string findTempDir();
 // Creates a new, empty, uniquely named file in the temporary directory and
 // returns its path; false when the system could not create one.
 bool tempFileName(std::string& path);
-// The process communication file name of a process; the empty text where no
+// The hand-over file name of a process; the empty text where no
 // private place for it exists (a shared temporary directory is never used).
-std::string commFileName(uint32_t processId);
+std::string handOverFileName(uint32_t processId);

@@ -7,6 +7,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/IncludedFileName.h"
 #include "catalogue/PayloadRecord.h"
+#include "catalogue/TempDirectoryName.h"
 #include "config/ConfigStore.h"
 #include "config/RunFacts.h"
 #include "paths/PathIn.h"
@@ -19,14 +20,13 @@
 #include "platform/PlatformTempDirectoryLock.h"
 #include "report/Log.h"
 #include "report/Messages.h"
+#include "state/RunState.h"
 #include "text/TextList.h"
 
 namespace {
 
 constexpr size_t kCopyBlockSize = 1 << 20;  // large blocks: as fast as a plain copy, memory stays flat
 constexpr int kDirectoryAttempts = 100;
-
-int64_t gUnextractedPosition = 0;
 
 // A fresh directory named after a new temporary file with an unpredictable
 // suffix; a name that already exists is tried again with another suffix.
@@ -35,7 +35,8 @@ std::string createLauncherTempDirectory() {
         std::string base;
         if (!tempFileName(base)) break;
         platform::deleteFile(base);
-        std::string directory = base + "_dir" + std::to_string(static_cast<uint32_t>(unpredictableNumber()));
+        std::string directory =
+            temp_name::launcherTempDirectoryName(base, static_cast<uint32_t>(unpredictableNumber()));
         logDebug("Temp dir: %s", directory.c_str());
         if (platform::makePrivateDirectory(directory)) {
             // Before anything is extracted: a directory without its lock looks abandoned to other starts.
@@ -48,9 +49,17 @@ std::string createLauncherTempDirectory() {
     failWithMessage(message::kInternalError, message::detail::kTempDirectory);
 }
 
+// The one tail of a successful extraction, by either way.
+int extracted(const LauncherFile& source, const std::string& directory) {
+    runState().unextractedPosition = source.position;
+    setLauncherTempDirectory(directory);
+    logDebug("extracting files done");
+    return kCopyOk;
+}
+
 }  // namespace
 
-int64_t unextractedPosition() { return gUnextractedPosition; }
+int64_t unextractedPosition() { return runState().unextractedPosition; }
 
 int extractIncludedFiles() {
     logDebug("extracting files");
@@ -66,12 +75,8 @@ int extractIncludedFiles() {
     // With the cache the temp directory stays, empty, for the application's own scratch files.
     std::string cacheEntry;
     if (usePayloadCache(source, cacheEntry)) {
-        gUnextractedPosition = source.position;
-        platform::closeFile(source.handle);
-        setLauncherTempDirectory(directory);
         setPayloadCacheEntry(cacheEntry);
-        logDebug("extracting files done");
-        return kCopyOk;
+        return extracted(source, directory);
     }
     seekTo(source, payloadPosition());
 
@@ -82,22 +87,16 @@ int extractIncludedFiles() {
         std::string problem = included_names::problemWith(name, platform::kPathSeparator == '\\');
         if (!problem.empty()) {
             logError("Refused included file name %s: %s", name.c_str(), problem.c_str());
-            platform::closeFile(source.handle);
             failWithMessage(message::kInternalError, message::detail::kIncludedFile);
         }
         int result = extractOneFile(source, target);
         if (result != kCopyOk) {
             logError("Failed to extract %s", target.c_str());
-            platform::closeFile(source.handle);
             return result;
         }
         ++handled;
     }
-    gUnextractedPosition = source.position;
-    platform::closeFile(source.handle);
-    setLauncherTempDirectory(directory);
-    logDebug("extracting files done");
-    return kCopyOk;
+    return extracted(source, directory);
 }
 
 int extractOneFile(LauncherFile& source, const std::string& target, Sha256* digest) {
@@ -109,11 +108,9 @@ int extractOneFile(LauncherFile& source, const std::string& target, Sha256* dige
         digest->update(sizeBytes, sizeof sizeBytes);
     }
     if (size <= 0) return kCopyOk;
-    platform::FileHandle file = platform::createFileForWrite(target);
-    if (file == platform::kNoFile) failWithMessage(message::kInternalError, message::detail::kIncludedFile);
-    int result = copyBlocks(source, file, size, true, digest);
-    platform::closeFile(file);
-    return result;
+    platform::OpenFile file(platform::createFileForWrite(target));
+    if (!file.isOpen()) failWithMessage(message::kInternalError, message::detail::kIncludedFile);
+    return copyBlocks(source, file.get(), size, true, digest);
 }
 
 int copyBlocks(LauncherFile& source, platform::FileHandle target, int64_t count, bool decode, Sha256* digest) {
@@ -121,7 +118,7 @@ int copyBlocks(LauncherFile& source, platform::FileHandle target, int64_t count,
     int64_t copied = 0;
     while (copied < count) {
         size_t want = static_cast<size_t>(std::min<int64_t>(count - copied, static_cast<int64_t>(buffer.size())));
-        int64_t got = platform::readFile(source.handle, buffer.data(), want);
+        int64_t got = platform::readFile(source.handle.get(), buffer.data(), want);
         if (got <= 0) {
             logError("ReadFile failed %d %d %lld", static_cast<int>(got < 0 ? 0 : got),
                      static_cast<int>(platform::lastErrorCode()), static_cast<long long>(copied));

@@ -16,6 +16,9 @@ constexpr int kMaxDepth = 16;
 constexpr int kRemovalPasses =
     3;  // the application's scratch files rarely nest; a deeper tree is left to a later start
 
+// Not in the run state: these are read by an atexit handler and a termination handler, which run after whoever owns a
+// run state may have let it go (a test's fresh state ends before its process exits), so they live as long as the
+// process does.
 std::string gDirectory;  // set once, before anything else can end the process
 std::atomic<bool> gArmed{false};
 bool gHooksAdded = false;

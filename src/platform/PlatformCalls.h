@@ -9,16 +9,30 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/PlatformProcess.h"
+#include "platform/PlatformRegistry.h"
 
 namespace platform {
+
+// Where the file-backed registry keeps a root, and whether the launcher may write there.
+struct RegistryStoreRoot {
+    std::string directory;
+    bool writable = false;
+};
 
 struct SystemCalls {
     // Waits for a child (see waitForChild).
     uint32_t (*waitForChild)(ChildProcess& child, uint32_t milliseconds);
     // The memory the process may use (see physicalMemoryBytes).
     uint64_t (*physicalMemoryBytes)();
+    // Renames a file or directory (see renamePath): the extraction cache's publish step goes through it.
+    bool (*renamePath)(const std::string& from, const std::string& to);
+    // The file-backed registry's root directories, where the system has no registry (POSIX): the user's below
+    // $XDG_CONFIG_HOME or ~/.config, writable, and the machine's /etc/zelto/registry, only read. Windows has its own
+    // registry and never asks (its entry gives no directory).
+    RegistryStoreRoot (*registryStoreRoot)(RegistryRoot root);
 };
 
 // The current table.

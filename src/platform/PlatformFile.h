@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -24,6 +25,45 @@ FileHandle openOwnExecutable(const std::string& path);
 // Size of an open file, or -1.
 int64_t fileSize(FileHandle file);
 void closeFile(FileHandle file);
+
+// An open file that closes itself when its scope ends, whichever way it ends; moved, it hands that duty on. A
+// start that ends the process (failWithMessage) leaves the closing to the system.
+class OpenFile {
+public:
+    OpenFile() = default;
+    explicit OpenFile(FileHandle handle) : handle_(handle) {}
+    OpenFile(OpenFile&& other) noexcept : handle_(other.release()) {}
+    OpenFile& operator=(OpenFile&& other) noexcept {
+        if (this != &other) {
+            close();
+            handle_ = other.release();
+        }
+        return *this;
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() { close(); }
+
+    FileHandle get() const { return handle_; }
+    bool isOpen() const { return handle_ != kNoFile; }
+    FileHandle release() {
+        FileHandle handle = handle_;
+        handle_ = kNoFile;
+        return handle;
+    }
+    void close() {
+        if (handle_ != kNoFile) closeFile(release());
+    }
+
+private:
+    FileHandle handle_ = kNoFile;
+};
+
+// A C stream that closes itself when its scope ends.
+struct CloseStream {
+    void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+using OpenStream = std::unique_ptr<std::FILE, CloseStream>;
 
 // Creates a new, empty log file with a unique name that starts with
 // "tvk_nlog_" in the user's temporary directory; the empty text on failure.

@@ -6,15 +6,13 @@
 #include "platform/PlatformSplash.h"
 #include "report/Log.h"
 #include "splash/SplashState.h"
+#include "state/RunState.h"
 
 namespace {
 
 using SplashInitFunction = void (*)();
 using SplashLoadMemoryFunction = int (*)(void*, int);
 using SplashCloseFunction = void (*)();
-
-// Resolved once and kept: the library stays loaded for the life of the process.
-SplashCloseFunction gClose = nullptr;
 
 void* loadSplashLibrary() {
     for (const std::string& path : platform::splashLibraryCandidates(getJvmHome())) {
@@ -50,11 +48,13 @@ void startLibrarySplash() {
     int result = load(const_cast<void*>(image.data), static_cast<int>(image.size));
     logDebug("splash load memory returned %d (%p, %p, %d)", result, image.handle, image.data,
              static_cast<int>(image.size));
-    gClose = close;
+    // Resolved once and kept: the library stays loaded for the life of the process.
+    runState().splashLibraryClose = reinterpret_cast<void*>(close);
     markSplashStarted();
 }
 
 void closeLibrarySplash() {
-    if (!splashStarted() || !gClose) return;
-    gClose();
+    auto close = reinterpret_cast<SplashCloseFunction>(runState().splashLibraryClose);
+    if (!splashStarted() || !close) return;
+    close();
 }

@@ -40,11 +40,26 @@ struct RunState {
     bool splashHideRequested = false;
     void* splashWindow = nullptr;
 
-    // The roots of the file-backed registry where the system has none (platform/posix/Registry); empty: the user's
-    // below $XDG_CONFIG_HOME or ~/.config, and the machine's /etc/zelto/registry, which is then only read. A machine
-    // root given here is writable.
-    std::string registryUserRoot;
-    std::string registryMachineRoot;
+    // Recorded once at the top of the start-up routine (config/StartupState): the flavour letter, the module handle
+    // and the directory the process started in.
+    char flavour = '\0';
+    void* moduleInstance = nullptr;
+    std::u16string startDirectory;
+
+    // The data block's first payload record (block/DataBlock) and the offset after the last extracted one
+    // (payload/IncludedFiles).
+    int64_t payloadPosition = 0;
+    int64_t unextractedPosition = 0;
+
+    // The Java VM (jvm/LoadDll, jvm/JavaRuntime, splash/SplashLibrary), held as plain pointers since this layer knows
+    // no JNI types: the library's creation entry, the VM and the main thread's environment, whether it exists now and
+    // whether it has ended (both read by the splash thread), and the Java splash library's close function.
+    void* createJavaVm = nullptr;
+    void* javaVm = nullptr;
+    void* mainEnv = nullptr;
+    std::atomic<bool> vmCreated{false};
+    std::atomic<bool> vmEnded{false};
+    void* splashLibraryClose = nullptr;
 
     // What subsystems learn during the run and others read (config/RunFacts): the chosen runtime's home, where the
     // included files went, this start's instance semaphore.

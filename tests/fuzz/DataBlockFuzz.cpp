@@ -34,11 +34,11 @@ void readLauncher(const std::string& path, int64_t (*blockStart)(LauncherFile&))
     testing_support::FreshRunState fresh;  // each read starts as a new start does
     setQuietMode();                        // faults are written to standard error, never shown in a dialog
     LauncherFile file;
-    file.handle = platform::openFileForRead(path);
-    FUZZ_CHECK(file.handle != platform::kNoFile);
-    file.size = platform::fileSize(file.handle);
+    file.handle = platform::OpenFile(platform::openFileForRead(path));
+    FUZZ_CHECK(file.handle.isOpen());
+    file.size = platform::fileSize(file.handle.get());
     bool loaded = fuzz::completesWithoutExit([&] { readLauncherTables(file, blockStart(file)); });
-    platform::closeFile(file.handle);
+    file.handle.close();
     if (!loaded) return;
     FUZZ_CHECK(payloadPosition() > 0 && payloadPosition() <= file.size);
     readConfiguration();

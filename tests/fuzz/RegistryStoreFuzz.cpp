@@ -11,6 +11,7 @@
 #include "FreshRunState.h"
 #include "FuzzCheck.h"
 #include "Scratch.h"
+#include "platform/PlatformCalls.h"
 #include "platform/PlatformRegistry.h"
 #include "platform/posix/RegistryFormat.h"
 
@@ -22,6 +23,11 @@ using platform::ScopedRegistryKey;
 
 constexpr size_t kMaxBytes = 8192;
 const char kKeyPath[] = "SOFTWARE\\quillmarsh\\zelto\\fuzz";
+
+// Both roots in the fuzzer's scratch, both writable.
+platform::RegistryStoreRoot scratchRoot(RegistryRoot root) {
+    return {fuzz::scratchFile(root == RegistryRoot::CurrentUser ? "user" : "machine"), true};
+}
 
 std::string keyDirectory() { return fuzz::scratchFile("user/SOFTWARE/quillmarsh/zelto/fuzz"); }
 
@@ -80,8 +86,7 @@ void checkSubkey(const std::string& name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     testing_support::FreshRunState fresh;
-    fresh.state().registryUserRoot = fuzz::scratchFile("user");
-    fresh.state().registryMachineRoot = fuzz::scratchFile("machine");
+    platform::systemCalls().registryStoreRoot = scratchRoot;
     std::string input(reinterpret_cast<const char*>(data), size);
     size_t newline = input.find('\n');
     std::string name = input.substr(0, newline);

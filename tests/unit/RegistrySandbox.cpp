@@ -7,7 +7,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include "state/RunState.h"
+#include "platform/PlatformCalls.h"
 #endif
 
 namespace testing_support {
@@ -55,15 +55,25 @@ RegistrySandbox::RegistrySandbox() {
 
 RegistrySandbox::~RegistrySandbox() { restorePredefinedKeys(scratchKey(dir_)); }
 #else
-// The file-backed store's roots of this run become directories in the scratch directory.
+namespace {
+
+// The scratch directory of the sandbox in place; a plain function pointer in the seam's table cannot carry it.
+std::string gSandboxRoot;
+
+platform::RegistryStoreRoot sandboxRoot(platform::RegistryRoot root) {
+    return {gSandboxRoot + (root == platform::RegistryRoot::CurrentUser ? "/user" : "/machine"), true};
+}
+
+}  // namespace
+
+// The file-backed store's roots become directories in the scratch directory, both writable.
 RegistrySandbox::RegistrySandbox() {
-    runState().registryUserRoot = (dir_.path() / "user").string();
-    runState().registryMachineRoot = (dir_.path() / "machine").string();
+    gSandboxRoot = dir_.path().string();
+    platform::systemCalls().registryStoreRoot = sandboxRoot;
 }
 
 RegistrySandbox::~RegistrySandbox() {
-    runState().registryUserRoot.clear();
-    runState().registryMachineRoot.clear();
+    platform::systemCalls().registryStoreRoot = platform::originalSystemCalls().registryStoreRoot;
 }
 #endif
 

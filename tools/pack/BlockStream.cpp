@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "PackError.h"
+#include "codecs/Sha256.h"
 #include "output/ByteCopy.h"
-#include "output/Sha256.h"
 
 namespace pack {
 

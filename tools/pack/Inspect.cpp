@@ -3,18 +3,18 @@
 #include <sstream>
 
 #include "BlockStream.h"
-#include "Bytes.h"
 #include "JsonText.h"
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
+#include "codecs/Bytes.h"
+#include "codecs/CodePage.h"
+#include "codecs/ResourceList.h"
+#include "codecs/Utf16Text.h"
 #include "input/ConfigKeys.h"
 #include "input/InputFile.h"
 #include "output/BlockWriter.h"
-#include "output/CodePage.h"
 #include "output/TemplateEnd.h"
-#include "output/Utf16Text.h"
 #include "resources/Manifest.h"
-#include "resources/ResourceList.h"
 #include "resources/SplashResources.h"
 #include "resources/VersionResource.h"
 

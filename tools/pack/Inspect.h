@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/ResourceList.h"
+#include "codecs/ResourceList.h"
 
 namespace pack {
 

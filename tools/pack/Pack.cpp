@@ -2,17 +2,17 @@
 
 #include <iostream>
 
-#include "Bytes.h"
 #include "Inspect.h"
 #include "PackError.h"
 #include "checks/PlanChecks.h"
+#include "codecs/Bytes.h"
+#include "codecs/CodePage.h"
 #include "input/InputFile.h"
 #include "input/PackConfig.h"
 #include "input/RuntimeJar.h"
 #include "output/AtomicOutput.h"
 #include "output/BlockWriter.h"
 #include "output/ByteCopy.h"
-#include "output/CodePage.h"
 #include "output/PayloadHash.h"
 #include "output/PeChecksum.h"
 #include "output/TemplateEnd.h"

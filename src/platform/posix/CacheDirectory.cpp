@@ -29,7 +29,7 @@ bool isOwnPrivateFile(const std::string& path) {
            (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-bool renamePath(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
+bool systemRenamePath(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
 
 int64_t regularFileSize(const std::string& path) {
     struct stat st;

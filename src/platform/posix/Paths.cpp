@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "catalogue/TempDirectoryName.h"
 #include "platform/Platform.h"
 #include "platform/PlatformCacheDirectory.h"
 #include "platform/PlatformDirectoryList.h"
@@ -192,8 +193,8 @@ std::vector<TempCandidate> tempDirFallbacks() {
 bool createTempFile(const std::string& directory, const std::string& prefix, std::string& path) {
     std::string name = directory;
     if (name.empty() || name.back() != '/') name += '/';
-    name += prefix + "XXXXXX.tmp";
-    int fd = mkstemps(&name[0], 4);
+    name += prefix + "XXXXXX" + temp_name::kFileEnding;
+    int fd = mkstemps(&name[0], static_cast<int>(sizeof temp_name::kFileEnding - 1));
     if (fd < 0) return false;
     close(fd);
     path = name;

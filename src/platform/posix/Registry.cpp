@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/PlatformCalls.h"
 #include "platform/PlatformEnvironment.h"
 #include "platform/PlatformRegistry.h"
 #include "platform/posix/Directories.h"
 #include "platform/posix/RegistryFormat.h"
-#include "state/RunState.h"
 
 namespace platform {
 namespace {
@@ -37,7 +37,6 @@ constexpr size_t kHeaderRoom = 64;
 StoreKey* toStoreKey(RegistryKey key) { return reinterpret_cast<StoreKey*>(key); }
 
 std::string userRoot() {
-    if (!runState().registryUserRoot.empty()) return runState().registryUserRoot;
     std::string base;
     // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules say.
     if (!getEnvironmentVariable("XDG_CONFIG_HOME", base) || base.empty() || base[0] != '/') {
@@ -48,15 +47,9 @@ std::string userRoot() {
     return base + "/zelto/registry";
 }
 
-std::string rootDirectory(RegistryRoot root) {
-    if (root == RegistryRoot::CurrentUser) return userRoot();
-    const std::string& machine = runState().registryMachineRoot;
-    return machine.empty() ? "/etc/zelto/registry" : machine;
-}
+std::string rootDirectory(RegistryRoot root) { return systemCalls().registryStoreRoot(root).directory; }
 
-bool rootWritable(RegistryRoot root) {
-    return root == RegistryRoot::CurrentUser || !runState().registryMachineRoot.empty();
-}
+bool rootWritable(RegistryRoot root) { return systemCalls().registryStoreRoot(root).writable; }
 
 // Levels of the key path are separated by backslashes; empty levels are skipped.
 std::string keyDirectory(RegistryRoot root, const std::string& path) {
@@ -129,6 +122,11 @@ RegistryKey newKey(const std::string& directory, bool writable) {
 }
 
 }  // namespace
+
+RegistryStoreRoot systemRegistryStoreRoot(RegistryRoot root) {
+    if (root == RegistryRoot::CurrentUser) return {userRoot(), true};
+    return {"/etc/zelto/registry", false};
+}
 
 RegistryKey openRegistryKey(RegistryRoot root, const std::string& path) {
     std::string directory = keyDirectory(root, path);

@@ -72,7 +72,7 @@ bool isOwnPrivateFile(const std::string& path) {
     return ownedByThisUser(path);
 }
 
-bool renamePath(const std::string& from, const std::string& to) {
+bool systemRenamePath(const std::string& from, const std::string& to) {
     return MoveFileExA(from.c_str(), to.c_str(), 0) != FALSE;
 }
 

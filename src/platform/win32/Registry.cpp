@@ -1,6 +1,7 @@
 // The registry on Windows, through the ANSI functions.
 #include <windows.h>
 
+#include "platform/PlatformCalls.h"
 #include "platform/PlatformRegistry.h"
 
 namespace platform {
@@ -19,6 +20,9 @@ RegistryKey fromResult(LONG status, HKEY key) {
 }
 
 }  // namespace
+
+// The system's registry holds the roots: no file-backed store stands in for them.
+RegistryStoreRoot systemRegistryStoreRoot(RegistryRoot) { return {}; }
 
 RegistryKey openRegistryKey(RegistryRoot root, const std::string& path) {
     HKEY key = nullptr;

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "PackError.h"
-#include "output/CodePage.h"
+#include "checks/NarrowTexts.h"
+#include "codecs/CodePage.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "output/Sha256.h"
+#include "codecs/Sha256.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PackTestFiles.h"
-#include "output/Utf16Text.h"
+#include "codecs/Utf16Text.h"
 
 namespace {
 

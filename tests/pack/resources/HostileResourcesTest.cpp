@@ -4,10 +4,10 @@
 
 #include <sstream>
 
-#include "Bytes.h"
 #include "PackProcess.h"
 #include "PackTestFiles.h"
 #include "TemplateFixtures.h"
+#include "codecs/Bytes.h"
 #include "output/TemplateEnd.h"
 
 namespace {

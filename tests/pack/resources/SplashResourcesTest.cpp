@@ -4,11 +4,11 @@
 
 #include <sstream>
 
-#include "Bytes.h"
 #include "ImageFiles.h"
 #include "PackError.h"
 #include "PackProcess.h"
 #include "PackTestFiles.h"
+#include "codecs/Bytes.h"
 #include "output/TemplateEnd.h"
 #include "resources/PeResourceDirectory.h"
 #include "resources/SplashResources.h"

@@ -18,16 +18,11 @@ protected:
         std::string path = dir.file("block.bin");
         testing_support::writeBytes(path, bytes);
         LauncherFile file;
-        file.handle = platform::openFileForRead(path);
-        file.size = platform::fileSize(file.handle);
-        opened = file.handle;
+        file.handle = platform::OpenFile(platform::openFileForRead(path));
+        file.size = platform::fileSize(file.handle.get());
         return file;
     }
-    void TearDown() override {
-        if (opened != platform::kNoFile) platform::closeFile(opened);
-    }
     testing_support::TempDir dir;
-    platform::FileHandle opened = platform::kNoFile;
 };
 
 TEST_F(Readers, ReadLittleEndianFieldsInOrder) {
@@ -111,11 +106,10 @@ TEST_F(Readers, FailedSeekMakesTheNextReadFail) {
 TEST(BlockStart, ElfContentOfAnExecutableEndsAtItsSize) {
     if (platform::kPeExecutable) GTEST_SKIP() << "ELF layout only";
     LauncherFile file;
-    file.handle = platform::openFileForRead(exePath());
-    ASSERT_NE(file.handle, platform::kNoFile);
-    file.size = platform::fileSize(file.handle);
+    file.handle = platform::OpenFile(platform::openFileForRead(exePath()));
+    ASSERT_TRUE(file.handle.isOpen());
+    file.size = platform::fileSize(file.handle.get());
     EXPECT_EQ(elfBlockStart(file), file.size);
-    platform::closeFile(file.handle);
 }
 
 }  // namespace

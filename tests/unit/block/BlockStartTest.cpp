@@ -47,15 +47,12 @@ protected:
     LauncherFile open(const std::string& bytes) {
         std::string path = dir.file("launcher");
         testing_support::writeBytes(path, bytes);
-        file.handle = platform::openFileForRead(path);
-        file.size = platform::fileSize(file.handle);
+        LauncherFile file;
+        file.handle = platform::OpenFile(platform::openFileForRead(path));
+        file.size = platform::fileSize(file.handle.get());
         return file;
     }
-    void TearDown() override {
-        if (file.handle != platform::kNoFile) platform::closeFile(file.handle);
-    }
     testing_support::TempDir dir;
-    LauncherFile file;
 };
 
 TEST_F(ElfBlockStart, EndsAfterTheLastFileBackedSection) {

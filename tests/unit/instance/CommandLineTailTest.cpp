@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "instance/CommFile.h"
 #include "instance/CommandLineTail.h"
+#include "instance/HandOverFile.h"
 #include "text/Tokenizer.h"
 
 namespace {
@@ -73,8 +73,8 @@ std::u16string units(const std::string& bytes) {
     return text;
 }
 
-TEST(CommFileBytes, AreLittleEndianUnitsWithoutTerminator) {
-    std::string bytes = commFileBytes(u"\u00e9\U0001D11E", {u"\u00e9\U0001D11E"}, u"");
+TEST(HandOverFileBytes, AreLittleEndianUnitsWithoutTerminator) {
+    std::string bytes = handOverFileBytes(u"\u00e9\U0001D11E", {u"\u00e9\U0001D11E"}, u"");
     EXPECT_EQ(bytes.substr(0, 8), std::string("\xE9\0\x34\xD8\x1E\xDD\n\0", 8));
     EXPECT_EQ(bytes.size() % 2, 0u);
     EXPECT_EQ(bytes.substr(bytes.size() - 8), std::string("e\0n\0d\0\n\0", 8));
@@ -87,17 +87,17 @@ struct FileCase {
     const char16_t* text;
 };
 
-class CommFileText : public ::testing::TestWithParam<FileCase> {};
+class HandOverFileText : public ::testing::TestWithParam<FileCase> {};
 
 // The first line stays the tail and the second the directory, so a reader of the first line alone is
 // unaffected; the records after the mark carry every text exactly, also what cannot stand on a line.
-TEST_P(CommFileText, HoldsTheLinesThenTheExactRecords) {
+TEST_P(HandOverFileText, HoldsTheLinesThenTheExactRecords) {
     const FileCase& c = GetParam();
-    EXPECT_EQ(units(commFileBytes(c.firstLine, c.arguments, c.directory)), c.text);
+    EXPECT_EQ(units(handOverFileBytes(c.firstLine, c.arguments, c.directory)), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, CommFileText,
+    Table, HandOverFileText,
     ::testing::Values(
         FileCase{u"", {}, u"", u"\n\nZELTO-EXACT/1\nend\n"},
         FileCase{u"\"a b\" \u00e9",

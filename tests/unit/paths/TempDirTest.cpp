@@ -77,7 +77,7 @@ TEST_P(UnusableTempDirectory, FallsBackToTheFirstWritableCandidate) {
     // No separator is inserted between a fallback directory and the file name
     // (elsewhere the hand-over file lies in the private lock directory).
     if (kWindows) {
-        EXPECT_EQ(commFileName(1234), firstFallback() + "zto_p1234.tmp");
+        EXPECT_EQ(handOverFileName(1234), firstFallback() + "zto_p1234.tmp");
     }
 }
 
@@ -102,9 +102,9 @@ TEST_F(TempDirectory, TempFileNameCreatesAnEmptyUniqueFile) {
     }
 }
 
-TEST_F(TempDirectory, CommFileNameFollowsTheTemporaryDirectoryOnWindows) {
+TEST_F(TempDirectory, HandOverFileNameFollowsTheTemporaryDirectoryOnWindows) {
     if (!kWindows) GTEST_SKIP() << "the hand-over file lies in the private lock directory";
-    EXPECT_EQ(commFileName(1234), dir.path().string() + platform::kPathSeparator + "zto_p1234.tmp");
+    EXPECT_EQ(handOverFileName(1234), dir.path().string() + platform::kPathSeparator + "zto_p1234.tmp");
 }
 
 // Probes are named after their process: those of processes that are gone are

@@ -179,7 +179,7 @@ TEST_F(LockFiles, HomeFallbackLiesInTheCacheDirectory) {
 
 // The hand-over file lies beside the lock files, not in a shared temporary directory.
 TEST_F(LockFiles, HandOverFileLiesInTheLockDirectory) {
-    EXPECT_EQ(commFileName(1234), (sandbox.dir().path() / "run" / "zelto" / "zto_p1234.tmp").string());
+    EXPECT_EQ(handOverFileName(1234), (sandbox.dir().path() / "run" / "zelto" / "zto_p1234.tmp").string());
 }
 
 TEST_F(LockFiles, AnotherUsersDirectoryIsRefused) {

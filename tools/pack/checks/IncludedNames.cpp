@@ -5,8 +5,9 @@
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/IncludedFileName.h"
+#include "checks/NarrowTexts.h"
+#include "codecs/CodePage.h"
 #include "input/PackConfig.h"
-#include "output/CodePage.h"
 
 namespace pack {
 

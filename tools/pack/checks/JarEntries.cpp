@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "Bytes.h"
 #include "PackError.h"
+#include "codecs/Bytes.h"
 #include "input/InputFile.h"
 
 namespace pack {

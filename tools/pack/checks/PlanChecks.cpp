@@ -5,15 +5,16 @@
 #include "checks/IncludedNames.h"
 #include "checks/InputChecks.h"
 #include "checks/MainClassCheck.h"
+#include "checks/NarrowTexts.h"
 #include "checks/NativeLibraryPathCheck.h"
 #include "checks/OptionWarnings.h"
 #include "checks/SearchChecks.h"
 #include "checks/ValueChecks.h"
 #include "checks/VmOptionChecks.h"
+#include "codecs/CodePage.h"
 #include "input/BuilderDefaults.h"
 #include "input/ConfigKeys.h"
 #include "input/PackConfig.h"
-#include "output/CodePage.h"
 #include "resources/WindowsResources.h"
 
 namespace pack {

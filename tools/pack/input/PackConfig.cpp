@@ -3,9 +3,9 @@
 #include "HostFiles.h"
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
+#include "codecs/Utf16Text.h"
 #include "input/ConfigKeys.h"
 #include "input/InputFile.h"
-#include "output/Utf16Text.h"
 
 namespace pack {
 

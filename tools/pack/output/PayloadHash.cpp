@@ -4,9 +4,10 @@
 
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/ExpansionVariables.h"
+#include "codecs/Sha256.h"
 #include "input/InputFile.h"
 #include "input/RuntimeJar.h"
-#include "output/Sha256.h"
 
 namespace pack {
 namespace {
@@ -44,11 +45,10 @@ void hashFile(Sha256& hash, const std::string& path) {
 
 // With the cache the included files are no longer in the per-start temp directory, which these names give.
 void noteTempDirectoryUses(PackPlan& plan) {
-    static const char* const kTempDirectoryNames[] = {"ZELTO_TEMPDIR", "TARVELKIN_TEMPDIR",
-                                                      "launcher:sys.launcherTempDirectory"};
     for (const auto& [key, value] : plan.narrow)
-        for (const char* name : kTempDirectoryNames)
-            if (value.find(name) != std::string::npos) {
+        for (const expansion::Variable& variable : expansion::kVariables)
+            if (variable.value == expansion::Stands::TempDirectory && value.find(variable.name) != std::string::npos) {
+                const char* name = variable.name;
                 auto origin = plan.narrowOrigins.find(key);
                 plan.notes.push_back(
                     (origin != plan.narrowOrigins.end() ? origin->second : "key " + std::to_string(key)) + ": " + name +

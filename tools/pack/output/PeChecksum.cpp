@@ -1,9 +1,9 @@
 #include "output/PeChecksum.h"
 
-#include "Bytes.h"
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
-#include "output/FileLayout.h"
+#include "codecs/Bytes.h"
+#include "codecs/FileLayout.h"
 
 namespace pack {
 

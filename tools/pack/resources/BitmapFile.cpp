@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "Bytes.h"
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
+#include "codecs/Bytes.h"
 
 namespace pack {
 

@@ -1,11 +1,11 @@
 // The ELF side of SplashResources.h: the resource table in a non-loaded section of its own, placed with a new
 // section name table and section header table after the template's content, so the data block still follows the
 // file's last byte of content.
-#include "Bytes.h"
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
+#include "codecs/Bytes.h"
+#include "codecs/FileLayout.h"
 #include "input/InputFile.h"
-#include "output/FileLayout.h"
 #include "resources/BitmapFile.h"
 #include "resources/IconFile.h"
 #include "resources/SplashResources.h"

@@ -1,7 +1,7 @@
 #include "resources/IconFile.h"
 
-#include "Bytes.h"
 #include "PackError.h"
+#include "codecs/Bytes.h"
 
 namespace pack {
 

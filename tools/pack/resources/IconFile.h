@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "resources/ResourceList.h"
+#include "codecs/ResourceList.h"
 
 namespace pack {
 

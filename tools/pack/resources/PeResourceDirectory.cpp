@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "Bytes.h"
 #include "PackError.h"
-#include "resources/ResourceList.h"
+#include "codecs/Bytes.h"
+#include "codecs/ResourceList.h"
 
 namespace pack {
 

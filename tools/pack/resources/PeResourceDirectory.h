@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "resources/ResourceList.h"
+#include "codecs/ResourceList.h"
 
 namespace pack {
 

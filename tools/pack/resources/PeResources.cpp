@@ -2,10 +2,10 @@
 // resource section rebuilt in place when it already is the last one), with the headers that describe it.
 #include <algorithm>
 
-#include "Bytes.h"
 #include "PackError.h"
 #include "catalogue/Catalogue.h"
-#include "output/FileLayout.h"
+#include "codecs/Bytes.h"
+#include "codecs/FileLayout.h"
 #include "resources/PeResourceDirectory.h"
 #include "resources/SplashResources.h"
 #include "resources/WindowsResources.h"

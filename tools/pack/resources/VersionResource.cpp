@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Bytes.h"
 #include "PackError.h"
-#include "output/Utf16Text.h"
+#include "codecs/Bytes.h"
+#include "codecs/Utf16Text.h"
 
 namespace pack {
 

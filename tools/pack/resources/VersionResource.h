@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "resources/ResourceList.h"
+#include "codecs/ResourceList.h"
 
 namespace pack {
 

@@ -30,6 +30,8 @@ import java.util.function.LongSupplier;
  * reparse points are never entered.
  */
 final class LauncherTempDirectories {
+    // The launcher's catalogue defines these parts (src/catalogue/TempDirectoryName.h); a unit test
+    // reads it to check that this parser still agrees.
     private static final String PREFIX = "zto";
     private static final String MIDDLE = ".tmp_dir";
     static final String LOCK_FILE = "zelto.lock";

@@ -31,9 +31,9 @@ public final class WinLauncher {
         ConsoleEncoding.apply(System.getProperty("zelto.consoleCodepage"), redirected.out != null,
                 redirected.err != null);
         LaunchState.started(args[5]);
-        String commFile = System.getProperty("zelto.processCommFile");
-        if (commFile != null && !commFile.isEmpty())
-            HandOverWatcher.start(Paths.get(commFile), LaunchState.DISPATCHER);
+        String handOverFile = System.getProperty("zelto.processCommFile");
+        if (handOverFile != null && !handOverFile.isEmpty())
+            HandOverWatcher.start(Paths.get(handOverFile), LaunchState.DISPATCHER);
         TempDirectoryCleanup.start(LaunchState.property("zelto.tempDir"));
         try {
             if (FirstRunHandlers.due() && !firstRunGoesOn()) return;

@@ -1,4 +1,4 @@
-#include "Bytes.h"
+#include "codecs/Bytes.h"
 
 #include "PackError.h"
 

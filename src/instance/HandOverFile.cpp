@@ -1,4 +1,4 @@
-#include "instance/CommFile.h"
+#include "instance/HandOverFile.h"
 
 #include "platform/Platform.h"
 #include "platform/PlatformFile.h"
@@ -24,8 +24,8 @@ void appendRecord(std::u16string& text, char16_t tag, const std::u16string& valu
 
 bool fitsOnOneLine(const std::u16string& text) { return text.find_first_of(u"\r\n") == std::u16string::npos; }
 
-std::string commFileBytes(const std::u16string& firstLine, const std::vector<std::u16string>& arguments,
-                          const std::u16string& directory) {
+std::string handOverFileBytes(const std::u16string& firstLine, const std::vector<std::u16string>& arguments,
+                              const std::u16string& directory) {
     std::u16string text = fitsOnOneLine(firstLine) ? firstLine : std::u16string();
     text += u'\n';
     if (fitsOnOneLine(directory)) text += directory;
@@ -44,13 +44,13 @@ std::string commFileBytes(const std::u16string& firstLine, const std::vector<std
     return bytes;
 }
 
-CommFileResult writeCommFile(const std::string& path, const std::string& bytes, uint32_t& error) {
+HandOverFileResult writeHandOverFile(const std::string& path, const std::string& bytes, uint32_t& error) {
     switch (platform::writeNewFile(path, bytes, error)) {
         case platform::NewFileResult::Written:
-            return CommFileResult::Written;
+            return HandOverFileResult::Written;
         case platform::NewFileResult::NotCreated:
-            return CommFileResult::NotCreated;
+            return HandOverFileResult::NotCreated;
         default:
-            return CommFileResult::NotWritten;
+            return HandOverFileResult::NotWritten;
     }
 }

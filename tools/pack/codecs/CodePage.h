@@ -4,14 +4,9 @@
 
 #include <string>
 
-#include "input/PackPlan.h"
-
 namespace pack {
 
 constexpr int kDefaultCodePage = 1252;
-
-// The code page of the plan's "codepage" setting, or the default.
-int planCodePage(const PackPlan& plan);
 
 // `utf8` in Windows code page `codePage`. Throws PackError "ORIGIN: ..." naming the first character the code page
 // cannot hold, or the code page when the builder does not know it.
@@ -19,8 +14,5 @@ std::string toCodePage(const std::string& utf8, int codePage, const std::string&
 
 // `bytes` of code page `codePage` as UTF-8; characters the code page leaves undefined become U+FFFD.
 std::string fromCodePage(const std::string& bytes, int codePage);
-
-// Converts every narrow value of the plan to its code page.
-void encodeNarrowTexts(PackPlan& plan);
 
 }  // namespace pack

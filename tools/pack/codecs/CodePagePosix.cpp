@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "output/CodePageConversion.h"
+#include "codecs/CodePageConversion.h"
 
 namespace pack {
 

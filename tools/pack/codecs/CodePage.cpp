@@ -1,11 +1,10 @@
-#include "output/CodePage.h"
+#include "codecs/CodePage.h"
 
 #include <cerrno>
 #include <cstdio>
 
 #include "PackError.h"
-#include "input/ConfigKeys.h"
-#include "output/CodePageConversion.h"
+#include "codecs/CodePageConversion.h"
 
 namespace pack {
 
@@ -30,18 +29,7 @@ std::string codePoint(const std::string& character) {
     return text;
 }
 
-// Values the builder filled in itself are named by their key's readable name.
-std::string readableName(int32_t key) {
-    const key_table::Row* row = rowForNumber(key);
-    return row ? row->name : std::to_string(key);
-}
-
 }  // namespace
-
-int planCodePage(const PackPlan& plan) {
-    auto found = plan.builder.find("codepage");
-    return found == plan.builder.end() || found->second.empty() ? kDefaultCodePage : std::stoi(found->second);
-}
 
 std::string toCodePage(const std::string& utf8, int codePage, const std::string& origin) {
     if (codePage == kUtf8CodePage) return utf8;
@@ -68,15 +56,6 @@ std::string toCodePage(const std::string& utf8, int codePage, const std::string&
 
 std::string fromCodePage(const std::string& bytes, int codePage) {
     return codePage == kUtf8CodePage ? bytes : codePageToUtf8(bytes, codePage);
-}
-
-void encodeNarrowTexts(PackPlan& plan) {
-    int codePage = planCodePage(plan);
-    for (auto& [key, value] : plan.narrow) {
-        auto origin = plan.narrowOrigins.find(key);
-        std::string where = origin != plan.narrowOrigins.end() ? origin->second : readableName(key);
-        value = toCodePage(value, codePage, where);
-    }
 }
 
 }  // namespace pack

@@ -1,4 +1,4 @@
-#include "output/Utf16Text.h"
+#include "codecs/Utf16Text.h"
 
 #include <cstdint>
 

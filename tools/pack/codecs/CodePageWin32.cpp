@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "output/CodePageConversion.h"
+#include "codecs/CodePageConversion.h"
 
 namespace pack {
 

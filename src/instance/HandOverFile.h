@@ -1,4 +1,4 @@
-// The process communication file of one hand-over, in UTF-16 little-endian
+// The hand-over file of one hand-over, in UTF-16 little-endian
 // without byte-order mark or terminator:
 //   line 1  the command-line tail, so that a reader of the first line alone
 //           gets the arguments (empty when they cannot stand on one line)
@@ -20,15 +20,15 @@
 // The largest file the running instance's reader takes (the library's
 // HandOverWatcher.MAX_BYTES, which explains the figure): far above what the
 // operating systems let one command line hold.
-constexpr size_t kMaxCommFileBytes = 32u * 1024 * 1024;
+constexpr size_t kMaxHandOverFileBytes = 32u * 1024 * 1024;
 
 // Whether a text can stand as one line of the file (no line feed, no carriage return).
 bool fitsOnOneLine(const std::u16string& text);
 
-std::string commFileBytes(const std::u16string& firstLine, const std::vector<std::u16string>& arguments,
-                          const std::u16string& directory);
+std::string handOverFileBytes(const std::u16string& firstLine, const std::vector<std::u16string>& arguments,
+                              const std::u16string& directory);
 
-enum class CommFileResult { Written, NotCreated, NotWritten };
+enum class HandOverFileResult { Written, NotCreated, NotWritten };
 // Creates the file as a new one (an existing file is never touched) and writes
 // the content in one call; `error` is the system's code of a failure.
-CommFileResult writeCommFile(const std::string& path, const std::string& bytes, uint32_t& error);
+HandOverFileResult writeHandOverFile(const std::string& path, const std::string& bytes, uint32_t& error);

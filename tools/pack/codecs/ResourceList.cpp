@@ -1,4 +1,4 @@
-#include "resources/ResourceList.h"
+#include "codecs/ResourceList.h"
 
 #include <algorithm>
 #include <iterator>
