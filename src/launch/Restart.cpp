@@ -9,12 +9,14 @@
 #include "platform/PlatformPath.h"
 #include "platform/PlatformRestart.h"
 #include "report/Log.h"
+#include "report/Messages.h"
 
 namespace {
 
 bool gRestarted = false;
 std::chrono::steady_clock::time_point gStarted = std::chrono::steady_clock::now();
 std::string gRequestFile;  // set before the VM exists, read only at exit
+bool gAsked = false;       // the request file was there when the launcher's ending work began
 
 bool tooSoonAgain() {
     if (!gRestarted) return false;
@@ -22,10 +24,16 @@ bool tooSoonAgain() {
     return ran < std::chrono::seconds(restart_names::kQuickRepeatSeconds);
 }
 
+bool requestFileExists() { return !gRequestFile.empty() && platform::findFile(gRequestFile, nullptr); }
+
+// The launcher's ending work (the VM's exit hook, or an ending of the launcher's own) removes the temp directory that
+// holds the request: this hook, added after the removal's, runs before it and notes the request.
+void noteRequest() { gAsked = gAsked || requestFileExists(); }
+
 // Runs from the C runtime's exit: after the VM's end (its shutdown hooks are over), before the launcher temp
-// directory, registered earlier, is removed.
+// directory, registered earlier, is removed (where the ending work above has not already).
 void restartIfAsked() {
-    if (gRequestFile.empty() || !platform::findFile(gRequestFile, nullptr)) return;
+    if (!gAsked && !requestFileExists()) return;
     if (tooSoonAgain()) {
         logError("restart refused: this start was a restart and asked again within %d seconds",
                  restart_names::kQuickRepeatSeconds);
@@ -58,6 +66,9 @@ std::vector<std::string> restartProperties() {
 
 void restartWhenAskedAtExit() {
     static bool registered = false;
-    if (!registered) std::atexit(restartIfAsked);
+    if (!registered) {
+        addBeforeExitHook(noteRequest);
+        std::atexit(restartIfAsked);
+    }
     registered = true;
 }

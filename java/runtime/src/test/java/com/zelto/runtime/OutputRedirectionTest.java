@@ -200,7 +200,7 @@ class OutputRedirectionTest {
         Path theirs = Files.createDirectory(dir.resolve("theirs"));
         run("chmod", "1777", theirs.toString());
         assumeTrue(OtherUser.giveAway(theirs), "only a privileged test run can make a directory of another user");
-        assertRefused(theirs.resolve("app.log"), "another user may write to the directory");
+        assertRefused(theirs.resolve("app.log"), "a directory of another user");
         assertTrue(Files.notExists(theirs.resolve("app.log")));
     }
 
