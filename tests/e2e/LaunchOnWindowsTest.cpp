@@ -108,7 +108,7 @@ TEST_F(LaunchOnWindows, OptionsArePropertiesThenConfiguredThenClassPath) {
     ProcessResult r = start("-J-Dtest.fromJ=1 one", "", {{"MANPATH", ""}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> got = options();
-    ASSERT_EQ(got.size(), 13u) << readFile(record);
+    ASSERT_EQ(got.size(), 14u) << readFile(record);
     std::string semaphoreName = windowsPath(launcher);  // single-instance mode: lower case, no number
     for (char& c : semaphoreName) c = c == '\\' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_EQ(got[0], "-Dzelto.semaphoreName=" + semaphoreName);
