@@ -1,5 +1,9 @@
 #include "launch/ArchiveMaker.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "paths/PathIn.h"
 #include "payload/CacheEntryName.h"
 #include "payload/OldCaches.h"
@@ -63,6 +67,25 @@ bool placesAreSound(const std::string& entry, const std::string& fresh) {
            platform::isOwnPrivateDirectory(fresh) && nameOf(fresh).size() > 1 && nameOf(fresh)[0] == '.';
 }
 
+uint64_t checksumOf(const unsigned char* bytes, size_t count, uint64_t sum) {
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        sum = ((sum ^ word) * 0xff51afd7ed558ccdULL);
+        sum = (sum << 29) | (sum >> 35);
+    }
+    for (; i < count; ++i) sum = ((sum ^ bytes[i]) * 0xc4ceb9fe1a85ec53ULL);
+    return sum;
+}
+
+std::string hex64(uint64_t value) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, value >>= 4) text[static_cast<size_t>(i)] = digits[value & 15];
+    return text;
+}
+
 }  // namespace
 
 bool isArchiveMakerCall(const std::vector<std::string>& arguments) {
@@ -71,21 +94,36 @@ bool isArchiveMakerCall(const std::vector<std::string>& arguments) {
            platform::getEnvironmentVariable(kArchiveMakerVariable, value) && value == "1";
 }
 
+// The archive's size, a SHA-256 of its head (the header the VM checks first) and a 64-bit checksum of every byte:
+// the VM maps an archive whose head is sound and trusts the rest, and a damaged body can crash it, so each start
+// checks the whole file. The checksum (a multiply-rotate over 8-byte words) reads tens of megabytes in a few
+// milliseconds, where a second SHA-256 of the whole file would cost a good part of what the archive saves.
 std::string archiveFingerprint(const std::string& archive) {
     int64_t size = platform::regularFileSize(archive);
     if (size <= 0) return {};
     platform::FileHandle file = platform::openFileForRead(archive);
     if (file == platform::kNoFile) return {};
-    std::vector<unsigned char> start(kFingerprintBytes);
-    int64_t got = platform::readFile(file, start.data(), start.size());
+    std::vector<unsigned char> block(kFingerprintBytes * 16);
+    Sha256 head;
+    uint64_t sum = 0x9e3779b97f4a7c15ULL;
+    int64_t total = 0;
+    for (int64_t got; (got = platform::readFile(file, block.data(), block.size())) > 0; total += got) {
+        if (total < static_cast<int64_t>(kFingerprintBytes))
+            head.update(block.data(), static_cast<size_t>(std::min<int64_t>(got, kFingerprintBytes - total)));
+        sum = checksumOf(block.data(), static_cast<size_t>(got), sum);
+    }
     platform::closeFile(file);
-    if (got <= 0) return {};
-    Sha256 digest;
-    digest.update(start.data(), static_cast<size_t>(got));
-    return std::to_string(size) + " " + digest.hexDigest() + "\n";
+    if (total != size) return {};
+    return std::to_string(size) + " " + head.hexDigest() + " " + hex64(sum) + "\n";
 }
 
 bool publishArchive(const std::string& fresh, const std::string& entry, const std::string& archiveName) {
+    // The VM wrote the archive with its own mode; like everything else in the cache it is for the user alone.
+    if (!platform::restrictToOwner(pathIn(fresh, archiveName))) {
+        logError("startup archive: cannot make %s private", pathIn(fresh, archiveName).c_str());
+        discardCacheEntry(fresh);
+        return false;
+    }
     std::string fingerprint = archiveFingerprint(pathIn(fresh, archiveName));
     uint32_t error = 0;
     if (fingerprint.empty() || platform::writeNewFile(pathIn(fresh, cache_names::kCompleteMarker), fingerprint,

@@ -54,6 +54,7 @@ void JNICALL endWithTheVm(jint code) {
     logDebug("the VM ends the process with exit code %d", static_cast<int>(code));
     recordVmEnded();
     noteVmExitCode(code);
+    noteVmExitForRestart(code);
     runBeforeExitHooks();
     std::exit(code);
 }

@@ -17,6 +17,7 @@ bool gRestarted = false;
 std::chrono::steady_clock::time_point gStarted = std::chrono::steady_clock::now();
 std::string gRequestFile;  // set before the VM exists, read only at exit
 bool gAsked = false;       // the request file was there when the launcher's ending work began
+bool gEndedBySignal = false;
 
 bool tooSoonAgain() {
     if (!gRestarted) return false;
@@ -34,6 +35,10 @@ void noteRequest() { gAsked = gAsked || requestFileExists(); }
 // directory, registered earlier, is removed (where the ending work above has not already).
 void restartIfAsked() {
     if (!gAsked && !requestFileExists()) return;
+    if (gEndedBySignal) {
+        logError("restart refused: the application was ended by a signal");
+        return;
+    }
     if (tooSoonAgain()) {
         logError("restart refused: this start was a restart and asked again within %d seconds",
                  restart_names::kQuickRepeatSeconds);
@@ -63,6 +68,8 @@ std::vector<std::string> restartProperties() {
     if (gRestarted) properties.push_back("-Dzelto.restarted=true");
     return properties;
 }
+
+void noteVmExitForRestart(int code) { gEndedBySignal = code > 128 && code <= 128 + 64; }
 
 void restartWhenAskedAtExit() {
     static bool registered = false;

@@ -15,3 +15,8 @@ std::vector<std::string> restartProperties();
 // From now on, the ending of the VM (main over, or System.exit from any thread) starts the application again when it
 // asked for it, unless this start was itself a restart and asks again too soon (see restart_names).
 void restartWhenAskedAtExit();
+
+// The VM ends the process with `code` (its exit hook passes it on). A code of 129 to 192 is how the VM ends on a
+// signal (128 + its number: Ctrl-C, a logout, a kill): the user or the system ended the application, so a pending
+// request is not carried out.
+void noteVmExitForRestart(int code);

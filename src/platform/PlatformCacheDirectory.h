@@ -21,6 +21,11 @@ bool isOwnPrivateDirectory(const std::string& path);
 // user's that no one else may write.
 bool isOwnPrivateFile(const std::string& path);
 
+// Makes a file the process created readable and writable by its owner only (a file another program wrote into the
+// user's private cache, with that program's own mode). Windows: the file takes its private folder's access list, so
+// there is nothing to change.
+bool restrictToOwner(const std::string& path);
+
 // Renames a file, a directory or a link itself within one directory; false when
 // it could not (on Windows also when `to` exists; on POSIX systems an empty
 // directory at `to` is replaced).

@@ -3,6 +3,7 @@
 // has ended; never in a loop.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -127,6 +128,28 @@ TEST_P(RestartOnLinux, EveryEndingOfTheVmRestartsWhenAsked) {
         ASSERT_EQ(lines.size(), 2u) << mode << readFile(record) << logs();
         EXPECT_EQ(lines[1].restarted, "true") << mode;
         EXPECT_EQ(lines[1].earlier, "ended") << mode;
+    }
+}
+
+// Ctrl-C, a logout or a kill ends the application with a request pending: the user or the system ended it, and it
+// stays ended. The first process decides (and logs) before it ends, so its log tells.
+TEST_P(RestartOnLinux, AnApplicationEndedByASignalIsNotRestarted) {
+    pack();
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        fs::remove(record);
+        for (const auto& entry : fs::directory_iterator(ws->tmpDir()))
+            if (entry.path().filename().string().rfind("tvk_nlog_", 0) == 0) fs::remove(entry.path());
+        LaunchCommand launch = ws->command(launcher, {}, environment("hold"));
+        BackgroundProcess first(launch.argv, launch.environment);
+        ASSERT_TRUE(
+            pollUntil([&] { return readFile(record).find("requested") != std::string::npos || first.finished(); }));
+        first.signal(signal);
+        ProcessResult ended = first.wait(120);
+        EXPECT_EQ(ended.exitCode, 128 + signal) << ended.err << logs();
+        EXPECT_NE(logs().find("restart refused: the application was ended by a signal"), std::string::npos) << logs();
+        EXPECT_EQ(logs().find("the launcher starts again"), std::string::npos) << logs();
+        EXPECT_EQ(starts().size(), 1u) << readFile(record);
     }
 }
 

@@ -187,6 +187,14 @@ TEST_F(StartupArchiveOnLinux, ADamagedLinkedOrForeignArchiveGivesANormalStartAnd
              for (size_t i = 0; i < 4096; ++i) bytes[i] = static_cast<char>(i * 7);
              writeFile(entry / kArchiveFile, bytes);
          }},
+        // Same size and head: the VM would map it and can crash on what lies past its header.
+        {"body overwritten past the head",
+         [](const fs::path& entry) {
+             std::string bytes = readFile(entry / kArchiveFile);
+             ASSERT_GT(bytes.size(), 300u * 1024);
+             for (size_t i = 100 * 1024; i < 300 * 1024; ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+             writeFile(entry / kArchiveFile, bytes);
+         }},
         {"entry is a link",
          [this](const fs::path& entry) {
              fs::path elsewhere = ws->dir() / "elsewhere";
@@ -225,6 +233,10 @@ TEST_F(StartupArchiveOnLinux, ADamagedLinkedOrForeignArchiveGivesANormalStartAnd
         ASSERT_EQ(archives().size(), 1u);
         EXPECT_FALSE(fs::is_symlink(archives()[0]));
         EXPECT_FALSE(fs::is_symlink(archives()[0] / kArchiveFile));
+        // The VM writes the archive with its own mode; in the cache it is the user's alone.
+        EXPECT_EQ(
+            fs::status(archives()[0] / kArchiveFile).permissions() & (fs::perms::group_all | fs::perms::others_all),
+            fs::perms::none);
         EXPECT_TRUE(fromArchive(launcher));
     }
 }

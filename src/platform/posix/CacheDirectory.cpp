@@ -23,6 +23,8 @@ bool isOwnPrivateDirectory(const std::string& path) {
            (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+bool restrictToOwner(const std::string& path) { return chmod(path.c_str(), S_IRUSR | S_IWUSR) == 0; }
+
 bool isOwnPrivateFile(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&

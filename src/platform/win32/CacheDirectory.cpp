@@ -65,6 +65,8 @@ bool isOwnPrivateDirectory(const std::string& path) {
     return ownedByThisUser(path);
 }
 
+bool restrictToOwner(const std::string&) { return true; }
+
 bool isOwnPrivateFile(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) || isReparsePoint(attributes))
