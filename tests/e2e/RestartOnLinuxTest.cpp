@@ -131,6 +131,18 @@ TEST_P(RestartOnLinux, EveryEndingOfTheVmRestartsWhenAsked) {
     }
 }
 
+// The launcher's properties are its own: a first start whose environment says it is a restart (the VM reads
+// _JAVA_OPTIONS after the launcher's options) is still a first start, and its restart still happens.
+TEST_P(RestartOnLinux, ThePropertiesOfARestartComeOnlyFromTheLauncher) {
+    pack();
+    ProcessResult r = start("return", {{"_JAVA_OPTIONS", "-Dzelto.restarted=true"}});
+    ASSERT_EQ(r.exitCode, 0) << r.err << logs();
+    std::vector<StartLine> lines = starts();
+    ASSERT_EQ(lines.size(), 2u) << readFile(record) << logs();
+    EXPECT_EQ(lines[0].restarted, "false");
+    EXPECT_EQ(lines[1].restarted, "true");
+}
+
 // Ctrl-C, a logout or a kill ends the application with a request pending: the user or the system ended it, and it
 // stays ended. The first process decides (and logs) before it ends, so its log tells.
 TEST_P(RestartOnLinux, AnApplicationEndedByASignalIsNotRestarted) {

@@ -254,6 +254,16 @@ TEST_F(StartupArchiveOnLinux, TwoRacingFirstStartsLeaveOneGoodArchive) {
     EXPECT_TRUE(fromArchive(launcher));
 }
 
+// System.exit(0) from main is a run that succeeded though main never returned: the VM's exit code says so.
+TEST_F(StartupArchiveOnLinux, ARunEndedBySystemExitZeroMakesAnArchive) {
+    std::string launcher = pack("app", "payload.cache = 1\nstartup.cache = 1\n");
+    ProcessResult result = ws->run(launcher, {}, environment("exit0"));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    awaitMaker();
+    ASSERT_EQ(archives().size(), 1u);
+    EXPECT_TRUE(fromArchive(launcher));
+}
+
 TEST_F(StartupArchiveOnLinux, NoArchiveFromAFailingStartAPerStartClassPathOrJava17) {
     struct Case {
         const char* name;
