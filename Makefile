@@ -40,9 +40,9 @@ build-fuzz:
 	cmake --preset fuzz >/dev/null
 	cmake --build build/fuzz -j $(JOBS)
 
-# Every suite runs even when an earlier one failed; the exit status reports any failure. The suites that share
-# nothing run side by side, and the sanitized and fuzz trees are built in their lanes while the other suites run
-# (scripts/test-suites.sh says which); ZELTO_TEST_LANES=1 runs the same steps one after the other.
+# Every suite runs even when an earlier one failed; the exit status reports any failure. ZELTO_TEST_LANES=3 runs
+# the suites that share nothing side by side, and builds the sanitized and fuzz trees in their lanes while the other
+# suites run (scripts/test-suites.sh says which); by default the steps run one after the other.
 test: deps build
 	@status=0; \
 	$(MAKE) --no-print-directory check-layers || status=1; \

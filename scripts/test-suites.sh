@@ -3,14 +3,16 @@
 # output in a fixed order and a summary of results and wall times. Exits non-zero when any step failed; every
 # suite runs even then (only a tree that failed to build leaves its own suite out).
 #
-# Most of a suite's time is spent waiting for a JDK or a Wine process to start, so suites that share nothing run
-# side by side, in three lanes, and the trees only one lane needs are built in that lane, while the others test:
+# The steps run one after the other. Most of a suite's time is spent waiting for a JDK or a Wine process to start,
+# so with ZELTO_TEST_LANES=3 suites that share nothing run side by side, in three lanes, and the trees only one lane
+# needs are built in that lane, while the others test:
 #   - the Linux suite, then the sanitized tree's build and suite: both start the same end-to-end cases, and a few
 #     of those use places the whole machine shares (/tmp/zelto-<uid>, the log's fallback file), so they never run
 #     at the same time;
 #   - the Windows suite, under Wine with prefixes of its own and its own virtual display;
 #   - the Maven plugin's tests (their own temp directory and Wine prefix), then the fuzz tree's build and smoke run.
-# ZELTO_TEST_LANES=1 runs the same steps one after the other instead.
+# On a 2-core machine the lanes load it enough that a hand-over load case under Wine missed its start once, so one
+# after the other stays the default (what CI runs).
 #   scripts/test-suites.sh
 set -uo pipefail
 
@@ -43,7 +45,7 @@ lane() {
 
 rm -f "$logs"/*.result "$logs"/*.log
 started=$(date +%s)
-if [ "${ZELTO_TEST_LANES:-3}" = 1 ]; then
+if [ "${ZELTO_TEST_LANES:-1}" = 1 ]; then
   lane "${order[@]}"
 else
   for steps in "${lanes[@]}"; do
